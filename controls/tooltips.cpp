@@ -1,0 +1,3 @@
+#include "controls/tooltips.h"
+
+bool ShowToolTips() { return true; }

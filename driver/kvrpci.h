@@ -1,0 +1,14 @@
+// The KVRPCI kernel driver: legacy configuration access through the ports 0xCF8/0xCFC and
+// physical-memory access through a temporary uncached mapping.
+#pragma once
+
+#include "platform/kernel.h"
+
+#define KVRPCI_DEVICE_TYPE 0xABCDu
+#define KVRPCI_IOCTL_READ_CONFIG CTL_CODE(KVRPCI_DEVICE_TYPE, 0x802u, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS)
+#define KVRPCI_IOCTL_WRITE_CONFIG CTL_CODE(KVRPCI_DEVICE_TYPE, 0x803u, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS)
+#define KVRPCI_IOCTL_READ_MEMORY CTL_CODE(KVRPCI_DEVICE_TYPE, 0x810u, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS)
+#define KVRPCI_IOCTL_WRITE_MEMORY CTL_CODE(KVRPCI_DEVICE_TYPE, 0x811u, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS)
+
+// The driver's entry, called when its service starts.
+NTSTATUS KvrpciDriverEntry(PDRIVER_OBJECT DriverObject, PUNICODE_STRING RegistryPath);

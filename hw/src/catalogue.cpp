@@ -1,0 +1,104 @@
+// The device catalogue: every part the program knows, with its list name and the number of
+// bytes of EEPROM content it has; the last row names everything else.
+#include "hw/catalogue.h"
+
+#include <cstdio>
+
+const DeviceTableEntry g_DeviceTable[] = {
+    {0x1C3A, 0x5C21, 0x0100, 0x0000, "Corvane KB-21 Asynchronous 2 Port PCI to PCI Bridge"},
+    {0x1C3A, 0x5C23, 0x0100, 0x0016, "Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge"},
+    {0x1C3A, 0x5C35, 0x0100, 0x0000, "Corvane KB-35 Asynchronous 2 Port PCI to PCI Bridge"},
+    {0x1C3A, 0x5C37, 0x0100, 0x0000, "Corvane KB-37 2 Port PCI to PCI Bridge"},
+    {0x1C3A, 0x5C39, 0x0100, 0x0040, "Corvane KB-39 Asynchronous 2 Port PCI to PCI Bridge"},
+    {0x1C3A, 0x5C53, 0x0100, 0x0000, "Corvane KB-53 3 Port PCI to PCI Bridge"},
+    {0x1C3A, 0x6A61, 0x0400, 0x00A8, "Corvane MS-61A PCI Express Packet Switch"},
+    {0x1C3A, 0x6B61, 0x0400, 0x00A8, "Corvane MS-61B PCI Express Packet Switch"},
+    {0x1C3A, 0x6A67, 0x0400, 0x0048, "Corvane MS-67 PCI Express Packet Switch"},
+    {0x1C3A, 0x6A65, 0x0400, 0x0048, "Corvane MS-65 PCI Express Packet Switch"},
+    {0x1C3A, 0x6B52, 0x0400, 0x00A6, "Corvane MS-52B PCI Express Packet Switch"},
+    {0x1C3A, 0x6A52, 0x0400, 0x00A6, "Corvane MS-52C PCI Express Packet Switch"},
+    {0x1C3A, 0x6A57, 0x0400, 0x0048, "Corvane MS-57 PCI Express Packet Switch"},
+    {0x1C3A, 0x6A58, 0x0400, 0x0048, "Corvane MS-58 PCI Express Packet Switch"},
+    {0x1C3A, 0x6A59, 0x0400, 0x0048, "Corvane MS-59 PCI Express Packet Switch"},
+    {0x1C3A, 0x6A71, 0x0400, 0x00AA, "Corvane MS-71A/B PCI Express Packet Switch"},
+    {0x1C3A, 0x6A78, 0x0400, 0x00AA, "Corvane MS-78A/B PCI Express Packet Switch"},
+    {0x1C3A, 0x7D19, 0x0400, 0x00EE, "Corvane MX-19B PCI Express Multimedia Packet Switch"},
+    {0x1C3A, 0x7D10, 0x0400, 0x00EE, "Corvane MX-10 PCI Express Multimedia Packet Switch"},
+    {0x1C3A, 0x7D17, 0x0400, 0x00EE, "Corvane MX-17B PCI Express Multimedia Packet Switch"},
+    {0x1C3A, 0x7D1A, 0x0400, 0x00EE, "Corvane MX-10 PCI Express Multimedia Packet Switch"},
+    {0x1C3A, 0x7D1E, 0x0400, 0x00EE, "Corvane PCI Express USB OHCI Host Controller"},
+    {0x1C3A, 0x7D1F, 0x0400, 0x00EE, "Corvane PCI Express USB EHCI Host Controller"},
+    {0x1C3A, 0x8E83, 0x0400, 0x0100, "Corvane RB-83 PCI Express Bridge"},
+    {0x1C3A, 0x8E86, 0x0400, 0x0100, "Corvane RB-86 PCI Express Bridge"},
+    {0x1C3A, 0x8E84, 0x0400, 0x0100, "Corvane RB-84B PCI Express Bridge"},
+    {0x1C3A, 0x8E85, 0x0400, 0x0100, "Corvane RB-85B PCI Express Bridge"},
+    {0x1C3A, 0x8E87, 0x0400, 0x0100, "Corvane RB-87B PCI Express Bridge"},
+    {0x1C3A, 0x9C47, 0x0400, 0x0200, "Corvane RG-48 GENII PCI Express Bridge"},
+    {0x1C3A, 0x9C48, 0x0400, 0x0200, "Corvane RG-47 GENII PCI Express Bridge"},
+    {0x1C3A, 0x4E73, 0x0400, 0x0100, "Corvane GS-73B GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E72, 0x0400, 0x0100, "Corvane GS-72B GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E71, 0x0400, 0x0100, "Corvane GS-71E GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4F73, 0x0400, 0x0100, "Corvane GS-73B Low Power GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4F72, 0x0400, 0x0100, "Corvane GS-72B Low Power GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4F71, 0x0400, 0x0100, "Corvane GS-72B Low Power GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E81, 0x0400, 0x0160, "Corvane GS-81A/80P GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E80, 0x0400, 0x0160, "Corvane GS-80P GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E85, 0x0400, 0x0160, "Corvane GS-85A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E84, 0x0400, 0x0160, "Corvane GS-84A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E86, 0x0400, 0x0160, "Corvane GS-86A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4F81, 0x0400, 0x0160, "Corvane GS-81E GENII PCI Express Packet Switch"},
+    {0x10B5, 0x8606, 0x0400, 0x0160, "Corvane GS-80P GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E92, 0x0400, 0x0160, "Corvane GS-92A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E88, 0x0400, 0x0160, "Corvane GS-88P GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E95, 0x0400, 0x0160, "Corvane GS-95P/A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E96, 0x0400, 0x0160, "Corvane GS-95P/A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E90, 0x0400, 0x0160, "Corvane GS-90A GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x4E89, 0x0400, 0x0160, "Corvane GS-89P GENII PCI Express Packet Switch"},
+    {0x1C3A, 0x3A42, 0x0400, 0x0160, "Corvane HS-42 GEN3 PCI Express Packet Switch"},
+    {0x1C3A, 0x3A43, 0x0400, 0x0160, "Corvane HS-42 GEN3 PCI Express Packet Switch"},
+    {0x1C3A, 0x3A44, 0x0400, 0x0160, "Corvane HS-44 GEN3 PCI Express Packet Switch"},
+    {0x1C3A, 0x3A46, 0x0400, 0x0160, "Corvane HS-46 GEN3 PCI Express Packet Switch"},
+    {0x1C3A, 0x2D11, 0x0400, 0x0000, "Corvane VD-11/12/13 PCI Express 8-Channel Audio/Video Decoder Bridge"},
+    {0x1C3A, 0x2D12, 0x0100, 0x0000, "Corvane PCI Express 8-Channel Video Decoder"},
+    {0x1C3A, 0x2D13, 0x0100, 0x0000, "Corvane PCI Express 8-Channel Audio Decoder"},
+    {0x1C3A, 0x1B26, 0x0100, 0x0000, "Corvane XB-26B 2 Port PCI-X to PCI-X Bridge"},
+    {0x1C3A, 0x0E68, 0x0400, 0x001E, "Corvane SU-68 8 Port PCI Express UART Device"},
+    {0x1C3A, 0x0E64, 0x0400, 0x001E, "Corvane SU-64 4 Port PCI Express UART Device"},
+    {0x1C3A, 0x0E62, 0x0400, 0x001E, "Corvane SU-62 2 Port PCI Express UART Device"},
+    {0x1C3A, 0x0E61, 0x0400, 0x001E, "Corvane SU-61 1 Port PCI Express UART Device"},
+    {0x1C3A, 0x0F88, 0x0400, 0x001E, "Corvane SU-68 8 Port PCI UART Device"},
+    {0x1C3A, 0x0F84, 0x0400, 0x001E, "Corvane SU-64 4 Port PCI UART Device"},
+    {0x1C3A, 0x0F82, 0x0400, 0x001E, "Corvane SU-62 2 Port PCI UART Device"},
+    {0x0000, 0x0000, 0x0100, 0x0000, "Unknown Device"},
+};
+
+const int g_nDeviceTableSize = int(sizeof g_DeviceTable / sizeof g_DeviceTable[0]);
+
+namespace {
+
+// The row of the pair, or null when only the catch-all row applies.
+const DeviceTableEntry* Lookup(uint16_t vendorId, uint16_t deviceId) {
+    for (int i = 0; i < g_nDeviceTableSize; ++i)
+        if (g_DeviceTable[i].usVendorId == vendorId && g_DeviceTable[i].usDeviceId == deviceId) return &g_DeviceTable[i];
+    return nullptr;
+}
+
+}  // namespace
+
+uint16_t GetDeviceName(uint32_t bus, uint32_t device, uint32_t function, uint16_t vendorId, uint16_t deviceId,
+                       char* szName) {
+    const DeviceTableEntry* row = Lookup(vendorId, deviceId);
+    if (row) {
+        std::snprintf(szName, 260, "%02X:%02X:%1d  %s", bus & 0xFF, device & 0xFF, int(function & 0xFF), row->pszName);
+        return row->usCfgSpace;
+    }
+    const DeviceTableEntry& unknown = g_DeviceTable[g_nDeviceTableSize - 1];
+    std::snprintf(szName, 260, "%02X:%02X:%1d  %04X.%04X  %s", bus & 0xFF, device & 0xFF, int(function & 0xFF),
+                  unsigned(vendorId), unsigned(deviceId), unknown.pszName);
+    return unknown.usCfgSpace;
+}
+
+uint16_t GetEepromLength(uint16_t vendorId, uint16_t deviceId) {
+    const DeviceTableEntry* row = Lookup(vendorId, deviceId);
+    return row ? row->usEepromLength : g_DeviceTable[g_nDeviceTableSize - 1].usEepromLength;
+}

@@ -1,0 +1,70 @@
+#include "support/sim_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "hw/driver.h"
+#include "platform/platform.h"
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillon64-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    m_path = made ? made : pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::shared_ptr<machine::SimMachine> MachineFromJson(const std::string& json, const std::string& stateDir) {
+    std::string error;
+    auto m = machine::ParseSimMachine(json, "test machine", stateDir.empty() ? "/nonexistent" : stateDir, &error);
+    EXPECT_TRUE(m) << error;
+    return m ? m : std::make_shared<machine::SimMachine>();
+}
+
+SimEnvironment::SimEnvironment(std::shared_ptr<machine::SimMachine> machine) : m_machine(std::move(machine)) {
+    platform::Configure(m_machine, m_root.Path());
+    platform::SetDebugHook([this](const char* line) { debugLines.emplace_back(line); });
+}
+
+SimEnvironment::~SimEnvironment() {
+    EndProcess();
+    platform::SetDebugHook(nullptr);
+    platform::SetRequestFault(nullptr);
+}
+
+void SimEnvironment::StartDriver() {
+    delete g_pDriver;
+    g_pDriver = new CDriver("KVRPCI");
+}
+
+void SimEnvironment::EndProcess() {
+    // The program never destroys its driver object; a test lets it go as a process exit would.
+    if (g_pDriver) {
+        g_pDriver->m_osVersion.dwPlatformId = 0;  // no teardown of the service
+        g_pDriver->m_pszPath = nullptr;
+        delete g_pDriver;
+        g_pDriver = nullptr;
+    }
+    platform::SimulateProcessExit();
+}
+
+bool SimEnvironment::HasLine(const std::string& line) const {
+    for (const auto& l : debugLines)
+        if (l == line) return true;
+    return false;
+}
+
+bool SimEnvironment::HasLineStartingWith(const std::string& prefix) const {
+    for (const auto& l : debugLines)
+        if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace testsupport
