@@ -671,6 +671,9 @@ std::shared_ptr<SimMachine> ParseSimMachine(const std::string& text, const std::
         *error = name + ": " + LineOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON (" +
                  (colon == std::string::npos ? what : what.substr(colon + 2)) + ")";
         return nullptr;
+    } catch (const json::exception& e) {
+        *error = name + ": not a usable JSON text (" + e.what() + ")";
+        return nullptr;
     }
     auto m = std::make_shared<SimMachine>();
     m->SetName(name);

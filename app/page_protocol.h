@@ -1,0 +1,22 @@
+// The buffers and flags the frame shares with its pages.
+#pragma once
+
+#include <cstdint>
+
+// The configuration image of the selected function: g_nCfgSize bytes (0x100, 0x400 or
+// 0x1000) at their configuration offsets, registers little-endian. Null and 0 before the
+// first selection; owned by the frame.
+extern unsigned char* g_pCfgImage;
+extern int g_nCfgSize;
+
+// One entry per configuration byte: 0 for no pending edit, else the width in bytes of the
+// edited register that covers it. "Set" writes what it records.
+extern unsigned char g_ucModifiedWidth[4096];
+
+// The register pages record edits only while it is set; the frame clears it while it fills.
+extern bool g_blEditEnabled;
+
+// The EEPROM image (256 little-endian words: the word at byte address a lies at ep[a] and
+// ep[a + 1]) and the copy as last read from or programmed into the chip.
+extern unsigned char ep[512];
+extern unsigned char ep_old[512];

@@ -1,0 +1,53 @@
+#include "app/page_table.h"
+
+#include "pages/bindings.h"
+
+// In creation order. A page issue binds its class here (the last column).
+const PageTableRow g_PageTable[kPageCount] = {
+    {1, "wxPanelPciConfigSpaceType0", 10004, "PCI Config Space Header (Type 0)", "PCI Configuration Registers", false, nullptr},
+    {2, "wxPanelPciConfigSpaceType1", 10044, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, nullptr},
+    {3, "wxPanelPciConfigSpaceType1_1", 10045, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, nullptr},
+    {4, "wxPanelPciCapabilities", 10100, "PCI Capabilities", nullptr, true, nullptr},
+    {5, "wxPanelPciExpressCapabilities", 11000, "PCIe Capabilities", "PCIe Capabilities", false, nullptr},
+    {6, "wxPanelPciExpressExtendedCapabilities1", 12000, "PCIe AER Capabilities", "PCIe AER Capabilities", false, nullptr},
+    {7, "wxPanelPciExpressExtendedCapabilities2", 13000, "PCIe VC Capabilities", "PCIe VC Capabilities", false, nullptr},
+    {8, "wxPanelPciExpressExtendedCapabilities3", 14000, "PCIe Extended Capabilities", "PCIe Extended Capabilities", false, nullptr},
+    {9, "wxPanelMiscKB2X", 20000, "Misc", "KB2X only", false, nullptr},
+    {10, "wxPanelMiscKB3X", 22000, "Misc", "KB3X/KB53 only", false, nullptr},
+    {11, "wxPanelMiscMS61", 23000, "Misc", "MS61 only", false, nullptr},
+    {12, "wxPanelMiscUSB", 23001, "Misc", "MX17/19 only", false, nullptr},
+    {13, "wxPanelMiscGS73", 23002, "Misc", "GS73 only", false, nullptr},
+    {14, "wxPanelMiscGS73L", 23009, "Misc", "GS73 Low Power only", false, nullptr},
+    {15, "wxPanelMiscGS85", 23003, "Misc", "GS85 only", false, nullptr},
+    {16, "wxPanelMiscGS95", 23004, "Misc", "GS95 only", false, nullptr},
+    {17, "wxPanelMiscGS95_2", 23005, "Misc2", "GS95 only", false, nullptr},
+    {18, "wxPanelMiscGS95NT1", 23006, "NT Misc", "GS95 only", false, nullptr},
+    {19, "wxPanelMiscGS95NT2", 23006, "LTT Entry", "GS95 only", false, nullptr},
+    {20, "wxPanelMiscXB26", 23008, "Misc", "XB26 only", false, nullptr},
+    {21, "wxPanelMiscRB83", 25000, "Misc", "RB-83 only", false, nullptr},
+    {22, "wxPanelMiscRG47", 32602, "Misc", "RG-47 only", false, nullptr},
+    {23, "wxPanelMiscSU68", 26000, "Misc", "SU6X only", false, nullptr},
+    {24, "wxPanelEEPROMMS61", 27000, "EEPROM", "EEPROM", false, nullptr},
+    {25, "wxPanelEEPROMGS73", 27005, "EEPROM", "EEPROM", false, nullptr},
+    {26, "wxPanelEEPROMGS73_2", 27006, "EEPROM2", "EEPROM2", false, nullptr},
+    {27, "wxPanelEEPROMGS73L", 27011, "EEPROM", "EEPROM", false, nullptr},
+    {28, "wxPanelEEPROMGS73L_2", 27012, "EEPROM2", "EEPROM2", false, nullptr},
+    {29, "wxPanelEEPROMGS85", 27007, "EEPROM", "EEPROM", false, nullptr},
+    {30, "wxPanelEEPROMGS85_2", 27008, "EEPROM2", "EEPROM2", false, nullptr},
+    {31, "wxPanelEEPROMGS95", 27009, "EEPROM", "EEPROM", false, nullptr},
+    {32, "wxPanelEEPROMMS71", 27002, "EEPROM", "EEPROM", false, nullptr},
+    {33, "wxPanelEEPROMMX10", 27003, "EEPROM", "EEPROM", false, nullptr},
+    {34, "wxPanelEEPROMMX10_2", 27004, "EEPROM2", "EEPROM2", false, nullptr},
+    {35, "wxPanelEEPROMKB23", 30000, "EEPROM", "EEPROM", false, nullptr},
+    {36, "wxPanelEEPROMKB39", 32000, "EEPROM", "EEPROM", false, nullptr},
+    {37, "wxPanelEEPROMRB83", 32100, "EEPROM", "EEPROM", false, nullptr},
+    {38, "wxPanelEEPROMRB83_2", 32101, "EEPROM2", "EEPROM2", false, nullptr},
+    {39, "wxPanelEEPROMRB84", 32102, "EEPROM", "EEPROM", false, nullptr},
+    {40, "wxPanelEEPROMRB84_2", 32103, "EEPROM2", "EEPROM2", false, nullptr},
+    {41, "wxPanelEEPROMRG47", 32500, "EEPROM", "EEPROM", false, nullptr},
+    {42, "wxPanelEEPROMRG47_2", 32501, "EEPROM2", "EEPROM2", false, nullptr},
+    {43, "wxPanelEEPROMSU68", 32400, "EEPROM", "EEPROM", false, nullptr},
+    {44, "wxPanelEEPROMSU88", 32700, "EEPROM", "EEPROM", false, nullptr},
+};
+
+const PageTableRow& PageRow(int number) { return g_PageTable[number - 1]; }

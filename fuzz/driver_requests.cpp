@@ -1,0 +1,66 @@
+// Sends the KVRPCI driver requests built from the fuzzer's bytes: a request code, input and
+// output lengths, and a buffer whose length fields may lie. The buffers are exactly as long
+// as the lengths claim, so a read or write outside them is caught by AddressSanitizer.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "hw/driver.h"
+#include "machine/sim_machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Setup {
+    Setup() {
+        auto m = std::make_shared<machine::SimMachine>();
+        m->SetEcamBase(0xE0000000ull);
+        m->InstallAcpiTables(0xF6A40, 0x7FFE0000);
+        machine::SimFunction& f = m->AddFunction({0, 0, 0});
+        f.SetDword(0, 0x4E731C3A);
+        f.rwMask.fill(0xFF);
+        SimBarTo(f);
+        char root[] = "/tmp/quillon64-fuzz-XXXXXX";
+        platform::Configure(m, mkdtemp(root));
+        g_pDriver = new CDriver("KVRPCI");
+    }
+    static void SimBarTo(machine::SimFunction& f) {
+        machine::SimBar bar;
+        bar.size = 0x1000;
+        bar.memory.assign(0x1000, 0x5A);
+        f.bars.push_back(bar);
+        f.SetDword(0x10, 0xF0000000);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Setup setup;
+    if (size < 6) return 0;
+    static const uint32_t kCodes[] = {IOCTL_KVRPCI_READ_CONFIG, IOCTL_KVRPCI_WRITE_CONFIG, IOCTL_KVRPCI_READ_MEMORY,
+                                      IOCTL_KVRPCI_WRITE_MEMORY, 0xABCDE010u};
+    uint32_t code = kCodes[data[0] % 5];
+    size_t inSize = size_t(data[1]) | (size_t(data[2] & 0x1F) << 8);
+    size_t outSize = size_t(data[3]) | (size_t(data[4] & 0x1F) << 8);
+    bool sameBuffer = data[5] & 1;
+    data += 6;
+    size -= 6;
+    std::vector<uint8_t> in(inSize), out(outSize);
+    std::memcpy(in.data(), data, std::min(size, inSize));
+    // Exact-size heap blocks, so that AddressSanitizer sees every byte beyond them.
+    std::unique_ptr<uint8_t[]> inBlock(new uint8_t[inSize ? inSize : 1]);
+    std::unique_ptr<uint8_t[]> outBlock(new uint8_t[outSize ? outSize : 1]);
+    std::memcpy(inBlock.get(), in.data(), inSize);
+    DWORD returned = 0;
+    if (sameBuffer) {
+        size_t both = std::min(inSize, outSize);
+        g_pDriver->IoControl(code, inBlock.get(), DWORD(both), inBlock.get(), DWORD(both), &returned);
+        if (returned > both) __builtin_trap();
+    } else {
+        g_pDriver->IoControl(code, inBlock.get(), DWORD(inSize), outBlock.get(), DWORD(outSize), &returned);
+        if (returned > outSize) __builtin_trap();
+    }
+    return 0;
+}
