@@ -15,13 +15,16 @@ public:
 };
 void SetEepromBusyIndicator(EepromBusyIndicator* indicator);
 
-// Reads ulLength bytes (one word per even address below it) into buffer; returns the number
-// of words read, 0 on failure or refusal.
+// The images are 512-byte buffers of 256 little-endian words: the word at EEPROM byte
+// address a lies at bytes a and a + 1.
+
+// Reads ulLength bytes (one word per even address below it) into the image; returns the
+// number of words read, 0 on failure or refusal.
 uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                     uint16_t* buffer, uint32_t ulLength);
+                     unsigned char* image, uint32_t ulLength);
 
 // Programs the words of pNew that differ from pOld (the serial flashes: the whole content);
 // returns the number of words handled, 0 on failure or refusal. On success pOld mirrors the
 // EEPROM again.
-int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType, uint16_t* pNew,
-                 uint16_t* pOld, uint32_t ulLength);
+int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
+                 unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
