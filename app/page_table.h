@@ -20,8 +20,11 @@ struct PageBinding {
     void (*showRegisters)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
     // EEPROM pages: ShowEEPROM and CollectEEPROM with the record's arguments and `ep`;
     // LoadDefaultEEPROM with the vendor and device id the frame chose and `ep`.
+    // CollectEEPROM answers false when a field holds no value the user could have meant (a
+    // text that is not a hexadecimal number): the page then shows that field to the user
+    // (focused, its text selected) and the frame programs nothing.
     void (*showEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
-    void (*collectEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
+    bool (*collectEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
     void (*loadDefaultEEPROM)(wxPanel* page, uint16_t vendorId, uint16_t deviceId, unsigned char* image);
 };
 

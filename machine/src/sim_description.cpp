@@ -661,7 +661,8 @@ std::string LineOf(const std::string& text, size_t position) {
 }  // namespace
 
 std::shared_ptr<SimMachine> ParseSimMachine(const std::string& text, const std::string& name,
-                                            const std::string& stateDir, std::string* error) {
+                                            const std::string& stateDir, std::string* error,
+                                            const std::string& descriptionDir) {
     json root;
     try {
         root = json::parse(text);
@@ -678,6 +679,7 @@ std::shared_ptr<SimMachine> ParseSimMachine(const std::string& text, const std::
     auto m = std::make_shared<SimMachine>();
     m->SetName(name);
     m->SetStateDir(stateDir);
+    m->SetDescriptionDir(descriptionDir);
     try {
         BuildMachine(*m, root);
     } catch (const DescriptionError& e) {
@@ -719,7 +721,10 @@ std::shared_ptr<SimMachine> LoadSimMachine(const std::string& path, std::string*
     std::filesystem::path stateDir = base / "quillon64" / "machines" / (stem + suffix);
     if (const char* overrideDir = std::getenv("QUILLON64_MACHINE_STATE"); overrideDir && *overrideDir)
         stateDir = overrideDir;
-    return ParseSimMachine(text.str(), path, stateDir.string(), error);
+    std::string descriptionDir = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    // The description's folder must be known while its functions are built (an EEPROM's
+    // initial contents are named relative to it), so it is handed over before parsing.
+    return ParseSimMachine(text.str(), path, stateDir.string(), error, descriptionDir);
 }
 
 }  // namespace machine

@@ -99,6 +99,9 @@ public:
     void SetName(const std::string& name) { m_name = name; }
     void SetStateDir(const std::string& dir) { m_stateDir = dir; }
     const std::string& StateDir() const { return m_stateDir; }
+    // The folder of the description file, against which the files it names are resolved.
+    void SetDescriptionDir(const std::string& dir) { m_descriptionDir = dir; }
+    const std::string& DescriptionDir() const { return m_descriptionDir; }
     void SetAdministrator(bool administrator) { m_administrator = administrator; }
     // Memory below memoryTop is RAM (zero until written); default 2 GB.
     void SetMemoryTop(uint64_t top) { m_memoryTop = top; }
@@ -151,6 +154,7 @@ private:
 
     std::string m_name = "simulated machine";
     std::string m_stateDir = "/tmp/quillon64-sim";
+    std::string m_descriptionDir = ".";
     bool m_administrator = true;
     uint64_t m_memoryTop = 0x80000000ull;
     std::optional<uint64_t> m_ecamBase;
@@ -171,8 +175,10 @@ private:
 // Reads a machine description (JSON, described in docs/machines.md). On failure returns null
 // and sets *error to "<file>: <where>: <what is wrong>".
 std::shared_ptr<SimMachine> LoadSimMachine(const std::string& path, std::string* error);
-// The same from text; name is used in messages and stateDir for the machine's own files.
+// The same from text; name is used in messages, stateDir for the machine's own files and
+// descriptionDir to resolve the files the description names.
 std::shared_ptr<SimMachine> ParseSimMachine(const std::string& text, const std::string& name,
-                                            const std::string& stateDir, std::string* error);
+                                            const std::string& stateDir, std::string* error,
+                                            const std::string& descriptionDir = ".");
 
 }  // namespace machine
