@@ -20,3 +20,9 @@ extern bool g_blEditEnabled;
 // ep[a + 1]) and the copy as last read from or programmed into the chip.
 extern unsigned char ep[512];
 extern unsigned char ep_old[512];
+
+// Records an edit of the register of `width` bytes at `offset` for "Set": its entries of
+// g_ucModifiedWidth get the width. A pending edit that overlaps it (another register of
+// another width) is dropped whole, so that "Set" never writes across two registers; an edit
+// that does not lie wholly inside the image is not recorded.
+void RecordEdit(unsigned offset, unsigned width);
