@@ -1,0 +1,195 @@
+// The device catalogue and the bus scan: which functions are listed, with which names,
+// lengths and configuration sizes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "hw/catalogue.h"
+#include "hw/cfgaccess.h"
+#include "hw/devices.h"
+#include "hw/driver.h"
+#include "hw/flags.h"
+#include "support/sim_environment.h"
+
+using testsupport::MachineFromJson;
+using testsupport::SimEnvironment;
+
+namespace {
+
+TEST(Catalogue, NamesAndLengths) {
+    struct Case {
+        uint32_t bus, device, function;
+        uint16_t vendor, id;
+        const char* line;
+        uint16_t cfgSpace, eeprom;
+    } cases[] = {
+        {2, 0, 0, 0x1C3A, 0x4E73, "02:00:0  Corvane GS-73B GENII PCI Express Packet Switch", 0x0400, 0x0100},
+        {0, 0, 0, 0x10B5, 0x8606, "00:00:0  Corvane GS-80P GENII PCI Express Packet Switch", 0x0400, 0x0160},
+        {0, 0, 0, 0x1C3A, 0x9C47, "00:00:0  Corvane RG-48 GENII PCI Express Bridge", 0x0400, 0x0200},
+        {0x10, 3, 1, 0x1C3A, 0x1234, "10:03:1  1C3A.1234  Unknown Device", 0x0100, 0},
+        {0, 0, 0, 0x8086, 0x8606, "00:00:0  8086.8606  Unknown Device", 0x0100, 0},
+        {0, 0, 0, 0x0000, 0x0000, "00:00:0  Unknown Device", 0x0100, 0},
+        {0xFF, 0x1F, 7, 0x1C3A, 0x5C21, "FF:1F:7  Corvane KB-21 Asynchronous 2 Port PCI to PCI Bridge", 0x0100, 0},
+    };
+    for (const Case& c : cases) {
+        char line[260];
+        EXPECT_EQ(GetDeviceName(c.bus, c.device, c.function, c.vendor, c.id, line), c.cfgSpace) << c.line;
+        EXPECT_STREQ(line, c.line);
+        EXPECT_EQ(GetEepromLength(c.vendor, c.id), c.eeprom) << c.line;
+    }
+    EXPECT_EQ(g_nDeviceTableSize, 65);
+    std::set<uint32_t> pairs;
+    for (int i = 0; i < g_nDeviceTableSize; ++i) {
+        EXPECT_NE(g_DeviceTable[i].usCfgSpace, 0) << i;
+        EXPECT_TRUE(pairs.insert(uint32_t(g_DeviceTable[i].usVendorId) << 16 | g_DeviceTable[i].usDeviceId).second) << i;
+    }
+}
+
+class ScanTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        g_blAll = false;
+        g_blNewGen3 = false;
+    }
+    std::vector<std::string> Scan(const std::string& json, bool all = false) {
+        SimEnvironment env(MachineFromJson(json));
+        env.StartDriver();
+        g_blAll = all;
+        int n = ScanDevices(0);
+        std::vector<std::string> lines;
+        for (int i = 0; i < n; ++i) lines.push_back(g_arrDevices[size_t(i)].szName);
+        EXPECT_EQ(size_t(n), g_arrDevices.GetCount());
+        return lines;
+    }
+};
+
+// A switch of the maker whose upstream port is 1:00.0 below the root port 0:1C.0, with its
+// downstream ports on bus 2 and an endpoint of another vendor below one of them.
+const char* kSwitchBelowRootPort = R"({"functions": [
+  {"at": "00:00.0", "vendor": "0x8086", "device": "0x1237", "class": "0x060000"},
+  {"at": "00:1b.0", "vendor": "0x8086", "device": "0xA33F", "class": "0x060400", "secondary_bus": 9, "subordinate_bus": 9},
+  {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 3},
+  {"at": "01:00.0", "vendor": "0x1C3A", "device": "0x4E73", "class": "0x060400", "secondary_bus": 2, "subordinate_bus": 3},
+  {"at": "02:01.0", "vendor": "0x1C3A", "device": "0x4E73", "class": "0x060400", "secondary_bus": 3, "subordinate_bus": 3},
+  {"at": "02:02.0", "vendor": "0x1C3A", "device": "0x4E73", "class": "0x060400", "secondary_bus": 4, "subordinate_bus": 4},
+  {"at": "03:00.0", "vendor": "0x8086", "device": "0x1533", "class": "0x020000"},
+  {"at": "09:00.0", "vendor": "0x144D", "device": "0xA808", "class": "0x010802"}
+]})";
+
+TEST_F(ScanTest, TwoLevelClimbListsThePathAndWhatLiesBelow) {
+    EXPECT_EQ(Scan(kSwitchBelowRootPort), (std::vector<std::string>{
+                                              "00:1C:0  8086.A338  Unknown Device",
+                                              "01:00:0  Corvane GS-73B GENII PCI Express Packet Switch",
+                                              "02:01:0  Corvane GS-73B GENII PCI Express Packet Switch",
+                                              "02:02:0  Corvane GS-73B GENII PCI Express Packet Switch",
+                                              "03:00:0  8086.1533  Unknown Device",
+                                          }));
+}
+
+TEST_F(ScanTest, AllListsEveryFunction) {
+    std::vector<std::string> lines = Scan(kSwitchBelowRootPort, true);
+    EXPECT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.front(), "00:00:0  8086.1237  Unknown Device");
+    EXPECT_EQ(lines.back(), "09:00:0  144D.A808  Unknown Device");
+}
+
+TEST_F(ScanTest, NoPartOfTheMakerGivesAnEmptyList) {
+    EXPECT_TRUE(Scan(R"({"functions": [{"at": "00:00.0", "vendor": "0x8086", "device": "0x1237"}]})").empty());
+}
+
+TEST_F(ScanTest, AMakerFunctionOnBus0EndsThePathSearchAtOnce) {
+    // The bridge above the maker part on bus 2 is not listed: pass 1 ended at bus 0.
+    EXPECT_EQ(Scan(R"({"functions": [
+      {"at": "00:05.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002"},
+      {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 2, "subordinate_bus": 2},
+      {"at": "02:00.0", "vendor": "0x1C3A", "device": "0x5C21", "class": "0x060400"}]})"),
+              (std::vector<std::string>{"00:05:0  Corvane SU-68 8 Port PCI Express UART Device",
+                                        "02:00:0  Corvane KB-21 Asynchronous 2 Port PCI to PCI Bridge"}));
+}
+
+TEST_F(ScanTest, TheOtherVendorsPartClimbsOnlyWithTheIdentificationValue) {
+    const char* machine = R"({"functions": [
+      {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 1},
+      {"at": "01:00.0", "vendor": "0x10B5", "device": "0x8606", "class": "0x060400" %s}]})";
+    char withValue[1024], without[1024];
+    std::snprintf(withValue, sizeof withValue, machine, R"(, "config": {"0xC0": "06 86 3A 1C"})");
+    std::snprintf(without, sizeof without, machine, "");
+    EXPECT_EQ(Scan(withValue).size(), 2u);
+    EXPECT_EQ(Scan(without), (std::vector<std::string>{"01:00:0  Corvane GS-80P GENII PCI Express Packet Switch"}));
+}
+
+TEST_F(ScanTest, RecordsCarryTheFunctionsFields) {
+    SimEnvironment env(MachineFromJson(R"({"ecam_base": "0xE0000000", "functions": [
+      {"at": "05:03.2", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002", "revision": "0x0B",
+       "subsystem_vendor": "0x1C3A", "subsystem": "0x0008",
+       "capabilities": [{"type": "pcie"}], "extended_capabilities": [{"type": "aer"}]},
+      {"at": "06:00.0", "vendor": "0x1C3A", "device": "0x4E88", "class": "0x060400",
+       "capabilities": [{"type": "pcie"}], "extended_capabilities": [{"type": "aer"}]},
+      {"at": "06:01.0", "vendor": "0x1C3A", "device": "0x4E95", "class": "0x060400",
+       "capabilities": [{"type": "pcie"}], "extended_capabilities": [{"type": "aer"}]},
+      {"at": "06:02.0", "vendor": "0x1C3A", "device": "0x4E96", "class": "0x060400"}]})"));
+    env.StartDriver();
+    ASSERT_EQ(ScanDevices(0xE0000000), 4);
+    const DeviceRecord& uart = g_arrDevices[0];
+    EXPECT_EQ(uart.ulBus, 5u);
+    EXPECT_EQ(uart.ulDevice, 3u);
+    EXPECT_EQ(uart.ulFunction, 2u);
+    EXPECT_EQ(uart.ulClassCode, 0x070002u);
+    EXPECT_EQ(uart.ucRevision, 0x0B);
+    EXPECT_EQ(uart.usSubsystemVendorId, 0x1C3A);
+    EXPECT_EQ(uart.usSubsystemId, 0x0008);
+    EXPECT_EQ(uart.usEepromLength, 0x1E);
+    EXPECT_EQ(uart.usCfgSize, 0x400);
+    EXPECT_EQ(g_arrDevices[1].usCfgSize, 0x400);   // the GS-88P is not among the 4 KB parts
+    EXPECT_EQ(g_arrDevices[2].usCfgSize, 0x1000);  // the GS-95
+    EXPECT_EQ(g_arrDevices[3].usCfgSize, 0x100);   // byte 0x100 reads 0
+    // Without a memory-mapped base the probe of byte 0x100 fails: 256 bytes.
+    ASSERT_EQ(ScanDevices(0), 4);
+    EXPECT_EQ(g_arrDevices[2].usCfgSize, 0x100);
+}
+
+TEST_F(ScanTest, ThirdGenerationFlagFromTwoIdentifiersOnly) {
+    Scan(R"({"functions": [{"at": "00:00.0", "vendor": "0x1C3A", "device": "0x3A46", "class": "0x060400"}]})");
+    EXPECT_FALSE(g_blNewGen3);
+    Scan(R"({"functions": [{"at": "00:00.0", "vendor": "0x1C3A", "device": "0x3A44", "class": "0x060400"}]})");
+    EXPECT_TRUE(g_blNewGen3);
+}
+
+TEST_F(ScanTest, AnEndpointsBarAt0x18ListsTheBusItNames) {
+    // A maker endpoint whose BAR 2 (dword 0x18) has 5 in bits 8-15: bus 5 counts as below it.
+    EXPECT_EQ(Scan(R"({"functions": [
+      {"at": "01:00.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002",
+       "bars": [{"index": 2, "type": "io", "size": "0x100", "address": "0x0500"}]},
+      {"at": "05:00.0", "vendor": "0x8086", "device": "0x1533", "class": "0x020000"}]})"),
+              (std::vector<std::string>{"01:00:0  Corvane SU-68 8 Port PCI Express UART Device",
+                                        "05:00:0  8086.1533  Unknown Device"}));
+}
+
+TEST_F(ScanTest, TwoBridgesClaimingOneBusGiveTheFirstAPath) {
+    EXPECT_EQ(Scan(R"({"functions": [
+      {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 1},
+      {"at": "00:1d.0", "vendor": "0x8086", "device": "0xA330", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 1},
+      {"at": "01:00.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002"}]})"),
+              (std::vector<std::string>{"00:1C:0  8086.A338  Unknown Device",
+                                        "01:00:0  Corvane SU-68 8 Port PCI Express UART Device"}));
+}
+
+TEST_F(ScanTest, ALongChainFillsThePathTableWithoutHarm) {
+    // 30 maker bridges chained one below the other: the path table holds 20 bridges, the
+    // maker parts are listed by their vendor anyway, and the scan ends normally.
+    std::string json = R"({"functions": [)";
+    for (int bus = 0; bus < 30; ++bus) {
+        char entry[256];
+        std::snprintf(entry, sizeof entry,
+                      R"(%s{"at": "%02x:00.0", "vendor": "0x1C3A", "device": "0x5C21", "class": "0x060400", "secondary_bus": %d, "subordinate_bus": 40})",
+                      bus ? "," : "", bus + 1, bus + 2);
+        json += entry;
+    }
+    json += R"(, {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 40}]})";
+    std::vector<std::string> lines = Scan(json);
+    EXPECT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines.front(), "00:1C:0  8086.A338  Unknown Device");
+}
+
+}  // namespace
