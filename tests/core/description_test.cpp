@@ -1,0 +1,103 @@
+// Machine descriptions: what a description builds, and the message for each kind of mistake.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "machine/sim_machine.h"
+#include "support/sim_environment.h"
+
+namespace {
+
+std::string ErrorOf(const std::string& text) {
+    std::string error;
+    auto m = machine::ParseSimMachine(text, "bad.json", "/nonexistent", &error);
+    EXPECT_FALSE(m) << text;
+    return error;
+}
+
+TEST(Description, MistakesAreNamedWithTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{\n  \"functions\": [\n    {\"at\": \"00:00.0\",}\n  ]\n}", "bad.json: line 3, column 22: not valid JSON"},
+        {R"({"fuctions": []})", "bad.json: fuctions: is not a known key here"},
+        {R"({"name": "x"})", "bad.json: functions: is missing"},
+        {R"({"functions": [{"at": "00:20.0", "vendor": 1, "device": 2}]})", "bad.json: functions[0].at: \"00:20.0\" is not"},
+        {R"({"functions": [{"vendor": 1, "device": 2}]})", "bad.json: functions[0]: needs \"at\""},
+        {R"({"functions": [{"at": "00:00.0", "vendor": "0xZZ", "device": 2}]})", "bad.json: functions[0].vendor: \"0xZZ\" is not a number"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": "0x10000", "device": 2}]})", "bad.json: functions[0].vendor: is larger than 0xFFFF"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": "0xFFFF", "device": 2}]})", "bad.json: functions[0].vendor: 0000 and FFFF mean no function"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2}, {"at": "00:00.0", "vendor": 1, "device": 2}]})",
+         "bad.json: functions[1].at: 00:00.0 is described twice"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "bars": [{"size": "0x1001"}]}]})",
+         "bad.json: functions[0].bars[0].size: must be a power of two"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "capabilities": [{"type": "pcie", "port_type": "switch"}]}]})",
+         "bad.json: functions[0].capabilities[0].port_type: \"switch\" is not one of"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "capabilities": [{"type": "vendor", "at": "0xF8", "data": "01 02 03 04 05 06"}]}]})",
+         "bad.json: functions[0].capabilities[0].data: runs past the end"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "extended_capabilities": [{"type": "aer"}]}]})",
+         "bad.json: functions[0].extended_capabilities: needs a 4096-byte configuration space"},
+        {R"({"ecam_base": "0xE0001000", "functions": []})", "bad.json: ecam_base: must be aligned to 256 MB"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "config": {"0xFFE": "01 02 03"}}]})",
+         "bad.json: functions[0].config.0xFFE: runs past the end"},
+        {"", "bad.json: line 1, column 1: not valid JSON"},
+        {"[1, 2]", "bad.json: must be an object"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ErrorOf(c.text);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nwanted: " << c.message;
+    }
+}
+
+TEST(Description, AnUnreadableFileIsNamed) {
+    std::string error;
+    EXPECT_FALSE(machine::LoadSimMachine("/nonexistent/demo.json", &error));
+    EXPECT_EQ(error.rfind("/nonexistent/demo.json: cannot be read", 0), 0u) << error;
+}
+
+TEST(Description, BuildsRegistersWithTheirWriteMasks) {
+    auto m = testsupport::MachineFromJson(R"({"functions": [
+      {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 3,
+       "capabilities": [{"type": "pm"}, {"type": "pcie", "port_type": "root_port"}],
+       "extended_capabilities": [{"type": "aer"}, {"type": "vc", "extended_vc_count": 1}]}]})");
+    machine::Bdf at{0, 0x1C, 0};
+    EXPECT_EQ(m->ConfigRead(at, 0x00, 4), 0xA3388086u);
+    EXPECT_EQ(m->ConfigRead(at, 0x0E, 1), 0x01u);
+    EXPECT_EQ(m->ConfigRead(at, 0x19, 1), 0x01u);
+    EXPECT_EQ(m->ConfigRead(at, 0x34, 1), 0x40u);       // pm at 0x40
+    EXPECT_EQ(m->ConfigRead(at, 0x41, 1), 0x48u);       // then the PCI Express capability
+    EXPECT_EQ(m->ConfigRead(at, 0x48, 1), 0x10u);
+    EXPECT_EQ(m->ConfigRead(at, 0x100, 2), 0x0001u);    // AER
+    uint32_t next = m->ConfigRead(at, 0x100, 4) >> 20;
+    EXPECT_EQ(m->ConfigRead(at, next, 2), 0x0002u);     // then VC
+    // Vendor ID is read-only, the secondary bus number writable, the AER status cleared by 1s.
+    m->ConfigWrite(at, 0x00, 2, 0x1234);
+    EXPECT_EQ(m->ConfigRead(at, 0x00, 2), 0x8086u);
+    m->ConfigWrite(at, 0x19, 1, 0x05);
+    EXPECT_EQ(m->ConfigRead(at, 0x19, 1), 0x05u);
+}
+
+TEST(Description, TheProgramStopsOnABadDescription) {
+    if (access(QUILLON64_BINARY_DIR "/quillon64", X_OK) != 0) GTEST_SKIP() << "the program is not built here";
+    testsupport::TempDir dir;
+    std::string path = dir.Path() + "/broken.json";
+    {
+        std::ofstream out(path);
+        out << "{\n \"functions\": [\n  {\"at\": \"00:00.0\", \"vendor\": \"0x1C3A\", \"devce\": \"0x4E73\"}\n ]\n}\n";
+    }
+    std::string command = "QUILLON64_MACHINE=" + path + " QUILLON64_SYSTEM_ROOT=" + dir.Path() + " " +
+                          QUILLON64_BINARY_DIR "/quillon64 > " + dir.Path() + "/out.txt 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(dir.Path() + "/out.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "quillon64: " + path + ": functions[0].devce: is not a known key here");
+}
+
+}  // namespace
