@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include <wx/init.h>
+
+#include "app/app.h"
 #include "platform/platform.h"
+
+wxIMPLEMENT_APP_NO_MAIN(TessalApp);
 
 int main(int argc, char** argv) {
     std::string error;
@@ -11,6 +16,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon64: %s\n", error.c_str());
         return 2;
     }
-    std::fprintf(stderr, "quillon64: the window is not built yet\n");
-    return 0;
+    return wxEntry(argc, argv);
 }

@@ -1,12 +1,18 @@
 #include "controls/hextextctrl.h"
 
+#include <algorithm>
+
+#include "controls/compact_style.h"
+
 wxBEGIN_EVENT_TABLE(wxHexTextCtrl, wxTextCtrl)
     EVT_CHAR(wxHexTextCtrl::OnChar)
 wxEND_EVENT_TABLE()
 
 wxHexTextCtrl::wxHexTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
                              const wxSize& size, long style)
-    : wxTextCtrl(parent, id, value, pos, size, style, wxDefaultValidator, "text") {}
+    : wxTextCtrl(parent, id, value, pos, size, style, wxDefaultValidator, "text") {
+    InstallCompactEntryStyle();
+}
 
 wxHexTextCtrl::~wxHexTextCtrl() = default;
 

@@ -1,0 +1,386 @@
+#include "app/frame.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "app/dispatch.h"
+#include "app/page_protocol.h"
+#include "controls/logo.h"
+#include "controls/tooltips.h"
+#include "eeprom/eeprom.h"
+#include "hw/cfgaccess.h"
+#include "hw/devices.h"
+#include "hw/driver.h"
+#include "hw/flags.h"
+#include "platform/win32.h"
+
+#include "corvane.xpm"
+
+namespace {
+
+// The EEPROM engine shows the toolkit's busy cursor while it talks to a chip.
+class BusyCursorIndicator : public EepromBusyIndicator {
+public:
+    void Show() override {
+        ++m_depth;
+        wxBeginBusyCursor();
+    }
+    void End() override {
+        if (m_depth == 0) return;
+        --m_depth;
+        wxEndBusyCursor();
+    }
+
+private:
+    int m_depth = 0;
+};
+
+BusyCursorIndicator g_busyCursor;
+
+void Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Debug(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    OutputDebugStringA(line);
+}
+
+}  // namespace
+
+wxIMPLEMENT_CLASS(TessalFrame, wxFrame);
+
+wxBEGIN_EVENT_TABLE(TessalFrame, wxFrame)
+    EVT_SIZE(TessalFrame::OnSize)
+    EVT_LISTBOX(ID_LISTBOX, TessalFrame::OnListboxSelected)
+    EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, TessalFrame::OnNotebookPageChanged)
+    EVT_MENU(ID_MENU_RESCAN, TessalFrame::OnMenuRescanClick)
+    EVT_MENU(ID_MENU_LOAD_EEPROM_FILE, TessalFrame::OnMenuLoadEepromFileClick)
+    EVT_MENU(ID_MENU_SAVE_EEPROM_FILE, TessalFrame::OnMenuSaveEepromFileClick)
+    EVT_MENU(ID_MENU_SAVE_REGISTERS, TessalFrame::OnMenuSaveRegistersClick)
+    EVT_MENU(ID_MENU_QUIT, TessalFrame::OnMenuQuitClick)
+    EVT_MENU(ID_MENU_REFRESH, TessalFrame::OnMenuRefreshClick)
+    EVT_MENU(ID_MENU_SET, TessalFrame::OnMenuSetClick)
+    EVT_MENU(ID_MENU_LOAD_DEFAULT_CONTENT, TessalFrame::OnMenuLoadDefaultContentClick)
+    EVT_MENU(ID_MENU_CLEAR_EEPROM, TessalFrame::OnMenuClearEpromClick)
+    EVT_MENU(ID_MENU_READ_EEPROM, TessalFrame::OnMenuReadEepromClick)
+    EVT_MENU(ID_MENU_PROGRAM_EEPROM, TessalFrame::OnMenuProgramEepromClick)
+wxEND_EVENT_TABLE()
+
+TessalFrame::TessalFrame(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style) {
+    Init();
+    Create(parent, id, caption, pos, size, style);
+}
+
+TessalFrame::~TessalFrame() { SetEepromBusyIndicator(nullptr); }
+
+void TessalFrame::Init() {
+    m_pListBox = nullptr;
+    m_pNotebook = nullptr;
+    std::fill(std::begin(m_pPages), std::end(m_pPages), nullptr);
+    m_pStatusBar = nullptr;
+    m_pLogo = nullptr;
+    m_nNumberOfDevice = 0;
+    m_iSelected = -1;
+    m_ulMmcfg = 0;
+}
+
+bool TessalFrame::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size, long style) {
+    Init();
+    wxFrame::Create(parent, id, caption, pos, size, style, "frame");
+    SetIcon(GetIconResource("corvane"));
+    CreateControls();
+    Centre(wxBOTH);
+    return true;
+}
+
+wxIcon TessalFrame::GetIconResource(const wxString& name) {
+    if (name == "corvane") return wxIcon(corvane_xpm);
+    return wxNullIcon;
+}
+
+void TessalFrame::CreateControls() {
+    // Menus.
+    wxMenuBar* menuBar = new wxMenuBar;
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(ID_MENU_RESCAN, _("Rescan devices"), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MENU_LOAD_EEPROM_FILE, _("Load EEPROM File"), _("Load EEPROM file"), wxITEM_NORMAL);
+    fileMenu->Enable(ID_MENU_LOAD_EEPROM_FILE, false);
+    fileMenu->Append(ID_MENU_SAVE_EEPROM_FILE, _("Save EEPROM File"), _("Save EEPROM file"), wxITEM_NORMAL);
+    fileMenu->Enable(ID_MENU_SAVE_EEPROM_FILE, false);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MENU_SAVE_REGISTERS, _("Save Registers"), _("Save registers to a file"), wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MENU_QUIT, _("Quit"), _("Quit"), wxITEM_NORMAL);
+    menuBar->Append(fileMenu, _("File"));
+    wxMenu* registersMenu = new wxMenu;
+    registersMenu->Append(ID_MENU_REFRESH, _("Refresh"), _("Refresh all registers"), wxITEM_NORMAL);
+    registersMenu->Append(ID_MENU_SET, _("Set"), _("Set configuration registers with new values"), wxITEM_NORMAL);
+    menuBar->Append(registersMenu, _("Registers"));
+    wxMenu* eepromMenu = new wxMenu;
+    eepromMenu->Append(ID_MENU_LOAD_DEFAULT_CONTENT, _("Load Default Content"), _("Load EEPROM default values"),
+                       wxITEM_NORMAL);
+    eepromMenu->Enable(ID_MENU_LOAD_DEFAULT_CONTENT, false);
+    eepromMenu->Append(ID_MENU_CLEAR_EEPROM, _("Clear Content"), _("Clear EEPROM content"), wxITEM_NORMAL);
+    eepromMenu->Enable(ID_MENU_CLEAR_EEPROM, false);
+    eepromMenu->Append(ID_MENU_READ_EEPROM, _("Read"), _("Read EEPROM contents"), wxITEM_NORMAL);
+    eepromMenu->Enable(ID_MENU_READ_EEPROM, false);
+    eepromMenu->Append(ID_MENU_PROGRAM_EEPROM, _("Program"), _("Program EEPROM"), wxITEM_NORMAL);
+    eepromMenu->Enable(ID_MENU_PROGRAM_EEPROM, false);
+    menuBar->Append(eepromMenu, _("EEPROM"));
+    wxMenu* aboutMenu = new wxMenu;
+    aboutMenu->Append(ID_MENU_VERSION, _("Version 3.97"), _("Version 3.97"), wxITEM_NORMAL);
+    aboutMenu->Enable(ID_MENU_VERSION, false);
+    menuBar->Append(aboutMenu, _("About"));
+    SetMenuBar(menuBar);
+
+    // The splitter with the device list and the notebook.
+    wxSplitterWindow* splitter = new wxSplitterWindow(this, ID_SPLITTERWINDOW, wxDefaultPosition, wxDefaultSize,
+                                                      wxSP_3DBORDER | wxSP_3DSASH | wxNO_BORDER, "splitter");
+    wxArrayString placeholder;
+    placeholder.Add(_("device 1"));
+    m_pListBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxSize(130, -1), placeholder, wxLB_SINGLE);
+    m_pNotebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxSize(300, -1),
+                                 wxBK_TOP | wxNO_BORDER);
+
+    // One instance of every page class, hidden; the frame's help texts and tooltips.
+    bool tooltips = true;
+    bool asked = false;
+    for (const PageTableRow& row : g_PageTable) {
+        if (!row.binding || !row.binding->create) continue;
+        wxSize size = row.defaultSize ? wxDefaultSize : wxSize(300, -1);
+        wxPanel* page = row.binding->create(m_pNotebook, row.windowId, wxDefaultPosition, size, wxTAB_TRAVERSAL);
+        if (!asked) {
+            tooltips = ShowToolTips();
+            asked = true;
+        }
+        if (page && row.helpText) {
+            page->SetHelpText(_(row.helpText));
+            if (tooltips) page->SetToolTip(_(row.helpText));
+        }
+        if (page) page->Hide();
+        m_pPages[row.number - 1] = page;
+    }
+    if (!asked) tooltips = ShowToolTips();
+
+    // The logo page, the notebook's only page until a device is selected.
+    m_pLogo = new wxPanelLogo(m_pNotebook, ID_PANEL_LOGO, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
+    m_pLogo->SetHelpText(_("Corvane"));
+    if (tooltips) m_pLogo->SetToolTip(_("Corvane"));
+    m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
+
+    splitter->SplitVertically(m_pListBox, m_pNotebook, 50);
+
+    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
+    m_pStatusBar->SetFieldsCount(1);
+    SetStatusBar(m_pStatusBar);
+    // The one layout of the frame: the splitter fills the client area (the size events that
+    // follow are consumed by OnSize).
+    splitter->SetSize(GetClientSize());
+
+    // The hardware.
+    SetEepromBusyIndicator(&g_busyCursor);
+    g_pDriver = new CDriver("KVRPCI");
+    if (g_pDriver) {
+        m_ulMmcfg = get_mmcfg();
+        OutputDebugStringA("g_pDriver != NULL");
+        Debug("MCFG = %08x", unsigned(m_ulMmcfg & 0xFFFFFFFFu));
+    } else {
+        OutputDebugStringA("g_pDriver == NULL");
+    }
+    m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
+    if (m_nNumberOfDevice == 0) OutputDebugStringA("m_nNumberOfDevice == 0");
+    FillDeviceList();
+}
+
+void TessalFrame::FillDeviceList() {
+    m_pListBox->Clear();
+    for (int i = 0; i < m_nNumberOfDevice; ++i) m_pListBox->Insert(wxString(g_arrDevices[i].szName), unsigned(i));
+}
+
+DeviceRecord& TessalFrame::Selected() const { return g_arrDevices[size_t(m_iSelected)]; }
+
+void TessalFrame::SetStatus(const wxString& text) {
+    if (!m_pStatusBar) return;
+    m_pStatusBar->SetStatusText(text, 0);
+    // Shown at once: the work that follows blocks the event loop.
+    m_pStatusBar->Update();
+}
+
+void TessalFrame::OnSize(wxSizeEvent&) {}
+
+void TessalFrame::OnNotebookPageChanged(wxBookCtrlEvent&) {}
+
+void TessalFrame::ReadConfigurationImage(const DeviceRecord& record) {
+    for (int offset = 0; offset < g_nCfgSize; offset += 4)
+        if (!cfg_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, uint32_t(offset), 4,
+                      g_pCfgImage + offset))
+            std::memset(g_pCfgImage + offset, 0, 4);
+}
+
+void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
+    // The pages stop taking edits before the image they edit goes away.
+    g_blEditEnabled = false;
+    if (g_pCfgImage) {
+        delete[] g_pCfgImage;
+        g_pCfgImage = nullptr;
+        g_nCfgSize = 0;
+    }
+    SetStatus(g_blNoEP ? "Please wait to parse cfg registers..."
+                       : "Please wait to parse cfg registers and eeprom content...");
+    int index = event.GetInt();
+    if (index >= 0 && index < m_nNumberOfDevice) {
+        DeviceRecord& record = g_arrDevices[size_t(index)];
+        SetTitle(_("Quillon64") + wxString(record.szName));
+        // The records carry 0x100, 0x400 or 0x1000; the image never exceeds the edit map.
+        int size = std::min<int>(record.usCfgSize, 4096) & ~3;
+        g_nCfgSize = size > 0 ? size : 0x100;
+        g_pCfgImage = new unsigned char[size_t(g_nCfgSize)];
+        m_iSelected = index;
+        ReadConfigurationImage(record);
+        bool newGen3 = false;
+        uint16_t ulType = EepromTypeOf(record.usDeviceId, &newGen3);
+        if (newGen3) g_blNewGen3 = true;
+        OutputDebugStringA(g_blNewGen3 ? "it is new gen3 board" : "it is not new gen3 board");
+        if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
+            eeprom_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
+                        record.usEepromLength);
+            std::memcpy(ep_old, ep, sizeof ep);
+        }
+        ShowDevicePages(m_iSelected);
+    } else {
+        // No record: nothing is selected, so no command acts on the freed image.
+        m_iSelected = -1;
+        ShowDevicePages(-1);
+    }
+    SetStatus(wxString(' ', 17));
+}
+
+void TessalFrame::EnableMenuItem(const wxString& menu, const wxString& label, bool enable) {
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar) return;
+    int id = bar->FindMenuItem(menu, label);
+    if (id != wxNOT_FOUND) bar->Enable(id, enable);
+}
+
+void TessalFrame::AddDevicePage(int number, const DeviceRecord& record) {
+    wxPanel* page = Page(number);
+    const PageBinding* binding = PageRow(number).binding;
+    if (!page || !binding) return;
+    page->Show();
+    if (binding->showRegisters) binding->showRegisters(page, record, g_pCfgImage);
+    else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
+    m_pNotebook->AddPage(page, _(PageRow(number).title), false);
+}
+
+void TessalFrame::ShowDevicePages(int index) {
+    g_blEditEnabled = false;
+    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    for (wxPanel* page : m_pPages)
+        if (page) page->Hide();
+    m_pLogo->Hide();
+    if (index < 0 || index >= m_nNumberOfDevice) return;
+
+    EnableMenuItem(_("File"), _("Save Registers"), true);
+    EnableMenuItem(_("Registers"), _("Refresh"), true);
+    EnableMenuItem(_("Registers"), _("Set"), true);
+    std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+    EepromMenuState off;
+    EepromMenuState menus = g_blNoEP ? off : EepromMenuStates(g_arrDevices[size_t(index)], g_blNoEP, g_blSu6xEP);
+    EnableMenuItem(_("File"), _("Load EEPROM File"), menus.loadFile);
+    EnableMenuItem(_("File"), _("Save EEPROM File"), menus.saveFile);
+    EnableMenuItem(_("EEPROM"), _("Load Default Content"), menus.loadDefault);
+    EnableMenuItem(_("EEPROM"), _("Clear Content"), menus.clear);
+    EnableMenuItem(_("EEPROM"), _("Read"), menus.read);
+    EnableMenuItem(_("EEPROM"), _("Program"), menus.program);
+
+    const DeviceRecord& record = g_arrDevices[size_t(index)];
+    for (int page : RegisterPageSet(record, g_pCfgImage, g_nCfgSize)) AddDevicePage(page, record);
+    for (int page : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) AddDevicePage(page, record);
+
+    m_pNotebook->Refresh(true);
+    g_blEditEnabled = true;
+}
+
+void TessalFrame::RefreshAllRegisters() {
+    if (!DeviceSelected() || !g_pCfgImage) return;
+    const DeviceRecord& record = Selected();
+    ReadConfigurationImage(record);
+    g_blEditEnabled = false;
+    std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+    for (int number : RegisterPageSet(record, g_pCfgImage, g_nCfgSize, true)) {
+        const PageBinding* binding = PageRow(number).binding;
+        wxPanel* page = Page(number);
+        if (page && binding && binding->showRegisters) binding->showRegisters(page, record, g_pCfgImage);
+    }
+    m_pNotebook->Refresh(true);
+    g_blEditEnabled = true;
+}
+
+void TessalFrame::OnMenuRefreshClick(wxCommandEvent&) { RefreshAllRegisters(); }
+
+void TessalFrame::OnMenuSetClick(wxCommandEvent&) {
+    if (DeviceSelected() && g_pCfgImage) {
+        const DeviceRecord& record = Selected();
+        int end = std::min(g_nCfgSize, 4096);
+        for (int i = 0; i < end;) {
+            unsigned width = g_ucModifiedWidth[i];
+            if (width == 0) {
+                ++i;
+                continue;
+            }
+            // A register is written only whole, inside the image and as recorded: its w
+            // entries all hold w.
+            bool whole = width <= 4 && i + int(width) <= end;
+            for (unsigned k = 1; whole && k < width; ++k) whole = g_ucModifiedWidth[i + int(k)] == width;
+            if (!whole) {
+                ++i;
+                continue;
+            }
+            Debug("OnMenuSetClick, iIndex=%lx, data=%lx", static_cast<unsigned long>(i),
+                  static_cast<unsigned long>(g_pCfgImage[i]));
+            cfg_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, uint32_t(i), width, g_pCfgImage + i);
+            uint32_t readBack = 0;
+            cfg_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, uint32_t(i), 4, &readBack);
+            Debug("write, and read back=%lx", static_cast<unsigned long>(readBack));
+            i += int(width);
+        }
+    }
+    RefreshAllRegisters();
+}
+
+void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
+    m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
+    FillDeviceList();
+    g_blEditEnabled = false;
+    m_iSelected = -1;
+    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    m_pLogo->Show();
+    m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
+    for (wxPanel* page : m_pPages)
+        if (page) page->Hide();
+    g_blEditEnabled = true;
+}
+
+void TessalFrame::OnMenuQuitClick(wxCommandEvent&) {
+    g_blEditEnabled = false;
+    if (g_pCfgImage) {
+        delete[] g_pCfgImage;
+        g_pCfgImage = nullptr;
+        g_nCfgSize = 0;
+    }
+    Close(false);
+}

@@ -1,0 +1,83 @@
+// TessalFrame: the main window. Its construction builds the menus, the splitter with the
+// device list and the page notebook, every page, the logo page and the status bar, then
+// starts the driver, finds the memory-mapped configuration base and scans the buses.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/bookctrl.h>
+#include <wx/frame.h>
+#include <wx/icon.h>
+
+#include "app/ids.h"
+#include "app/page_table.h"
+
+class wxListBox;
+class wxNotebook;
+class wxStatusBar;
+class wxPanelLogo;
+struct DeviceRecord;
+
+#define SYMBOL_TESSALFRAME_STYLE (wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER)
+#define SYMBOL_TESSALFRAME_SIZE wxSize(830, 550)
+
+class TessalFrame : public wxFrame {
+    wxDECLARE_CLASS(TessalFrame);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    TessalFrame(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                long style);
+    ~TessalFrame() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos, const wxSize& size,
+                long style);
+    void CreateControls();
+    static wxIcon GetIconResource(const wxString& name);
+
+    // Handlers of the event table.
+    void OnSize(wxSizeEvent& event);
+    void OnListboxSelected(wxCommandEvent& event);
+    void OnNotebookPageChanged(wxBookCtrlEvent& event);
+    void OnMenuRescanClick(wxCommandEvent& event);
+    void OnMenuLoadEepromFileClick(wxCommandEvent& event);
+    void OnMenuSaveEepromFileClick(wxCommandEvent& event);
+    void OnMenuSaveRegistersClick(wxCommandEvent& event);
+    void OnMenuQuitClick(wxCommandEvent& event);
+    void OnMenuRefreshClick(wxCommandEvent& event);
+    void OnMenuSetClick(wxCommandEvent& event);
+    void OnMenuLoadDefaultContentClick(wxCommandEvent& event);
+    void OnMenuClearEpromClick(wxCommandEvent& event);
+    void OnMenuReadEepromClick(wxCommandEvent& event);
+    void OnMenuProgramEepromClick(wxCommandEvent& event);
+
+    // The page dispatch for the record at `index`; -1 for no selection.
+    void ShowDevicePages(int index);
+    // Reads the selected function's configuration space again and refills its register pages.
+    void RefreshAllRegisters();
+
+    // The page of a page number (1 to 44), null while its class is not part of the program.
+    wxPanel* Page(int number) const { return number >= 1 && number <= kPageCount ? m_pPages[number - 1] : nullptr; }
+
+    wxListBox* m_pListBox;
+    wxNotebook* m_pNotebook;
+    wxPanel* m_pPages[kPageCount];
+    wxStatusBar* m_pStatusBar;
+    wxPanelLogo* m_pLogo;
+    int m_nNumberOfDevice;
+    int m_iSelected;
+    uint64_t m_ulMmcfg;
+
+private:
+    void Init();
+    bool DeviceSelected() const { return m_iSelected >= 0 && m_iSelected < m_nNumberOfDevice; }
+    DeviceRecord& Selected() const;
+    void SetStatus(const wxString& text);
+    void FillDeviceList();
+    void ReadConfigurationImage(const DeviceRecord& record);
+    void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
+    void AddDevicePage(int number, const DeviceRecord& record);
+    // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
+    void ShowEepromPages(bool afterProgram);
+    bool CollectEepromPages(int page1, int page2, DeviceRecord& record);
+};

@@ -1,0 +1,197 @@
+// The frame's EEPROM commands, the EEPROM image files and the register dump.
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <wx/ffile.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+
+#include "app/dispatch.h"
+#include "app/eeprom_file.h"
+#include "app/file_dialog.h"
+#include "app/frame.h"
+#include "app/page_protocol.h"
+#include "app/register_dump.h"
+#include "eeprom/eeprom.h"
+#include "hw/cfgaccess.h"
+#include "hw/devices.h"
+#include "hw/flags.h"
+#include "platform/win32.h"
+
+namespace {
+
+void Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Debug(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    OutputDebugStringA(line);
+}
+
+bool IsHsSwitch(uint16_t deviceId) {
+    return deviceId == 0x3A43 || deviceId == 0x3A42 || deviceId == 0x3A44 || deviceId == 0x3A46;
+}
+
+// Writes the text to the file; a file that cannot be opened, written or closed is reported
+// by the toolkit's error log.
+void WriteTextFile(const wxString& path, const std::string& text) {
+    wxFFile file(path, "w");
+    if (!file.IsOpened()) return;
+    file.Write(text.data(), text.size());
+    file.Close();
+}
+
+// Reads the whole file; false (reported by the toolkit's error log) when it cannot be read.
+bool ReadTextFile(const wxString& path, std::string* text) {
+    wxFFile file(path, "r");
+    if (!file.IsOpened()) return false;
+    text->clear();
+    char buffer[65536];
+    for (;;) {
+        size_t got = file.Read(buffer, sizeof buffer);
+        text->append(buffer, got);
+        if (got < sizeof buffer) break;
+    }
+    return !file.Error();
+}
+
+}  // namespace
+
+void TessalFrame::ShowEepromPages(bool afterProgram) {
+    if (!DeviceSelected()) return;
+    const DeviceRecord& record = Selected();
+    const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
+    if (!family) return;
+    if (!EepromConditionHolds(afterProgram ? family->program : family->refresh, record, g_blSu6xEP)) return;
+    for (int number : {family->page1, family->page2}) {
+        const PageBinding* binding = number ? PageRow(number).binding : nullptr;
+        wxPanel* page = Page(number);
+        if (page && binding && binding->showEEPROM) binding->showEEPROM(page, record, ep);
+    }
+}
+
+void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
+    if (g_blNoEP || !DeviceSelected()) return;
+    ShowEepromPages(false);
+}
+
+void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
+    if (g_blNoEP || !DeviceSelected()) return;
+    OutputDebugStringA("ClearEpromClick");
+    std::memset(ep, 0xFF, sizeof ep);
+    ShowEepromPages(false);
+    SetStatus("Done");
+}
+
+void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
+    if (g_blNoEP || !DeviceSelected()) return;
+    const DeviceRecord& record = Selected();
+    std::memset(ep, 0, sizeof ep);
+    const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
+    if (family && EepromConditionHolds(family->refresh, record, g_blSu6xEP)) {
+        for (int number : {family->page1, family->page2}) {
+            const PageBinding* binding = number ? PageRow(number).binding : nullptr;
+            wxPanel* page = Page(number);
+            if (page && binding && binding->loadDefaultEEPROM)
+                binding->loadDefaultEEPROM(page, record.usVendorId, DefaultContentDeviceId(record.usDeviceId), ep);
+        }
+    }
+    SetStatus("Done");
+}
+
+bool TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord& record) {
+    for (int number : {page1, page2}) {
+        const PageBinding* binding = number ? PageRow(number).binding : nullptr;
+        wxPanel* page = Page(number);
+        if (!page || !binding || !binding->collectEEPROM) continue;
+        if (binding->collectEEPROM(page, record, ep)) continue;
+        // The page has focused the field that holds no number: bring its tab to the front
+        // and keep the focus there.
+        wxWindow* field = wxWindow::FindFocus();
+        int at = m_pNotebook->FindPage(page);
+        if (at != wxNOT_FOUND && at != m_pNotebook->GetSelection()) m_pNotebook->ChangeSelection(size_t(at));
+        if (field && (field == page || page->IsDescendant(field))) field->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
+    if (g_blNoEP || !DeviceSelected()) return;
+    DeviceRecord& record = Selected();
+    uint32_t ulLength = record.usEepromLength;
+    uint16_t ulType = 0;
+    if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
+        if (EepromConditionHolds(family->program, record, g_blSu6xEP)) {
+            if (!CollectEepromPages(family->page1, family->page2, record)) {
+                SetStatus("Programming fail: a field holds no hexadecimal number");
+                return;
+            }
+            if (family->lengthFromImage) {
+                uint16_t length = SerialFlashContentLength(ep);
+                record.usEepromLength = length;
+                ulLength = length;
+                Debug("ep[2]=%x, ep[3]=%x, ulLength=%lx", unsigned(ep[2]), unsigned(ep[3]),
+                      static_cast<unsigned long>(ulLength));
+            }
+        }
+        ulType = ProgramTypeOf(*family, record, g_blSu6xEP);
+    }
+    SetStatus("Programming EEPROM...");
+    Debug("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
+    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ep_old, ulLength);
+    SetStatus(result ? "Programming OK" : "Programming fail");
+    if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
+    ShowEepromPages(true);
+}
+
+void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
+    if (!DeviceSelected()) return;
+    std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save EEPROM to a file");
+    if (!path) return;
+    DeviceRecord& record = Selected();
+    if (IsHsSwitch(record.usDeviceId)) record.usEepromLength = SerialFlashContentLength(ep);
+    Debug("in save eeprom file(), size=%x", unsigned(record.usEepromLength));
+    WriteTextFile(*path, FormatEepromFile(record.szName, ep, record.usEepromLength));
+}
+
+void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
+    if (g_blNoEP) return;
+    std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file");
+    if (path) {
+        std::string text;
+        if (ReadTextFile(*path, &text)) ParseEepromFile(text, ep);
+    }
+    if (DeviceSelected()) ShowEepromPages(false);
+}
+
+void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {
+    std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save registers to a file");
+    if (!path) return;
+    wxFFile file(*path, "w");
+    std::string out = RegisterDumpHeader();
+    // The command's work buffer: a read that fails leaves what it held.
+    std::vector<unsigned char> work(4096, 0);
+    for (int i = 0; i < m_nNumberOfDevice; ++i) {
+        const DeviceRecord& record = g_arrDevices[size_t(i)];
+        unsigned size = record.usCfgSize > 4096 ? 4096 : record.usCfgSize & ~3u;
+        for (unsigned offset = 0; offset < size; offset += 4)
+            cfg_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, offset, 4, work.data() + offset);
+        out += RegisterDumpFunction(record.szName, work.data(), size);
+        uint32_t bar0 = uint32_t(work[0x10]) | uint32_t(work[0x11]) << 8 | uint32_t(work[0x12]) << 16 |
+                        uint32_t(work[0x13]) << 24;
+        uint32_t base = 0;
+        if (!RegisterDumpMemoryBase(bar0, &base)) continue;
+        physmem_read(base, 256, work.data());
+        out += RegisterDumpMemory(base, work.data());
+    }
+    if (!file.IsOpened()) return;
+    file.Write(out.data(), out.size());
+    file.Close();
+}

@@ -1,0 +1,36 @@
+#include "controls/compact_style.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// The few GTK calls needed, found in the toolkit's GTK library already loaded by the
+// process (no GTK headers are needed to build).
+using CssProviderNew = void* (*)();
+using CssProviderLoad = int (*)(void* provider, const char* data, long length, void** error);
+using ScreenGetDefault = void* (*)();
+using AddProviderForScreen = void (*)(void* screen, void* provider, unsigned priority);
+
+constexpr unsigned kPriorityApplication = 600;
+
+constexpr const char kCss[] =
+    "entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; padding-left: 3px; padding-right: 3px; }\n";
+
+}  // namespace
+
+void InstallCompactEntryStyle() {
+    static bool installed = false;
+    if (installed) return;
+    auto providerNew = reinterpret_cast<CssProviderNew>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
+    auto load = reinterpret_cast<CssProviderLoad>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
+    auto screenDefault = reinterpret_cast<ScreenGetDefault>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    auto add = reinterpret_cast<AddProviderForScreen>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen"));
+    if (!providerNew || !load || !screenDefault || !add) return;
+    void* screen = screenDefault();
+    if (!screen) return;
+    void* provider = providerNew();
+    if (!provider) return;
+    if (!load(provider, kCss, -1, nullptr)) return;
+    add(screen, provider, kPriorityApplication);
+    installed = true;
+}
