@@ -1,0 +1,64 @@
+// The bus scan: every bus, device and function probed through the driver, on the demo machine
+// and on this host.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "hw/cfgaccess.h"
+#include "hw/devices.h"
+#include "hw/driver.h"
+#include "hw/flags.h"
+#include "machine/host_machine.h"
+#include "machine/sim_machine.h"
+#include "platform/platform.h"
+#include "support/sim_environment.h"
+
+namespace {
+
+void StartDriver() {
+    if (g_pDriver) {
+        g_pDriver->m_osVersion.dwPlatformId = 0;
+        g_pDriver->m_pszPath = nullptr;
+        delete g_pDriver;
+    }
+    g_pDriver = new CDriver("KVRPCI");
+}
+
+void ScanDemo(benchmark::State& state) {
+    testsupport::TempDir root;
+    std::string error;
+    auto m = machine::LoadSimMachine(QUILLON64_SOURCE_DIR "/machines/demo.json", &error);
+    if (!m) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::Configure(m, root.Path());
+    StartDriver();
+    uint64_t base = get_mmcfg();
+    int n = 0;
+    for (auto _ : state) n = ScanDevices(base);
+    state.counters["functions listed"] = n;
+    platform::SimulateProcessExit();
+}
+BENCHMARK(ScanDemo)->Unit(benchmark::kMillisecond);
+
+void ScanHost(benchmark::State& state) {
+    if (geteuid() != 0) {
+        state.SkipWithError("the driver on the host needs root");
+        return;
+    }
+    testsupport::TempDir root;
+    platform::Configure(std::make_shared<machine::HostMachine>(), root.Path());
+    StartDriver();
+    uint64_t base = get_mmcfg();
+    g_blAll = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) n = ScanDevices(base);
+    state.counters["functions listed"] = n;
+    g_blAll = false;
+    platform::SimulateProcessExit();
+}
+BENCHMARK(ScanHost)->Arg(0)->Arg(1)->ArgName("all")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
