@@ -4,11 +4,11 @@
 
 // In creation order. A page issue binds its class here (the last column).
 const PageTableRow g_PageTable[kPageCount] = {
-    {1, "wxPanelPciConfigSpaceType0", 10004, "PCI Config Space Header (Type 0)", "PCI Configuration Registers", false, nullptr},
-    {2, "wxPanelPciConfigSpaceType1", 10044, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, nullptr},
-    {3, "wxPanelPciConfigSpaceType1_1", 10045, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, nullptr},
-    {4, "wxPanelPciCapabilities", 10100, "PCI Capabilities", nullptr, true, nullptr},
-    {5, "wxPanelPciExpressCapabilities", 11000, "PCIe Capabilities", "PCIe Capabilities", false, nullptr},
+    {1, "wxPanelPciConfigSpaceType0", 10004, "PCI Config Space Header (Type 0)", "PCI Configuration Registers", false, &g_BindingPciConfigSpaceType0},
+    {2, "wxPanelPciConfigSpaceType1", 10044, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, &g_BindingPciConfigSpaceType1},
+    {3, "wxPanelPciConfigSpaceType1_1", 10045, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, &g_BindingPciConfigSpaceType1_1},
+    {4, "wxPanelPciCapabilities", 10100, "PCI Capabilities", nullptr, true, &g_BindingPciCapabilities},
+    {5, "wxPanelPciExpressCapabilities", 11000, "PCIe Capabilities", "PCIe Capabilities", false, &g_BindingPciExpressCapabilities},
     {6, "wxPanelPciExpressExtendedCapabilities1", 12000, "PCIe AER Capabilities", "PCIe AER Capabilities", false, nullptr},
     {7, "wxPanelPciExpressExtendedCapabilities2", 13000, "PCIe VC Capabilities", "PCIe VC Capabilities", false, nullptr},
     {8, "wxPanelPciExpressExtendedCapabilities3", 14000, "PCIe Extended Capabilities", "PCIe Extended Capabilities", false, nullptr},

@@ -3,3 +3,13 @@
 #pragma once
 
 #include "app/page_table.h"
+
+// Configuration-header and capability pages (pages/config, pages/capability).
+extern const PageBinding g_BindingPciConfigSpaceType0;
+extern const PageBinding g_BindingPciConfigSpaceType1;
+extern const PageBinding g_BindingPciConfigSpaceType1_1;
+extern const PageBinding g_BindingPciCapabilities;
+extern const PageBinding g_BindingPciExpressCapabilities;
+extern const PageBinding g_BindingPciExpressExtendedCapabilities1;
+extern const PageBinding g_BindingPciExpressExtendedCapabilities2;
+extern const PageBinding g_BindingPciExpressExtendedCapabilities3;

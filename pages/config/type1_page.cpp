@@ -1,0 +1,101 @@
+// The Type 1 header page: the 64-byte header of a bridge, every register at its fixed offset;
+// each box stores its edits at its register's offset and width.
+#include "pages/bindings.h"
+#include "pages/config/config_pages.h"
+
+using namespace regpage;
+
+namespace {
+
+// Header rows: a two-digit value is 18 pixels wide.
+constexpr Row H(Row row) { return row.digits == 2 ? row.Size(18) : row; }
+
+constexpr Row kRows[] = {
+    H(Text("Vendor ID", 0x00, 10105, 2)),
+    H(Text("Device ID", 0x02, 10106, 2)),
+    H(Box("Command", 0x04, 10007, 2)),
+    H(Text("Status", 0x06, 10046, 2)),
+    H(Text("Revision ID", 0x08, 10047, 1)),
+    H(Text("Class Code", 0x09, 10048, 3)),  // bytes 0x0B, 0x0A, 0x09: base class, sub-class, interface
+    H(Box("Cache Line Size", 0x0C, 10049, 1)),
+    H(Box("Primary Latency Timer", 0x0D, 10050, 1)),
+    H(Text("Header Type", 0x0E, 10051, 1)),
+    H(Text("BIST", 0x0F, 10052, 1)),
+    H(Box("Base Address 0", 0x10, 10053, 4)),
+    H(Box("Base Address 1", 0x14, 10054, 4)),
+    H(Box("Primary Bus Number", 0x18, 10055, 1)),
+    H(Box("Secondary Bus Number", 0x19, 10056, 1)),
+    H(Box("Subordinate Bus Number", 0x1A, 10057, 1)),
+    H(Box("Secondary Latency Timer", 0x1B, 10058, 1)),
+    // right column
+    H(Box("I/O Base", 0x1C, 10059, 1)),
+    H(Box("I/O Limit", 0x1D, 10060, 1)),
+    H(Text("Secondary Status", 0x1E, 10061, 2)),
+    H(Box("Memory Base", 0x20, 10062, 2)),
+    H(Box("Memory Limit", 0x22, 10063, 2)),
+    H(Box("PF Memory Base", 0x24, 10064, 2)),
+    H(Box("PF Memory Limit", 0x26, 10065, 2)),
+    H(Box("PF Mem Base(high 32-bits)", 0x28, 10022, 4)),
+    H(Box("PF Mem Limit(high 32-bits)", 0x2C, 10066, 4)),
+    H(Box("I/O Base(high 16-bits)", 0x30, 10025, 2)),
+    H(Box("I/O Limit(high 16-bits)", 0x32, 10068, 2)),
+    H(Text("Capabilities Pointer", 0x34, 10026, 1)),
+    H(Box("Expansion ROM Base Address", 0x38, 10069, 4)),
+    H(Box("Interrupt Line", 0x3C, 10027, 1)),
+    H(Box("Interrupt Pin", 0x3D, 10029, 1)),
+    H(Box("Bridge Control", 0x3E, 10030, 2)),
+};
+
+constexpr Item kLayout[] = {Separator(), Column(0, 15), Separator(), Column(16, 31), Separator()};
+
+}  // namespace
+
+std::span<const Row> wxPanelPciConfigSpaceType1::RowTable() { return kRows; }
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxPanelPciConfigSpaceType1, wxPanel);
+
+#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciConfigSpaceType1, name, id)
+#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciConfigSpaceType1, name, id)
+
+wxBEGIN_EVENT_TABLE(wxPanelPciConfigSpaceType1, wxPanel)
+    Q64_TYPE1_HANDLERS(ENTRY)
+wxEND_EVENT_TABLE()
+
+Q64_TYPE1_HANDLERS(DEFINE_HANDLER)
+
+wxPanelPciConfigSpaceType1::wxPanelPciConfigSpaceType1() = default;
+
+wxPanelPciConfigSpaceType1::wxPanelPciConfigSpaceType1(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                                       const wxSize& size, long style) {
+    Create(parent, id, pos, size, style);
+}
+
+bool wxPanelPciConfigSpaceType1::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                        long style) {
+    wxPanel::Create(parent, id, pos, size, style, "panel");
+    CreateControls();
+    if (GetSizer()) GetSizer()->Fit(this);
+    return true;
+}
+
+void wxPanelPciConfigSpaceType1::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }
+
+void wxPanelPciConfigSpaceType1::ShowRegisters(unsigned char* cfg) {
+    m_pCfg = cfg;
+    RegisterRows::Fill fill(m_rows, cfg);
+    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Spec(row).offset);
+}
+
+namespace {
+
+wxPanel* CreatePage(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    return new wxPanelPciConfigSpaceType1(parent, id, pos, size, style);
+}
+
+void ShowPage(wxPanel* page, const DeviceRecord&, unsigned char* image) {
+    static_cast<wxPanelPciConfigSpaceType1*>(page)->ShowRegisters(image);
+}
+
+}  // namespace
+
+const PageBinding g_BindingPciConfigSpaceType1 = {CreatePage, ShowPage, nullptr, nullptr, nullptr};

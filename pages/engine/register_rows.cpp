@@ -1,0 +1,270 @@
+#include "pages/engine/register_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <wx/intl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include "app/page_protocol.h"
+#include "controls/hextextctrl.h"
+#include "controls/hexvalue.h"
+#include "controls/tooltips.h"
+#include "platform/win32.h"
+
+namespace regpage {
+
+namespace {
+
+wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text ? text : "")); }
+
+wxString Hex(uint32_t value, unsigned digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", int(digits), unsigned(value));
+    return wxString::FromAscii(text);
+}
+
+// A static text as wide as its digits need, keeping the table's size as the minimum.
+void FitTextToDigits(wxStaticText* text, unsigned digits) {
+    wxSize minimum = text->GetMinSize();
+    wxSize extent = text->GetTextExtent(wxString('0', digits));
+    text->SetMinSize(wxSize(std::max(minimum.x, extent.x + 6), std::max(minimum.y, extent.y + 2)));
+}
+
+}  // namespace
+
+uint32_t ReadLE(const unsigned char* bytes, unsigned width) {
+    uint32_t value = 0;
+    for (unsigned i = 0; i < width && i < 4; ++i) value |= uint32_t(bytes[i]) << (8 * i);
+    return value;
+}
+
+RegisterRows::RegisterRows(std::span<const Row> rows) : m_rows(rows), m_state(rows.size()) {}
+
+void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Item> layout) {
+    if (caption) {
+        page->SetHelpText(Tr(caption));
+        if (ShowToolTips()) page->SetToolTip(Tr(caption));
+    }
+    wxBoxSizer* top = new wxBoxSizer(wxHORIZONTAL);
+    page->SetSizer(top);
+    for (const Item& item : layout) {
+        if (item.kind == Item::Separator) {
+            wxStaticLine* line =
+                new wxStaticLine(page, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL, "staticLine");
+            top->Add(line, 0, wxGROW | wxLEFT | wxRIGHT, 5);
+            continue;
+        }
+        if (item.kind == Item::EmptySizer) {
+            top->Add(new wxBoxSizer(wxVERTICAL), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            continue;
+        }
+        wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+        top->Add(column, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+        for (int index = item.first; index <= item.last && index < int(m_rows.size()); ++index) {
+            const Row& row = m_rows[index];
+            State& state = m_state[index];
+            wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
+            column->Add(line, 0, row.rowFlags, 5);
+
+            state.name = new wxStaticText(page, row.nameId, Tr(row.name), wxDefaultPosition,
+                                          wxSize(160, row.nameHeight), 0, "staticText");
+            if (row.blackName) state.name->SetForegroundColour(*wxBLACK);
+            if (row.builtDisabled) state.name->Disable();
+            line->Add(state.name, 0, row.nameFlags, 5);
+            if (row.kind == Value::None) continue;
+
+            state.offsetLabel =
+                new wxStaticText(page, row.offsetId, Tr("(000)"), wxDefaultPosition, wxSize(32, -1), 0, "staticText");
+            if (row.builtDisabled) state.offsetLabel->Disable();
+            line->Add(state.offsetLabel, 0, kLabelFlags, 5);
+
+            wxBoxSizer* stack = nullptr;
+            if (row.count > 1) {
+                stack = new wxBoxSizer(wxVERTICAL);
+                line->Add(stack, 0, 0, 0);
+            }
+            for (int k = 0; k < row.count; ++k) {
+                wxWindow* control = nullptr;
+                wxSize size(row.width, row.height);
+                wxString initial = Tr(row.initial ? row.initial : std::string(row.digits, '0').c_str());
+                if (row.kind == Value::HexBox) {
+                    wxHexTextCtrl* box =
+                        new wxHexTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size, wxBORDER_STATIC);
+                    box->SetMaxLength(row.maxLength ? row.maxLength : row.digits);
+                    FitBoxToDigits(box, row.digits);
+                    control = box;
+                } else if (row.kind == Value::PlainBox) {
+                    wxTextCtrl* box = new wxTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size,
+                                                     wxBORDER_STATIC, wxDefaultValidator, "text");
+                    FitBoxToDigits(box, row.digits);
+                    control = box;
+                } else {
+                    wxStaticText* text = new wxStaticText(page, row.valueId + k, initial, wxDefaultPosition, size,
+                                                          wxBORDER_STATIC, "staticText");
+                    FitTextToDigits(text, row.digits);
+                    control = text;
+                }
+                if (row.tooltip && ShowToolTips()) control->SetToolTip(Tr(row.tooltip));
+                if (row.builtDisabled) control->Disable();
+                (stack ? stack : line)->Add(control, 0, stack ? kValueFlags : row.valueFlags, 4);
+                state.values.push_back(control);
+            }
+        }
+    }
+}
+
+void RegisterRows::Begin(unsigned char* image) {
+    ++m_filling;
+    m_image = image;
+    m_size = image ? g_nCfgSize : 0;
+    if (m_size < 0) m_size = 0;
+}
+
+void RegisterRows::End() {
+    if (m_filling > 0) --m_filling;
+}
+
+bool RegisterRows::Has(long offset, unsigned width) const {
+    return m_image && offset >= 0 && width > 0 && offset + long(width) <= long(m_size);
+}
+
+uint32_t RegisterRows::Read(long offset, unsigned width) const {
+    return Has(offset, width) ? ReadLE(m_image + offset, width) : 0;
+}
+
+bool RegisterRows::Fits(const Row& row, long offset) const {
+    if (offset < 0) return false;
+    for (int k = 0; k < row.count; ++k) {
+        long at = offset + 4 * k;
+        if (!Has(at + row.readDelta, row.readWidth)) return false;
+        if (row.storeWidth) {
+            unsigned recordWidth = row.recordWidth ? row.recordWidth : row.storeWidth;
+            long recordAt = at + row.recordDelta;
+            if (!Has(at, row.storeWidth) || !Has(recordAt, recordWidth) || recordAt + long(recordWidth) > 4096)
+                return false;
+        }
+    }
+    return true;
+}
+
+wxString RegisterRows::InitialText(const Row& row) const {
+    return Tr(row.initial ? row.initial : std::string(row.digits, '0').c_str());
+}
+
+void RegisterRows::SetValueText(const Row& row, wxWindow* control, const wxString& text) {
+    if (row.kind == Value::Text)
+        static_cast<wxStaticText*>(control)->SetLabel(text);
+    else
+        static_cast<wxTextCtrl*>(control)->SetValue(text);  // a hex box shows it in black
+}
+
+bool RegisterRows::Show(int index, long offset) {
+    const Row& row = m_rows[index];
+    State& state = m_state[index];
+    if (row.kind == Value::None) return true;
+    if (!Fits(row, offset)) {
+        Reset(index);
+        return false;
+    }
+    ++m_filling;
+    state.offset = offset;
+    state.name->Enable();
+    state.offsetLabel->Enable();
+    char label[16];
+    std::snprintf(label, sizeof label, "(%03X)", unsigned(offset));
+    state.offsetLabel->SetLabel(Tr(label));
+    uint32_t mask = row.digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * row.digits)) - 1;
+    for (int k = 0; k < row.count; ++k) {
+        uint32_t value = (Read(offset + 4 * k + row.readDelta, row.readWidth) >> row.shift) & mask;
+        state.values[k]->Enable();
+        SetValueText(row, state.values[k], Hex(value, row.digits));
+    }
+    --m_filling;
+    return true;
+}
+
+void RegisterRows::Reset(int index) {
+    const Row& row = m_rows[index];
+    State& state = m_state[index];
+    if (row.kind == Value::None) return;
+    ++m_filling;
+    state.offset = -1;
+    if (state.renamed) {
+        state.name->SetLabel(Tr(row.name));
+        state.renamed = false;
+    }
+    state.offsetLabel->SetLabel(Tr("(000)"));
+    for (wxWindow* control : state.values) SetValueText(row, control, InitialText(row));
+    state.name->Disable();
+    state.offsetLabel->Disable();
+    for (wxWindow* control : state.values) control->Disable();
+    --m_filling;
+}
+
+void RegisterRows::ResetAll() {
+    for (int index = 0; index < int(m_rows.size()); ++index) Reset(index);
+}
+
+void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
+    State& state = m_state[index];
+    if (state.name) state.name->Enable(name);
+    if (state.offsetLabel) state.offsetLabel->Enable(offsetLabel);
+    for (wxWindow* control : state.values) control->Enable(value);
+}
+
+void RegisterRows::Rename(int index, const char* name) {
+    State& state = m_state[index];
+    state.name->SetLabel(Tr(name));
+    state.renamed = true;
+}
+
+void RegisterRows::Store(int valueId) {
+    for (int index = 0; index < int(m_rows.size()); ++index) {
+        const Row& row = m_rows[index];
+        if (row.kind != Value::HexBox && row.kind != Value::PlainBox) continue;
+        if (valueId >= row.valueId && valueId < row.valueId + row.count) {
+            StoreRow(index, valueId - row.valueId);
+            return;
+        }
+    }
+}
+
+void RegisterRows::StoreRow(int index, int value) {
+    if (!g_blEditEnabled || m_filling) return;
+    if (index < 0 || index >= int(m_rows.size())) return;
+    const Row& row = m_rows[index];
+    const State& state = m_state[index];
+    if (row.storeWidth == 0 || state.offset < 0 || value < 0 || value >= int(state.values.size())) return;
+    // A disabled box takes no input, and a value set into it is no edit.
+    if (!state.values[value]->IsThisEnabled()) return;
+    // The image of the last fill must still be the frame's image, of the same size.
+    if (!m_image || m_image != g_pCfgImage || m_size != g_nCfgSize) return;
+    long at = state.offset + 4 * value;
+    unsigned recordWidth = row.recordWidth ? row.recordWidth : row.storeWidth;
+    long recordAt = at + row.recordDelta;
+    if (!Has(at, row.storeWidth) || !Has(recordAt, recordWidth) || recordAt + long(recordWidth) > 4096) return;
+
+    wxString text = static_cast<wxTextCtrl*>(state.values[value])->GetValue();
+    uint32_t number = ReadHexLenient(text.utf8_string().c_str());
+    RecordEdit(unsigned(recordAt), recordWidth);
+    for (unsigned i = 0; i < row.storeWidth; ++i) m_image[at + i] = static_cast<unsigned char>(number >> (8 * i));
+    if (row.editLine) {
+        char line[128];
+        std::snprintf(line, sizeof line, row.editLine, static_cast<unsigned long>(at), static_cast<unsigned long>(number));
+        OutputDebugStringA(line);
+    }
+}
+
+wxString RegisterRows::ValueText(int index, int value) const {
+    const Row& row = m_rows[index];
+    const State& state = m_state[index];
+    if (value < 0 || value >= int(state.values.size())) return wxString();
+    if (row.kind == Value::Text) return static_cast<wxStaticText*>(state.values[value])->GetLabel();
+    return static_cast<wxTextCtrl*>(state.values[value])->GetValue();
+}
+
+}  // namespace regpage
