@@ -15,11 +15,7 @@
 namespace {
 
 void StartDriver() {
-    if (g_pDriver) {
-        g_pDriver->m_osVersion.dwPlatformId = 0;
-        g_pDriver->m_pszPath = nullptr;
-        delete g_pDriver;
-    }
+    testsupport::DiscardDriver();
     g_pDriver = new CDriver("KVRPCI");
 }
 

@@ -42,12 +42,7 @@ protected:
         g_pDriver = new CDriver("KVRPCI");
     }
     void TearDown() override {
-        if (g_pDriver) {
-            g_pDriver->m_osVersion.dwPlatformId = 0;  // leave no teardown work: the folder goes anyway
-            g_pDriver->m_pszPath = nullptr;
-            delete g_pDriver;
-            g_pDriver = nullptr;
-        }
+        testsupport::DiscardDriver();
         platform::SimulateProcessExit();
         g_blAll = false;
     }

@@ -44,14 +44,18 @@ void SimEnvironment::StartDriver() {
     g_pDriver = new CDriver("KVRPCI");
 }
 
-void SimEnvironment::EndProcess() {
+void DiscardDriver() {
     // The program never destroys its driver object; a test lets it go as a process exit would.
-    if (g_pDriver) {
-        g_pDriver->m_osVersion.dwPlatformId = 0;  // no teardown of the service
-        g_pDriver->m_pszPath = nullptr;
-        delete g_pDriver;
-        g_pDriver = nullptr;
-    }
+    if (!g_pDriver) return;
+    g_pDriver->m_osVersion.dwPlatformId = 0;  // no teardown of the service
+    delete[] g_pDriver->m_pszPath;             // and no removal of the driver file
+    g_pDriver->m_pszPath = nullptr;
+    delete g_pDriver;
+    g_pDriver = nullptr;
+}
+
+void SimEnvironment::EndProcess() {
+    DiscardDriver();
     platform::SimulateProcessExit();
 }
 

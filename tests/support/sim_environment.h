@@ -25,6 +25,10 @@ private:
 // machine) when the text is not a valid description.
 std::shared_ptr<machine::SimMachine> MachineFromJson(const std::string& json, const std::string& stateDir = "");
 
+// Lets the driver object go as a process exit would: its handle closes, nothing of the
+// installation (file, service) is removed.
+void DiscardDriver();
+
 class SimEnvironment {
 public:
     // Routes the platform to the machine, with a new system folder; no driver is started.
