@@ -100,6 +100,20 @@ const json* Find(const json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// The optional parameters of one entry, with their defaults.
+struct Params {
+    const json& object;
+    const std::string& where;
+    uint64_t Get(const char* key, uint64_t fallback, uint64_t max) const {
+        const json* value = Find(object, key);
+        return value ? Number(*value, Join(where, key), max) : fallback;
+    }
+    bool Flag(const char* key, bool fallback) const {
+        const json* value = Find(object, key);
+        return value ? Boolean(*value, Join(where, key)) : fallback;
+    }
+};
+
 Bdf ParseBdf(const json& value, const std::string& where) {
     if (!value.is_string()) Fail(where, "must be a text \"bus:device.function\" such as \"02:00.0\"");
     unsigned bus, device, function;
@@ -142,14 +156,9 @@ uint32_t Align4(uint32_t value) { return (value + 3) & ~3u; }
 uint32_t BuildCapability(ConfigBuilder& b, const json& cap, const std::string& where, uint32_t at,
                          uint8_t* pcieType) {
     const std::string type = cap.at("type").get<std::string>();
-    auto param = [&](const char* key, uint64_t fallback, uint64_t max) {
-        const json* value = Find(cap, key);
-        return value ? Number(*value, Join(where, key), max) : fallback;
-    };
-    auto flag = [&](const char* key, bool fallback) {
-        const json* value = Find(cap, key);
-        return value ? Boolean(*value, Join(where, key)) : fallback;
-    };
+    Params params{cap, where};
+    auto param = [&](const char* key, uint64_t fallback, uint64_t max) { return params.Get(key, fallback, max); };
+    auto flag = [&](const char* key, bool fallback) { return params.Flag(key, fallback); };
     if (type == "pm") {
         OnlyKeys(cap, where, {"type", "at", "pmc", "pmcsr"});
         b.Put(at, 0x01, 1);
@@ -290,14 +299,9 @@ uint32_t BuildCapability(ConfigBuilder& b, const json& cap, const std::string& w
 uint32_t BuildExtended(ConfigBuilder& b, const json& cap, const std::string& where, uint32_t at,
                        uint8_t pcieType) {
     const std::string type = cap.at("type").get<std::string>();
-    auto param = [&](const char* key, uint64_t fallback, uint64_t max) {
-        const json* value = Find(cap, key);
-        return value ? Number(*value, Join(where, key), max) : fallback;
-    };
-    auto flag = [&](const char* key, bool fallback) {
-        const json* value = Find(cap, key);
-        return value ? Boolean(*value, Join(where, key)) : fallback;
-    };
+    Params params{cap, where};
+    auto param = [&](const char* key, uint64_t fallback, uint64_t max) { return params.Get(key, fallback, max); };
+    auto flag = [&](const char* key, bool fallback) { return params.Flag(key, fallback); };
     // The header's ID and version; the next offset is filled in when the list is chained.
     auto header = [&](uint16_t id, uint32_t version) { b.Put(at, id | (version << 16), 4); };
     if (type == "aer") {
@@ -470,10 +474,8 @@ void BuildFunction(SimMachine& m, const json& fn, const std::string& where, std:
     if (!fn.contains("device")) Fail(where, "needs a device id");
     SimFunction& f = m.AddFunction(bdf);
     ConfigBuilder b(f);
-    auto param = [&](const char* key, uint64_t fallback, uint64_t max) {
-        const json* value = Find(fn, key);
-        return value ? Number(*value, Join(where, key), max) : fallback;
-    };
+    Params params{fn, where};
+    auto param = [&](const char* key, uint64_t fallback, uint64_t max) { return params.Get(key, fallback, max); };
     uint32_t vendor = uint32_t(param("vendor", 0, 0xFFFF));
     if (vendor == 0 || vendor == 0xFFFF) Fail(Join(where, "vendor"), "0000 and FFFF mean no function");
     uint32_t classCode = uint32_t(param("class", 0xFF0000, 0xFFFFFF));
