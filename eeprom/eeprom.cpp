@@ -1,11 +1,420 @@
+// eeprom_read and eeprom_write: the dispatch by type code, the busy indicator, and the
+// command-register protocols. The serial flashes are in serial_flash.cpp.
 #include "eeprom/eeprom.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "eeprom/engine.h"
+#include "hw/cfgaccess.h"
+#include "hw/flags.h"
+#include "platform/win32.h"
+
+namespace eeprom_engine {
 
 namespace {
 EepromBusyIndicator* g_pBusy = nullptr;
+bool g_blBusyShown = false;
+}  // namespace
+
+void BusyShow() {
+    if (g_pBusy) g_pBusy->Show();
+    g_blBusyShown = true;
 }
 
-void SetEepromBusyIndicator(EepromBusyIndicator* indicator) { g_pBusy = indicator; }
+void BusyEnd() {
+    if (!g_blBusyShown) return;
+    g_blBusyShown = false;
+    if (g_pBusy) g_pBusy->End();
+}
 
-uint32_t eeprom_read(uint64_t, uint32_t, uint32_t, uint32_t, uint16_t, unsigned char*, uint32_t) { return 0; }
+void Debug(const char* format, ...) {
+    char line[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    OutputDebugStringA(line);
+}
 
-int eeprom_write(uint64_t, uint32_t, uint32_t, uint32_t, uint16_t, uint16_t*, unsigned char*, uint32_t) { return 0; }
+bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t* value) {
+    uint32_t read = 0;
+    if (cfg_read(base, bus, device, function, offset, 4, &read) != 4) {
+        Debug("eeprom: cfg_read failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
+              unsigned(function), unsigned(offset));
+        return false;
+    }
+    *value = read;
+    return true;
+}
+
+bool Write32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t value) {
+    if (cfg_write(base, bus, device, function, offset, 4, &value) != 4) {
+        Debug("eeprom: cfg_write failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
+              unsigned(function), unsigned(offset));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eeprom_engine
+
+using namespace eeprom_engine;
+
+void SetEepromBusyIndicator(EepromBusyIndicator* indicator) { eeprom_engine::g_pBusy = indicator; }
+
+namespace {
+
+// The selected function and the memory-mapped base every access goes through.
+struct Target {
+    uint64_t base;
+    uint32_t bus, device, function;
+};
+
+// Byte addresses a call walks: 0, 2, 4, ... below ulLength, never past the image.
+uint32_t RangeEnd(uint32_t ulLength) { return std::min(ulLength, kImageBytes); }
+uint32_t WordsIn(uint32_t end) { return (end + 1) / 2; }
+
+unsigned long UL(uint32_t value) { return static_cast<unsigned long>(value); }
+
+// A finished write: the old image mirrors the EEPROM again.
+int Finish(unsigned char* pNew, unsigned char* pOld, int iCount) {
+    std::memcpy(pOld, pNew, size_t(iCount) * 2);
+    return iCount;
+}
+
+// ---- Type codes 0x6A61 and 0x4E73: command register R, the read split between function 0
+// and the selected function.
+
+uint32_t SplitRead(const Target& t, uint32_t reg, unsigned char* image, uint32_t end) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint32_t command = ((a & 0xFF) << 8) | 0x40;
+        if (!Write32(t.base, t.bus, 0, 0, reg, command)) return 0;
+        if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return 0;
+        // The controller answers at function 0; three reads in a row, the last one counts.
+        const uint32_t limit = 500000;
+        uint32_t value = 0;
+        bool done = false, failed = false;
+        for (uint32_t tries = 1; tries <= limit && !failed; ++tries) {
+            value = 0;
+            for (int k = 0; k < 3 && !failed; ++k) failed = !Read32(t.base, t.bus, 0, 0, reg, &value);
+            if (failed || tries == limit) break;
+            if (!(value & 1)) done = true;
+            if (done) break;
+        }
+        Debug("i=%d, r data=%lx", int(a), UL(value));
+        if (!done) return 0;
+        PutWord(image, a, uint16_t(value >> 16));
+        ++count;
+    }
+    return count;
+}
+
+int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        uint32_t command = (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x62;
+        if (!Write32(t.base, t.bus, t.device, t.function, reg, command)) return 0;
+        if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return 0;
+        Sleep(1);
+        Debug("i=%d, w data=%lx %lx", int(a), UL(word), UL(command | 1));
+        const uint32_t limit = 300000;
+        uint32_t value = 0, reads = 0;
+        bool done = false, failed = false;
+        for (uint32_t tries = 1; tries <= limit; ++tries) {
+            value = 0;
+            if (!Read32(t.base, t.bus, t.device, t.function, reg, &value)) {
+                failed = true;
+                break;
+            }
+            ++reads;
+            Sleep(1);
+            if (tries == limit) break;
+            if (!(value & 1)) {
+                done = true;
+                break;
+            }
+        }
+        Debug("read back =%lx, ulTry=%ld", UL(value), long(reads));
+        if (!done || failed) return 0;
+    }
+    return int(WordsIn(end));
+}
+
+// ---- Command registers polled back-to-back (register 0x70, register 0xC8): one transaction
+// is the command, the command with the start bit, and a poll of the start bit.
+
+bool PolledTransaction(const Target& t, uint32_t reg, uint32_t command, uint32_t* value) {
+    if (!Write32(t.base, t.bus, t.device, t.function, reg, command)) return false;
+    if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return false;
+    const uint32_t limit = 300000;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        *value = 0;
+        if (!Read32(t.base, t.bus, t.device, t.function, reg, value)) return false;
+        if (tries == limit) return false;
+        if (!(*value & 1)) return true;
+    }
+    return false;
+}
+
+// Register 0x70 carries eight bits of the byte address: the words from byte 0x100 on cannot
+// be reached. A read leaves them blank (0xFFFF) rather than showing the word 0x100 lower.
+uint32_t Reg70Read(const Target& t, unsigned char* image, uint32_t end) {
+    uint32_t reachable = std::min<uint32_t>(end, 0x100);
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < reachable; a += 2) {
+        uint32_t value;
+        if (!PolledTransaction(t, 0x70, (a & 0xFF) << 8, &value)) return 0;
+        PutWord(image, a, uint16_t(value >> 16));
+        ++count;
+    }
+    if (end > reachable) {
+        Debug("eeprom_read, bytes %x to %x cannot be addressed through register 0x70, shown as ffff",
+              unsigned(reachable), unsigned(end - 1));
+        for (uint32_t a = reachable; a < end; a += 2) PutWord(image, a, 0xFFFF);
+    }
+    return count;
+}
+
+int Reg70Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
+    // A changed word that the controller cannot address fails the write before anything is
+    // written; written through the 8-bit address it would land on the word 0x100 lower.
+    for (uint32_t a = 0x100; a < end; a += 2) {
+        if (GetWord(pNew, a) != GetWord(pOld, a)) {
+            Debug("eeprom_write, word at %x changed but cannot be addressed through register 0x70, nothing written",
+                  unsigned(a));
+            return 0;
+        }
+    }
+    for (uint32_t a = 0; a < std::min<uint32_t>(end, 0x100); a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        uint32_t value;
+        if (!PolledTransaction(t, 0x70, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x02, &value)) return 0;
+    }
+    return int(WordsIn(end));
+}
+
+uint32_t RegC8Read(const Target& t, unsigned char* image, uint32_t end) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint32_t value;
+        if (!PolledTransaction(t, 0xC8, ((a & 0xFF) << 8) | 0x40, &value)) return 0;
+        PutWord(image, a, uint16_t(value >> 16));
+        ++count;
+    }
+    return count;
+}
+
+int RegC8Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        uint32_t value;
+        if (!PolledTransaction(t, 0xC8, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x42, &value)) return 0;
+    }
+    return int(WordsIn(end));
+}
+
+// ---- The UARTs: register 0xDC, no poll; a fixed wait and one read.
+
+bool UartTransaction(const Target& t, uint32_t command, DWORD waitMs, uint32_t* value) {
+    if (!Write32(t.base, t.bus, t.device, t.function, 0xDC, command)) return false;
+    if (!Write32(t.base, t.bus, t.device, t.function, 0xDC, command | 1)) return false;
+    Sleep(waitMs);
+    if (!Read32(t.base, t.bus, t.device, t.function, 0xDC, value)) return false;
+    return !(*value & 1);
+}
+
+uint32_t UartRead(const Target& t, unsigned char* image, uint32_t end) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint32_t value;
+        if (!UartTransaction(t, ((a & 0xFE) | 1) << 4, 500, &value)) return 0;
+        PutWord(image, a, uint16_t(value >> 16));
+        ++count;
+    }
+    return count;
+}
+
+int UartWrite(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
+    // A UART EEPROM with content carries the signature 0xA868 in word 0.
+    if (GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, 0xA868);
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        uint32_t value;
+        if (!UartTransaction(t, (uint32_t(word) << 16) | ((a & 0xFF) << 4) | 0x08, 2000, &value)) return 0;
+    }
+    return int(WordsIn(end));
+}
+
+// ---- Type codes 0x4E81 and 0x8606: address/data register and control register at function 0.
+
+struct AddressData {
+    uint32_t dr, cr;
+};
+
+uint32_t AddressDataRead(const Target& t, const AddressData& r, unsigned char* image, uint32_t end) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < end; a += 2) {
+        if (!Write32(t.base, t.bus, 0, 0, r.dr, a)) return 0;
+        if (!Write32(t.base, t.bus, 0, 0, r.cr, 0x27)) return 0;
+        const uint32_t limit = 300;
+        bool done = false;
+        for (uint32_t tries = 1; tries <= limit; ++tries) {
+            Sleep(1);
+            uint32_t value;
+            if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return 0;
+            if (tries == limit) break;
+            if (!(value & 1)) {
+                done = true;
+                break;
+            }
+        }
+        if (!done) return 0;
+        uint32_t data;
+        if (!Read32(t.base, t.bus, 0, 0, r.dr, &data)) return 0;
+        PutWord(image, a, uint16_t(data >> 16));
+        ++count;
+    }
+    return count;
+}
+
+// Writes a control code and waits (limit tries of waitMs) until the busy bits 9:8 are clear.
+// Reaching the limit does not fail the write; a register that cannot be read does.
+bool AddressDataSettle(const Target& t, const AddressData& r, uint32_t code, uint32_t limit, DWORD waitMs) {
+    if (!Write32(t.base, t.bus, 0, 0, r.cr, code)) return false;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        Sleep(waitMs);
+        uint32_t value;
+        if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return false;
+        if (tries == limit || !(value & 0x300)) break;
+    }
+    return true;
+}
+
+int AddressDataWrite(const Target& t, const AddressData& r, unsigned char* pNew, const unsigned char* pOld,
+                     uint32_t end) {
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        if (!AddressDataSettle(t, r, 0x6D, 500, 1)) return 0;
+        if (!Write32(t.base, t.bus, 0, 0, r.dr, (uint32_t(word) << 16) | a)) return 0;
+        if (!AddressDataSettle(t, r, 0x65, 800, 2)) return 0;
+        // Status reads until the EEPROM is no longer busy (bit 8); a status read counts only
+        // when the controller finished it (bit 0 clear).
+        const uint32_t limit = 300;
+        bool ready = false;
+        for (uint32_t tries = 1; tries <= limit; ++tries) {
+            if (!Write32(t.base, t.bus, 0, 0, r.cr, 0x6B)) return 0;
+            Sleep(5);
+            uint32_t value;
+            if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return 0;
+            if (tries == limit) break;
+            if (!(value & 0x101)) {
+                ready = true;
+                break;
+            }
+        }
+        if (!ready) return 0;
+    }
+    return int(WordsIn(end));
+}
+
+enum class Protocol { None, Split, Reg70, RegC8, Uart, AddressData, SerialFlash };
+
+struct Dispatch {
+    Protocol protocol = Protocol::None;
+    uint32_t reg = 0;   // command register; control register of the serial flashes
+    uint32_t reg2 = 0;  // address/data register; data register of the serial flashes
+    bool deviceZeroOnly = false;
+};
+
+Dispatch Choose(uint16_t ulType, bool forWrite) {
+    switch (ulType) {
+    case 0x6A61: return {Protocol::Split, 0xDC, 0, true};
+    case 0x4E73: return {Protocol::Split, 0xBC, 0, true};
+    case 0x9C47:
+    case 0x8E83:
+    case 0x8E86: return {Protocol::Reg70, 0x70};
+    case 0x8E84: return forWrite ? Dispatch{} : Dispatch{Protocol::Reg70, 0x70};
+    case 0x5C23: return {Protocol::RegC8, 0xC8};
+    case 0x0E61:
+    case 0x0E62:
+    case 0x0E64:
+    case 0x0E68: return {Protocol::Uart, 0xDC};
+    case 0x4E81: return {Protocol::AddressData, 0xA0, 0xA4, true};
+    case 0x8606: return {Protocol::AddressData, 0xE4, 0xE8, true};
+    case 0x4E95: return {Protocol::SerialFlash, 0x87C, 0x880};
+    case 0x3A42: return {Protocol::SerialFlash, 0x308, 0x30C};
+    default: return {};
+    }
+}
+
+// The refusals, in their order, for a chosen protocol: device number, the UART switch, no
+// protocol. Returns true when the call may go on.
+bool Admitted(const Dispatch& d, uint32_t device) {
+    if (d.deviceZeroOnly && device != 0) return false;
+    if (d.protocol == Protocol::Uart && !g_blSu6xEP) return false;
+    return d.protocol != Protocol::None;
+}
+
+uint32_t ReadDispatched(const Target& t, uint16_t ulType, unsigned char* image, uint32_t ulLength) {
+    Dispatch d = Choose(ulType, false);
+    if (!Admitted(d, t.device)) return 0;
+    if (d.protocol == Protocol::SerialFlash) return serial_eeprom_read(t.base, t.bus, d.reg, d.reg2, image, ulLength);
+    uint32_t end = RangeEnd(ulLength);
+    if (end == 0) return 0;
+    switch (d.protocol) {
+    case Protocol::Split: return SplitRead(t, d.reg, image, end);
+    case Protocol::Reg70: return Reg70Read(t, image, end);
+    case Protocol::RegC8: return RegC8Read(t, image, end);
+    case Protocol::Uart: return UartRead(t, image, end);
+    case Protocol::AddressData: return AddressDataRead(t, {d.reg2, d.reg}, image, end);
+    default: return 0;
+    }
+}
+
+int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+    Dispatch d = Choose(ulType, true);
+    if (!Admitted(d, t.device)) return 0;
+    if (d.protocol == Protocol::SerialFlash) return serial_eeprom_write(t.base, t.bus, d.reg, d.reg2, pNew, pOld);
+    uint32_t end = RangeEnd(ulLength);
+    if (end == 0) return 0;
+    int iCount = 0;
+    switch (d.protocol) {
+    case Protocol::Split: iCount = SplitWrite(t, d.reg, pNew, pOld, end); break;
+    case Protocol::Reg70: iCount = Reg70Write(t, pNew, pOld, end); break;
+    case Protocol::RegC8: iCount = RegC8Write(t, pNew, pOld, end); break;
+    case Protocol::Uart: iCount = UartWrite(t, pNew, pOld, end); break;
+    case Protocol::AddressData: iCount = AddressDataWrite(t, {d.reg2, d.reg}, pNew, pOld, end); break;
+    default: break;
+    }
+    return iCount > 0 ? Finish(pNew, pOld, iCount) : 0;
+}
+
+}  // namespace
+
+uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
+                     unsigned char* image, uint32_t ulLength) {
+    Debug("eeprom_read, ulType=%x, g_blNoEP=%x", unsigned(ulType), unsigned(g_blNoEP));
+    if (g_blNoEP) return 0;
+    BusyShow();
+    uint32_t result = image ? ReadDispatched({base, bus, device, function}, ulType, image, ulLength) : 0;
+    BusyEnd();
+    return result;
+}
+
+int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
+                 unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+    if (g_blNoEP) return 0;
+    BusyShow();
+    int result = pNew && pOld ? WriteDispatched({base, bus, device, function}, ulType, pNew, pOld, ulLength) : 0;
+    BusyEnd();
+    return result;
+}

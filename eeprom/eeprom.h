@@ -28,3 +28,21 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
 // EEPROM again.
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                  unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
+
+// The serial flashes of the 16-port and third-generation switches.
+
+// The address mode of the serial flashes: 0 (two address bytes) or 0x80000000 (the over-64K
+// mode, three address bytes). 0x80000000 at start; each size detection sets it, and it is
+// kept for the whole run (a write uses the mode the last read found).
+extern uint32_t over64k;
+// Set when the last size detection could not tell the mode from the flash's content; the
+// next serial write then tests the size after its erase (a read never erases or writes).
+extern bool g_blFlashSizeUnknown;
+
+// Polls the control register until the running opcode is done: 1, or 0 when it timed out.
+int EEPROM_Wait_for_Stop(uint64_t base, uint32_t ulCtrlReg, uint32_t bus);
+// Reads the flash status until it is ready: 1 ready, 2 still busy after the last poll,
+// 0 when the read-status opcode itself did not finish.
+int EEPROM_Check_Busy(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uint32_t bus);
+// Chooses over64k for the flash behind the register pair; always returns 1.
+int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uint32_t bus);

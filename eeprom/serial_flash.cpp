@@ -1,0 +1,316 @@
+// The serial flashes of the 16-port and third-generation switches: a control register that
+// issues one flash opcode at a time and a data register for the address and the data word,
+// both at function 0 of device 0. Size detection, reads, and writes with erase and verify.
+#include <algorithm>
+
+#include "eeprom/eeprom.h"
+#include "eeprom/engine.h"
+#include "platform/win32.h"
+
+uint32_t over64k = 0x80000000u;
+bool g_blFlashSizeUnknown = false;
+
+using namespace eeprom_engine;
+
+namespace {
+
+constexpr uint32_t kOver64k = 0x80000000u;
+constexpr uint8_t kRead = 0x03, kProgram = 0x02, kReadStatus = 0x05, kWriteEnable = 0x06, kEraseAll = 0xC7;
+constexpr uint16_t kSignature = 0x1516;
+constexpr uint32_t kTestValue = 0x1C3A2000u;  // the maker's vendor id as data word, byte address 0x2000
+
+unsigned long UL(uint32_t value) { return static_cast<unsigned long>(value); }
+
+// The flash behind one register pair.
+struct Flash {
+    uint64_t base;
+    uint32_t bus, ctrl, data;
+
+    bool ReadData(uint32_t* value) const { return Read32(base, bus, 0, 0, data, value); }
+    bool WriteData(uint32_t value) const { return Write32(base, bus, 0, 0, data, value); }
+    // An opcode is the control word and then the same word with the start bit; over64k is
+    // taken anew for each of the two writes.
+    bool Issue(uint8_t opcode) const {
+        if (!Write32(base, bus, 0, 0, ctrl, over64k | (uint32_t(opcode) << 16) | 0x20)) return false;
+        return Write32(base, bus, 0, 0, ctrl, over64k | (uint32_t(opcode) << 16) | 0x21);
+    }
+    bool IssueAndWait(uint8_t opcode) const { return Issue(opcode) && EEPROM_Wait_for_Stop(base, ctrl, bus) == 1; }
+    // Reads the word at a byte address in the mode in force; false when a step failed.
+    bool ReadWord(uint32_t address, uint32_t* value) const {
+        return WriteData(address) && IssueAndWait(kRead) && ReadData(value);
+    }
+};
+
+bool HasFfByte(uint32_t word) { return (word & 0xFF) == 0xFF || (word & 0xFF00) == 0xFF00; }
+
+void SayMode() { Debug(over64k ? "Corvane: size is over 64k" : "Corvane: size is less than 64k"); }
+
+// Write enable, then erase commands until the status is ready, at most ten of them.
+// Returns 1 erased, 2 gave up (still busy), 0 a step failed.
+int EraseAll(const Flash& f, const char* againLine) {
+    if (!f.IssueAndWait(kWriteEnable)) return 0;
+    for (int commands = 1; commands <= 10; ++commands) {
+        if (!f.IssueAndWait(kEraseAll)) return 0;
+        int busy = EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus);
+        if (busy == 1) return 1;
+        if (busy == 0) return 0;
+        if (commands == 10) {
+            Debug("erase 10 times, give up!");
+            return 2;
+        }
+        Debug("%s", againLine);
+    }
+    return 2;
+}
+
+// The size test on an erased flash: one word programmed at byte address 0x2000 in the
+// over-64K mode and read back. Leaves the test word in the flash.
+bool SizeTest(const Flash& f) {
+    over64k = kOver64k;
+    if (!f.IssueAndWait(kWriteEnable)) return false;
+    uint32_t value;
+    if (!f.WriteData(kTestValue) || !f.ReadData(&value)) return false;
+    if (!f.IssueAndWait(kProgram)) return false;
+    if (EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus) == 0) return false;
+    if (!f.ReadWord(kTestValue & 0xFFFF, &value)) return false;
+    Debug("Corvane: write 1c3a, read %lx, over64k=%lx", UL(value), UL(over64k));
+    if ((value >> 16) != (kTestValue >> 16)) over64k = 0;
+    g_blFlashSizeUnknown = false;
+    SayMode();
+    return true;
+}
+
+}  // namespace
+
+int EEPROM_Wait_for_Stop(uint64_t base, uint32_t ulCtrlReg, uint32_t bus) {
+    const uint32_t limit = 400;
+    uint32_t value = 0;
+    bool stopped = false;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        Sleep(2);
+        if (!Read32(base, bus, 0, 0, ulCtrlReg, &value)) break;
+        if (tries == limit) break;
+        if (!(value & 1)) {
+            stopped = true;
+            break;
+        }
+    }
+    Debug("Corvane: wait for stop, r ctrl=%08lx", UL(value));
+    if (!stopped) {
+        BusyEnd();
+        Debug("Corvane: EEPROM_Wait_for_Stop(), ctrl=%lx", UL(value));
+        return 0;
+    }
+    return 1;
+}
+
+int EEPROM_Check_Busy(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uint32_t bus) {
+    Flash f{base, bus, ulCtrlReg, ulDataReg};
+    uint32_t checkdata = over64k ? 0x30001u : 1u;
+    if (!f.IssueAndWait(kReadStatus)) return 0;
+    const uint32_t limit = 100;
+    uint32_t value = 0;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        Sleep(30);
+        if (!f.ReadData(&value)) return 0;
+        Debug("Corvane: ulTry=%ld, read status value=%lx", long(tries - 1), UL(value));
+        Debug("i=%ld, ulData=%lx, checkdata=%lx, & result=%lx", long(tries), UL(value), UL(checkdata),
+              UL(value & checkdata));
+        if (tries == limit) break;
+        if (!(value & checkdata)) {
+            Debug("Corvane: EEPROM_Check_Busy(), (data reg)ulData=%08lx, checkdata=%lx", UL(value), UL(checkdata));
+            return 1;
+        }
+    }
+    BusyEnd();
+    Debug("resend write command!");
+    return 2;
+}
+
+int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uint32_t bus) {
+    Flash f{base, bus, ulCtrlReg, ulDataReg};
+    const bool over64kTried = over64k != 0;
+    uint32_t signature[2], size[2];
+    // The words at byte addresses 0 and 2; a wait that times out does not stop the detection,
+    // and a register that cannot be read counts as all ones.
+    auto readWord = [&](uint32_t address) {
+        uint32_t value = 0xFFFFFFFFu;
+        f.WriteData(address);
+        f.Issue(kRead);
+        EEPROM_Wait_for_Stop(base, ulCtrlReg, bus);
+        if (!f.ReadData(&value)) value = 0xFFFFFFFFu;
+        return value >> 16;
+    };
+    for (int i = 0; i < 2; ++i) {
+        signature[i] = readWord(0);
+        size[i] = readWord(2);
+        Debug("Corvane: i=%d, signature=%lx, size=%lx", i, UL(signature[i]), UL(size[i]));
+        if (signature[i] == kSignature) {
+            g_blFlashSizeUnknown = false;
+            SayMode();
+            return 1;
+        }
+        over64k = 0;
+    }
+    g_blFlashSizeUnknown = false;
+    if (signature[0] != size[0] && !HasFfByte(size[0])) {
+        over64k = kOver64k;
+    } else if (signature[1] != size[1] && !HasFfByte(size[1])) {
+        over64k = 0;
+    } else if (size[0] % 4 == 2) {
+        over64k = kOver64k;
+    } else if (size[1] % 4 == 2) {
+        over64k = 0;
+    } else {
+        // Nothing in the content tells the mode. When this detection never read in the
+        // over-64K mode, the signature is looked for there; nothing is erased or written.
+        if (!over64kTried) {
+            over64k = kOver64k;
+            uint32_t word = readWord(0);
+            Debug("Corvane: over-64k mode, signature=%lx", UL(word));
+            if (word == kSignature) {
+                SayMode();
+                return 1;
+            }
+            over64k = 0;
+        }
+        Debug("Corvane: can not know flash size, need erase and write one word to check");
+        Debug("Corvane: size unknown, two-byte addresses until a write checks it");
+        g_blFlashSizeUnknown = true;
+        return 1;
+    }
+    SayMode();
+    return 1;
+}
+
+namespace eeprom_engine {
+
+uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
+                            uint32_t ulLength) {
+    Flash f{base, bus, ulCtrlReg, ulDataReg};
+    EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
+    if (ulLength == 0) return 0;
+    uint32_t limit = ulLength;
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < limit; a += 2) {
+        if (a >= kImageBytes) {
+            Debug("Corvane: size=%lx runs past the image, read stops at %x", UL(limit - 4), unsigned(kImageBytes));
+            break;
+        }
+        uint16_t word = 0;
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            if (!f.WriteData(a) || !f.IssueAndWait(kRead)) return 0;
+            uint32_t value;
+            if (!f.ReadData(&value)) return 0;
+            word = uint16_t(value >> 16);
+            PutWord(image, a, word);
+            Debug("r %d data=%04x", int(a), unsigned(word));
+            if ((word != 0xFFFF && word != 0) || attempt == 4) break;
+            Debug("read back data=%04x, read again!", unsigned(word));
+        }
+        ++count;
+        if (a == 2) {
+            if (word == 0xFFFF) return 1;  // blank: no content
+            limit = uint32_t(word) + 4;
+        }
+    }
+    return count;
+}
+
+int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* pNew,
+                        unsigned char* pOld) {
+    Flash f{base, bus, ulCtrlReg, ulDataReg};
+    Debug("new=%x %x %x %x, old=%x %x %x %x", GetWord(pNew, 0), GetWord(pNew, 2), GetWord(pNew, 4), GetWord(pNew, 6),
+          GetWord(pOld, 0), GetWord(pOld, 2), GetWord(pOld, 4), GetWord(pOld, 6));
+    uint32_t size = GetWord(pNew, 2);
+    if (size == 0) return 0;  // no content to program
+    // The content is programmed from byte 0 to byte size + 2; it has to lie in the image,
+    // unless the new image is blank (word 0 0xFFFF), which only erases the flash.
+    const uint32_t lastWord = kImageBytes - 2;
+    if (size + 2 > lastWord && GetWord(pNew, 0) != 0xFFFF) {
+        Debug("Corvane: size=%ld runs past the image, nothing written", long(size));
+        return 0;
+    }
+    // Every word the write would program is compared.
+    bool differs = false;
+    for (uint32_t t = 0; t <= std::min(size + 2, lastWord); t += 2) {
+        if (GetWord(pNew, t) != GetWord(pOld, t)) {
+            differs = true;
+            break;
+        }
+    }
+    if (!differs && size % 2 == 0 && size + 2 <= lastWord) {
+        int iCount = int(size / 2);
+        std::copy(pNew, pNew + 2 * iCount, pOld);
+        return iCount;
+    }
+    Debug("Corvane: size=%ld", long(size));
+
+    Debug("Corvane: ulIndex=0 case, erase first");
+    if (EraseAll(f, "erase again") != 1) return 0;
+    if (g_blFlashSizeUnknown) {
+        // The size detection could not tell the mode; the flash is erased now, so the
+        // size test may write its word, which a second erase removes again.
+        if (!SizeTest(f)) return 0;
+        if (EraseAll(f, "erase again") != 1) return 0;
+    }
+
+    uint32_t value;
+    if (!f.ReadWord(0, &value)) return 0;
+    if ((value >> 16) == 0xFFFF) {
+        if (GetWord(pNew, 0) == 0xFFFF) {
+            BusyEnd();
+            Debug("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
+            std::copy(pNew, pNew + 4, pOld);
+            return 1;
+        }
+    } else {
+        if (!f.ReadWord(2, &value)) return 0;
+        size = value >> 16;
+        Debug("Corvane: original size=%lx", UL(size));
+        if (size + 2 > lastWord) {
+            Debug("Corvane: size=%ld runs past the image, nothing written", long(size));
+            return 0;
+        }
+    }
+
+    int iCount = 0;
+    for (uint32_t t = 0; t <= size + 2; t += 2) {
+        uint16_t word = GetWord(pNew, t);
+        if (!f.IssueAndWait(kWriteEnable)) return 0;
+        for (int attempt = 1;; ++attempt) {
+            uint32_t dataValue = (uint32_t(word) << 16) | t;
+            Debug("w %x to 0x%x", unsigned(dataValue), unsigned(ulDataReg));
+            uint32_t readBack;
+            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return 0;
+            if (!f.Issue(kProgram)) return 0;
+            Debug("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(ulCtrlReg));
+            if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return 0;
+            int busy = EEPROM_Check_Busy(base, ulCtrlReg, ulDataReg, bus);
+            if (busy == 0) return 0;
+            if (busy == 1) {
+                // Verify: read the word back at the address still in the data register.
+                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return 0;
+                Debug("Corvane: w %04lx, read %04lx", UL(word), UL(readBack >> 16));
+                if ((readBack >> 16) == word) break;
+                if (attempt == 10) {
+                    Debug("write 10 times, give up!");
+                    return 0;
+                }
+                Debug("read data!=write data, rewrite again!");
+                continue;
+            }
+            if (attempt == 10) {
+                Debug("write 10 times, give up!");
+                return 0;
+            }
+            Debug("write again!");
+        }
+        ++iCount;
+    }
+    Debug("Corvane: end of eeprom_write, iCount=%ld", long(iCount));
+    std::copy(pNew, pNew + 2 * iCount, pOld);
+    return iCount;
+}
+
+}  // namespace eeprom_engine
