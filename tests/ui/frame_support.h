@@ -1,0 +1,175 @@
+// Test support for the main window: the real frame created as the program's start creates
+// it, over a simulated machine behind the platform, with the debugger lines and the status
+// text at each line collected, and helpers that act as the user does (select a list line,
+// choose a menu command, answer a file dialog).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/dispatch.h"
+#include "app/file_dialog.h"
+#include "app/frame.h"
+#include "app/page_protocol.h"
+#include "app/page_table.h"
+#include "hw/devices.h"
+#include "hw/flags.h"
+#include "machine/sim_machine.h"
+#include "platform/platform.h"
+#include "support/sim_environment.h"
+
+namespace frametest {
+
+inline void ResetProgramState() {
+    g_blAll = g_blSu6xEP = g_blNewGen3 = g_blNoEP = false;
+    g_blEditEnabled = false;
+    if (g_pCfgImage) delete[] g_pCfgImage;
+    g_pCfgImage = nullptr;
+    g_nCfgSize = 0;
+    std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+    SetFileDialogHook(nullptr);
+}
+
+// The demo machine of the repository, with its own files in stateDir.
+inline std::shared_ptr<machine::SimMachine> DemoMachine(const std::string& stateDir) {
+    std::string path = std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto m = machine::ParseSimMachine(text.str(), path, stateDir, &error, std::string(QUILLON64_SOURCE_DIR) + "/machines");
+    EXPECT_TRUE(m) << error;
+    return m ? m : std::make_shared<machine::SimMachine>();
+}
+
+struct Line {
+    std::string text;
+    std::string status;  // the status text when the line was sent
+};
+
+class FrameRun {
+public:
+    explicit FrameRun(std::shared_ptr<machine::SimMachine> machine, std::vector<wxString> arguments = {"quillon64"})
+        : env(std::move(machine)) {
+        ResetProgramState();
+        platform::SetDebugHook([this](const char* line) {
+            env.debugLines.emplace_back(line);
+            lines.push_back({line, frame && frame->m_pStatusBar ? frame->m_pStatusBar->GetStatusText(0).ToStdString() : ""});
+        });
+        ApplyCommandLineSwitches(arguments);
+        frame = CreateMainWindow();
+    }
+    ~FrameRun() {
+        if (frame && !frame->IsBeingDeleted()) frame->Destroy();
+        wxTheApp->ProcessIdle();
+        frame = nullptr;
+        ResetProgramState();
+        testsupport::DiscardDriver();
+    }
+
+    machine::SimMachine& Machine() { return env.Machine(); }
+
+    int Count() const { return int(frame->m_pListBox->GetCount()); }
+    std::string ListLine(int i) const { return frame->m_pListBox->GetString(unsigned(i)).ToStdString(); }
+    // The list index of the function at "bb:dd:f" (the list line's start), or -1.
+    int IndexOf(const std::string& prefix) const {
+        for (int i = 0; i < Count(); ++i)
+            if (ListLine(i).rfind(prefix, 0) == 0) return i;
+        return -1;
+    }
+    // Selects a list line as a click does: the list box's selection event.
+    void Select(int index) {
+        if (index >= 0 && index < Count()) frame->m_pListBox->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, ID_LISTBOX);
+        event.SetInt(index);
+        event.SetEventObject(frame->m_pListBox);
+        frame->m_pListBox->GetEventHandler()->ProcessEvent(event);
+    }
+    int Select(const std::string& prefix) {
+        int index = IndexOf(prefix);
+        EXPECT_GE(index, 0) << prefix << " is not listed";
+        if (index >= 0) Select(index);
+        return index;
+    }
+    void Menu(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    bool Enabled(int id) const { return frame->GetMenuBar()->IsEnabled(id); }
+    std::string Status() const { return frame->m_pStatusBar->GetStatusText(0).ToStdString(); }
+    std::vector<wxWindow*> Pages() const {
+        std::vector<wxWindow*> pages;
+        for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i) pages.push_back(frame->m_pNotebook->GetPage(i));
+        return pages;
+    }
+    std::vector<std::string> Tabs() const {
+        std::vector<std::string> tabs;
+        for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i)
+            tabs.push_back(frame->m_pNotebook->GetPageText(i).ToStdString());
+        return tabs;
+    }
+    // The pages of a list of page numbers that the program has (classes not yet part of it
+    // have no instance).
+    std::vector<wxWindow*> Existing(const std::vector<int>& numbers) const {
+        std::vector<wxWindow*> pages;
+        for (int n : numbers)
+            if (frame->Page(n)) pages.push_back(frame->Page(n));
+        return pages;
+    }
+    bool HasLine(const std::string& text) const {
+        for (const Line& l : lines)
+            if (l.text == text) return true;
+        return false;
+    }
+    std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const Line& l : lines)
+            if (l.text.rfind(prefix, 0) == 0) found.push_back(l.text);
+        return found;
+    }
+
+    testsupport::SimEnvironment env;
+    std::vector<Line> lines;
+    TessalFrame* frame = nullptr;
+};
+
+// Answers the next file dialogs with a path (or a cancel for nullopt), and records titles.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::optional<std::string> path) : m_path(std::move(path)) {
+        SetFileDialogHook([this](FileDialogKind kind, const wxString& title) -> std::optional<wxString> {
+            kinds.push_back(kind);
+            titles.push_back(title.ToStdString());
+            if (!m_path) return std::nullopt;
+            return wxString(*m_path);
+        });
+    }
+    ~DialogAnswer() { SetFileDialogHook(nullptr); }
+    std::vector<FileDialogKind> kinds;
+    std::vector<std::string> titles;
+
+private:
+    std::optional<std::string> m_path;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace frametest
