@@ -46,8 +46,8 @@ const PageTableRow g_PageTable[kPageCount] = {
     {40, "wxPanelEEPROMRB84_2", 32103, "EEPROM2", "EEPROM2", false, nullptr},
     {41, "wxPanelEEPROMRG47", 32500, "EEPROM", "EEPROM", false, nullptr},
     {42, "wxPanelEEPROMRG47_2", 32501, "EEPROM2", "EEPROM2", false, nullptr},
-    {43, "wxPanelEEPROMSU68", 32400, "EEPROM", "EEPROM", false, nullptr},
-    {44, "wxPanelEEPROMSU88", 32700, "EEPROM", "EEPROM", false, nullptr},
+    {43, "wxPanelEEPROMSU68", 32400, "EEPROM", "EEPROM", false, &g_BindingEEPROMSU68},
+    {44, "wxPanelEEPROMSU88", 32700, "EEPROM", "EEPROM", false, &g_BindingEEPROMSU88},
 };
 
 const PageTableRow& PageRow(int number) { return g_PageTable[number - 1]; }

@@ -13,3 +13,7 @@ extern const PageBinding g_BindingPciExpressCapabilities;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities1;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities2;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities3;
+
+// EEPROM pages of the UARTs (pages/eeprom).
+extern const PageBinding g_BindingEEPROMSU68;
+extern const PageBinding g_BindingEEPROMSU88;

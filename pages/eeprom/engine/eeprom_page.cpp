@@ -1,0 +1,437 @@
+#include "pages/eeprom/engine/eeprom_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include "controls/hextextctrl.h"
+#include "controls/tooltips.h"
+#include "pages/eeprom/engine/hex_strict.h"
+#include "pages/eeprom/engine/plain_text_ctrl.h"
+
+namespace eepage {
+
+uint32_t ReadField(const unsigned char* image, unsigned offset, unsigned width) {
+    uint32_t value = 0;
+    for (unsigned i = width; i-- > 0;) value = (value << 8) | image[offset + i];
+    return value;
+}
+
+void WriteField(unsigned char* image, unsigned offset, unsigned width, uint32_t value) {
+    for (unsigned i = 0; i < width; ++i) image[offset + i] = uint8_t(value >> (8 * i));
+}
+
+namespace {
+
+int Or(int value, int fallback) { return value == kDefault ? fallback : value; }
+
+const int kRowFlags = wxLEFT | wxRIGHT | wxTOP;
+const int kLabelFlags = wxLEFT | wxRIGHT;
+const int kBoxFlags = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+const int kLineFlags = wxEXPAND | wxLEFT | wxRIGHT;
+
+wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
+    return new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
+                            wxDefaultPosition, wxSize(width, -1), style, "staticText");
+}
+
+// A text box of `kind` with its initial text, its stated size (a minimum) and its typing limit.
+wxTextCtrl* MakeTextBox(wxWindow* parent, Kind kind, int id, const wxString& initial, int pixelWidth,
+                        unsigned long maxLength) {
+    wxTextCtrl* box;
+    if (kind == Kind::Hex)
+        box = new wxHexTextCtrl(parent, id, initial, wxDefaultPosition, wxSize(pixelWidth, 16), wxBORDER_STATIC);
+    else
+        box = new wxPlainTextCtrl(parent, id, initial, wxDefaultPosition, wxSize(pixelWidth, 16), wxBORDER_STATIC);
+    box->SetMaxLength(maxLength);
+    return box;
+}
+
+// Gives a text box at least the size that `digits` of its widest hexadecimal digit need in
+// the toolkit's font (the stated pixel size stays the minimum).
+void FitBoxToHexText(wxTextCtrl* box, unsigned digits) {
+    if (digits == 0) return;
+    int widest = 0;
+    for (char digit : std::string_view("0123456789ABCDEF"))
+        widest = std::max(widest, box->GetTextExtent(wxString(digit, digits)).x);
+    wxSize wanted = box->GetSizeFromTextSize(widest);
+    wxSize minimum = box->GetMinSize();
+    box->SetMinSize(wxSize(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y)));
+}
+
+bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
+
+}  // namespace
+
+std::span<const Field> EepromPage::CurrentFields() const {
+    if (!m_spec->variants.empty() && m_spec->variant) {
+        int index = m_spec->variant();
+        if (index >= 0 && size_t(index) < m_spec->variants.size() &&
+            m_spec->variants[size_t(index)].size() == m_spec->fields.size())
+            return m_spec->variants[size_t(index)];
+    }
+    return m_spec->fields;
+}
+
+EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
+    Value value;
+    if (slot.field >= 0) {
+        const Field& field = CurrentFields()[size_t(slot.field)];
+        value.hasField = true;
+        value.kind = field.kind;
+        value.offset = field.offset;
+        value.width = field.width;
+        value.showDigits = field.showDigits ? field.showDigits : uint8_t(2 * field.width);
+        value.bit = field.bit;
+        value.choices = field.choices;
+    } else {
+        const Grid& grid = m_spec->grids[size_t(slot.grid)];
+        const GridRow& row = grid.rows[size_t(slot.row)];
+        value.kind = grid.kind;
+        value.offset = row.offsets[size_t(slot.port)];
+        value.hasField = value.offset != kNoField;
+        value.width = row.width;
+        value.showDigits = uint8_t(2 * row.width);
+    }
+    // A field must lie inside the image; a table that says otherwise shows and writes nothing.
+    if (value.hasField && (value.width < 1 || value.width > 4 || value.offset + value.width > kImageSize)) {
+        wxFAIL_MSG("an EEPROM page field lies outside the image");
+        value.hasField = false;
+    }
+    return value;
+}
+
+bool EepromPage::IsLive(const Slot& slot, int livePorts[]) const {
+    return slot.grid < 0 || slot.port < livePorts[slot.grid];
+}
+
+void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
+    m_spec = &spec;
+    m_panel = panel;
+    m_slots.clear();
+    m_gridStart.clear();
+
+    std::span<const Field> fields = CurrentFields();
+    m_slots.resize(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) m_slots[i].field = int(i);
+    for (size_t g = 0; g < spec.grids.size(); ++g) {
+        const Grid& grid = spec.grids[g];
+        m_gridStart.push_back(m_slots.size());
+        for (size_t r = 0; r < grid.rows.size(); ++r)
+            for (int p = 0; p < grid.ports; ++p) {
+                Slot slot;
+                slot.grid = int(g);
+                slot.row = int(r);
+                slot.port = p;
+                slot.alwaysDisabled = (grid.rows[r].alwaysDisabled >> p) & 1;
+                m_slots.push_back(slot);
+            }
+    }
+
+    if (spec.caption) {
+        panel->SetHelpText(wxGetTranslation(spec.caption));
+        if (spec.tooltip && ShowToolTips()) panel->SetToolTip(wxGetTranslation(spec.caption));
+    }
+
+    std::vector<wxSizer*> sizers;        // the sizers open, innermost last
+    std::vector<wxWindow*> parents{panel};  // the parent of new controls (a group's static box)
+
+    auto addSizer = [&](wxSizer* sizer, int flags, int border) {
+        if (sizers.empty())
+            panel->SetSizer(sizer);
+        else
+            sizers.back()->Add(sizer, 0, flags, border);
+        sizers.push_back(sizer);
+    };
+    auto current = [&]() -> wxSizer* {
+        wxASSERT_MSG(!sizers.empty(), "an EEPROM page layout places an item outside every sizer");
+        return sizers.back();
+    };
+
+    // Creates the control of slot `index` in `into`.
+    auto placeSlot = [&](size_t index, wxSizer* into, int flags, int border) {
+        Slot& slot = m_slots[index];
+        wxASSERT_MSG(!slot.control, "an EEPROM page layout places a field twice");
+        if (slot.control) return;
+        wxWindow* parent = parents.back();
+        wxWindow* control = nullptr;
+        if (slot.field >= 0) {
+            const Field& field = fields[size_t(slot.field)];
+            switch (field.kind) {
+            case Kind::Hex:
+            case Kind::Plain: {
+                unsigned digits = field.digits ? field.digits : 2u * field.width;
+                // The box always takes the widest text its field can show.
+                slot.maxLength = std::max<unsigned long>(digits, 2ul * field.width);
+                wxString initial = field.initial ? wxGetTranslation(field.initial) : wxGetTranslation(wxString('0', digits));
+                int pixels = field.boxWidth > 0 ? field.boxWidth : int(8 * digits);
+                control = MakeTextBox(parent, field.kind, field.id, initial, pixels, slot.maxLength);
+                break;
+            }
+            case Kind::Check:
+                control = new wxCheckBox(parent, field.id, field.label ? wxGetTranslation(field.label) : wxString(),
+                                         wxDefaultPosition, wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1), 0,
+                                         wxDefaultValidator, "check");
+                break;
+            case Kind::Choice: {
+                auto* combo = new wxComboBox(parent, field.id, wxEmptyString, wxDefaultPosition,
+                                             wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1), 0, nullptr,
+                                             wxCB_READONLY, wxDefaultValidator, "comboBox");
+                for (const Choice& choice : field.choices) combo->Append(wxGetTranslation(choice.label));
+                control = combo;
+                break;
+            }
+            }
+        } else {
+            const Grid& grid = spec.grids[size_t(slot.grid)];
+            const GridRow& row = grid.rows[size_t(slot.row)];
+            unsigned digits = 2u * row.width;
+            slot.maxLength = digits;
+            int pixels = grid.boxWidth[row.width] > 0 ? grid.boxWidth[row.width] : int(8 * digits);
+            control = MakeTextBox(parent, grid.kind, grid.idBase[size_t(slot.port)] + row.idStep,
+                                  wxGetTranslation(wxString('0', digits)), pixels, slot.maxLength);
+            if (slot.alwaysDisabled && grid.alwaysDisabledAt == DisableAt::Build) control->Disable();
+        }
+        slot.control = control;
+        into->Add(control, 0, flags, border);
+        // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
+        // a text box must still be wide and tall enough for its digits in this toolkit.
+        if (auto* text = wxDynamicCast(control, wxTextCtrl)) FitBoxToHexText(text, unsigned(slot.maxLength));
+    };
+
+    for (const Item& item : spec.layout) {
+        switch (item.op) {
+        case Op::VBox:
+            addSizer(new wxBoxSizer(wxVERTICAL), Or(item.flags, 0), Or(item.border, 0));
+            break;
+        case Op::HBox:
+            addSizer(new wxBoxSizer(wxHORIZONTAL), Or(item.flags, 0), Or(item.border, 0));
+            break;
+        case Op::Group: {
+            auto* box = new wxStaticBox(parents.back(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                        "groupBox");
+            addSizer(new wxStaticBoxSizer(box, wxVERTICAL), Or(item.flags, 0), Or(item.border, 0));
+            parents.push_back(box);
+            break;
+        }
+        case Op::End:
+            if (!sizers.empty()) {
+                if (auto* group = dynamic_cast<wxStaticBoxSizer*>(sizers.back()); group && parents.size() > 1)
+                    parents.pop_back();
+                sizers.pop_back();
+            }
+            break;
+        case Op::Label:
+            current()->Add(MakeLabel(parents.back(), item.text, Or(item.width, -1), item.style), 0,
+                           Or(item.flags, kLabelFlags), Or(item.border, 5));
+            break;
+        case Op::Control:
+            placeSlot(size_t(item.field), current(), Or(item.flags, kBoxFlags), Or(item.border, 4));
+            break;
+        case Op::HLine:
+        case Op::VLine:
+            current()->Add(new wxStaticLine(parents.back(), wxID_STATIC, wxDefaultPosition, wxDefaultSize,
+                                            item.op == Op::HLine ? wxLI_HORIZONTAL : wxLI_VERTICAL, "staticLine"),
+                           0, Or(item.flags, kLineFlags), Or(item.border, 5));
+            break;
+        case Op::Row:
+        case Op::TopField:
+        case Op::Caption: {
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            bool top = item.op == Op::TopField;
+            current()->Add(row, 0, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
+            const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
+            row->Add(MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style), 0, kLabelFlags, 5);
+            if (item.op != Op::Caption) placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), 4);
+            break;
+        }
+        case Op::Grid: {
+            const Grid& grid = spec.grids[size_t(item.field)];
+            wxSizer* into = current();
+            wxWindow* parent = parents.back();
+            if (!grid.headings.empty()) {
+                auto* row = new wxBoxSizer(wxHORIZONTAL);
+                into->Add(row, 0, grid.headingRowFlags, grid.headingRowBorder);
+                row->Add(MakeLabel(parent, "", grid.labelWidth, 0), 0, grid.headingFlags, grid.headingBorder);
+                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p)
+                    row->Add(MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0), 0, grid.headingFlags,
+                             grid.headingBorder);
+            }
+            size_t slot = m_gridStart[size_t(item.field)];
+            for (const GridRow& gridRow : grid.rows) {
+                auto* row = new wxBoxSizer(wxHORIZONTAL);
+                into->Add(row, 0, grid.rowFlags, grid.rowBorder);
+                row->Add(MakeLabel(parent, gridRow.label, grid.labelWidth, 0), 0, grid.labelFlags, grid.labelBorder);
+                for (int p = 0; p < grid.ports; ++p, ++slot) {
+                    placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
+                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports)
+                        row->Add(MakeLabel(parent, grid.spacer, grid.spacerWidth, 0), 0, grid.spacerFlags,
+                                 grid.spacerBorder);
+                }
+            }
+            break;
+        }
+        }
+    }
+    for (const Slot& slot : m_slots) {
+        wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
+        (void)slot;
+    }
+}
+
+void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* image) {
+    switch (value.kind) {
+    case Kind::Hex:
+    case Kind::Plain: {
+        char text[16];
+        std::snprintf(text, sizeof text, "%0*X", int(value.showDigits),
+                      unsigned(ReadField(image, value.offset, value.width)));
+        auto* box = static_cast<wxTextCtrl*>(slot.control);
+        size_t length = std::strlen(text);
+        if (length > slot.maxLength) {
+            // A layout chosen after the build may show more digits than the box was made
+            // for: the box takes them, it never shows a cut value.
+            slot.maxLength = length;
+            box->SetMaxLength(length);
+            FitBoxToHexText(box, unsigned(length));
+            if (m_panel->GetSizer()) m_panel->Layout();
+        }
+        box->SetValue(text);
+        break;
+    }
+    case Kind::Check:
+        static_cast<wxCheckBox*>(slot.control)->SetValue((image[value.offset] >> value.bit) & 1);
+        break;
+    case Kind::Choice: {
+        uint8_t byte = image[value.offset];
+        int chosen = wxNOT_FOUND;
+        for (size_t i = 0; i < value.choices.size(); ++i)
+            if ((byte & value.choices[i].match) == (value.choices[i].value & value.choices[i].match)) {
+                chosen = int(i);
+                break;
+            }
+        static_cast<wxComboBox*>(slot.control)->SetSelection(chosen);
+        break;
+    }
+    }
+}
+
+void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
+    std::vector<int> live(m_spec->grids.size());
+    for (size_t g = 0; g < live.size(); ++g)
+        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    for (Slot& slot : m_slots) {
+        Value value = ValueOf(slot);
+        if (slot.grid < 0) {
+            if (value.hasField) ShowSlot(slot, value, image);
+            continue;
+        }
+        // A column the device lacks, and a box without a field, keep their text.
+        if (!IsLive(slot, live.data()) || !value.hasField) {
+            slot.control->Disable();
+            continue;
+        }
+        ShowSlot(slot, value, image);
+        slot.control->Enable(!slot.alwaysDisabled);
+    }
+}
+
+void EepromPage::Focus(wxWindow* control) {
+    // Bring the page forward in its notebook, then the box.
+    if (auto* book = wxDynamicCast(m_panel->GetParent(), wxBookCtrlBase)) {
+        int index = book->FindPage(m_panel);
+        if (index != wxNOT_FOUND && book->GetSelection() != index) book->ChangeSelection(size_t(index));
+    }
+    control->SetFocus();
+    if (auto* text = wxDynamicCast(control, wxTextCtrl)) text->SelectAll();
+}
+
+bool EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
+    std::vector<int> live(m_spec->grids.size());
+    for (size_t g = 0; g < live.size(); ++g)
+        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+
+    // Everything goes into a copy first, so that a refused box leaves the image whole.
+    std::array<unsigned char, kImageSize> copy;
+    std::memcpy(copy.data(), image, kImageSize);
+
+    // Bytes of bit fields are rebuilt from zero out of their controls.
+    for (const Slot& slot : m_slots) {
+        Value value = ValueOf(slot);
+        if (value.hasField && !IsTextKind(value.kind)) copy[value.offset] = 0;
+    }
+    for (const Slot& slot : m_slots) {
+        Value value = ValueOf(slot);
+        if (!value.hasField || !IsLive(slot, live.data())) continue;
+        switch (value.kind) {
+        case Kind::Hex:
+        case Kind::Plain: {
+            // The text must outlive its UTF-8 form, which may point into it.
+            wxString boxText = static_cast<wxTextCtrl*>(slot.control)->GetValue();
+            wxScopedCharBuffer text = boxText.utf8_str();
+            uint32_t number = 0;
+            if (!ReadHexStrict(std::string_view(text.data(), text.length()), &number)) {
+                Focus(slot.control);
+                return false;
+            }
+            WriteField(copy.data(), value.offset, value.width, number);
+            break;
+        }
+        case Kind::Check:
+            if (static_cast<wxCheckBox*>(slot.control)->GetValue()) copy[value.offset] |= uint8_t(1u << value.bit);
+            break;
+        case Kind::Choice: {
+            int chosen = static_cast<wxComboBox*>(slot.control)->GetSelection();
+            if (chosen == wxNOT_FOUND || size_t(chosen) >= value.choices.size()) {
+                Focus(slot.control);
+                return false;
+            }
+            copy[value.offset] |= value.choices[size_t(chosen)].value;
+            break;
+        }
+        }
+    }
+    for (const FixedBytes& fixed : m_spec->fixed)
+        for (unsigned i = 0; i < fixed.count; ++i) copy[fixed.offset + i] = fixed.bytes[i];
+
+    std::memcpy(image, copy.data(), kImageSize);
+    return true;
+}
+
+std::array<uint8_t, kImageSize> EepromPage::DefaultContent(uint16_t vendorId, uint16_t deviceId) const {
+    std::array<uint8_t, kImageSize> content{};
+    const Defaults& defaults = m_spec->defaults;
+    std::copy_n(defaults.bytes.begin(), std::min(defaults.bytes.size(), kImageSize), content.begin());
+    for (const IdPlace& place : defaults.ids)
+        WriteField(content.data(), place.offset, 2, place.source == IdSource::VendorId ? vendorId : deviceId);
+    if (defaults.adjust) defaults.adjust(vendorId, deviceId, content.data());
+    return content;
+}
+
+void EepromPage::LoadDefault(uint16_t vendorId, uint16_t deviceId, unsigned char* image) {
+    std::array<uint8_t, kImageSize> content = DefaultContent(vendorId, deviceId);
+    if (m_spec->defaults.copyLength)
+        std::memcpy(image, content.data(), std::min(m_spec->defaults.copyLength, kImageSize));
+    Show(deviceId, content.data());
+}
+
+wxWindow* EepromPage::FieldControl(size_t index) const {
+    return index < m_spec->fields.size() ? m_slots[index].control : nullptr;
+}
+
+wxWindow* EepromPage::GridControl(size_t grid, size_t row, size_t port) const {
+    if (grid >= m_gridStart.size()) return nullptr;
+    const Grid& g = m_spec->grids[grid];
+    if (row >= g.rows.size() || port >= size_t(g.ports)) return nullptr;
+    return m_slots[m_gridStart[grid] + row * size_t(g.ports) + port].control;
+}
+
+}  // namespace eepage

@@ -1,0 +1,231 @@
+// The engine of the EEPROM pages. A page is described by const tables: its fields (label,
+// byte offset, width, box kind, window identifier, size), its per-port grids, the layout of
+// its sizers, the bytes that every collect writes whatever the boxes hold, and its default
+// content. One builder makes the controls from the tables; one show, one collect and one
+// default-content routine move values between a 512-byte EEPROM image and the controls.
+//
+// A field is a run of 1 to 4 bytes of the image at any byte offset, little-endian (the byte
+// at the lowest offset is the least significant). It is shown in upper-case hexadecimal,
+// two digits per byte, and collected by the strict reading of hex_strict.h: a box whose text
+// is not a hexadecimal number makes the whole collect fail and change nothing.
+//
+// Bit fields (check boxes and read-only combo boxes) share whole bytes: a collect rebuilds
+// each such byte from zero out of the controls that stand for its bits.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+class wxTextCtrl;
+
+namespace eepage {
+
+constexpr size_t kImageSize = 512;  // the EEPROM image `ep`
+constexpr int kMaxPorts = 6;
+constexpr uint16_t kNoField = 0xFFFF;  // a grid box that stands for no field
+
+enum class Kind : uint8_t {
+    Hex,     // wxHexTextCtrl: hexadecimal digits only, edits in red
+    Plain,   // wxPlainTextCtrl: any character, the text keeps its colour
+    Check,   // check box for one bit
+    Choice,  // read-only combo box for a group of bits
+};
+
+// One choice of a read-only combo box. The choice shown for a byte is the first whose
+// `match` bits of the byte equal its own `value` bits (match 0: a choice that takes every
+// byte no earlier choice took); collecting puts `value` into the byte.
+struct Choice {
+    const char* label;
+    uint8_t value;
+    uint8_t match;
+};
+
+struct Field {
+    const char* label;  // the name label (a check box's own text); null: the box has none
+    uint16_t offset;    // first byte in the image
+    uint8_t width;      // bytes, 1 to 4 (check and combo boxes: 1)
+    Kind kind;
+    int id;                       // window identifier
+    uint8_t digits = 0;           // typing limit and initial zeros; 0: two per byte
+    int16_t boxWidth = 0;         // pixels, a minimum (0: 8 per digit; combo/check: -1 default)
+    uint8_t showDigits = 0;       // fewest digits shown; 0: two per byte
+    uint8_t bit = 0;              // check box: the bit of the byte at `offset`
+    std::span<const Choice> choices = {};  // combo box: its choices, in order
+    const char* initial = nullptr;         // initial box text where it is not `digits` zeros
+};
+
+// A row of a per-port grid: one box per port, the field of port p at offsets[p] (kNoField for
+// a box that shows nothing and stays disabled once shown).
+struct GridRow {
+    const char* label;
+    uint8_t width;                                // bytes of each box's field
+    std::array<uint16_t, kMaxPorts> offsets;      // by port
+    int idStep;                                   // box id = Grid::idBase[p] + idStep
+    uint8_t alwaysDisabled = 0;                   // bit p: the box of port p is never enabled
+};
+
+enum class DisableAt : uint8_t { Build, Show };
+
+// A per-port grid: an optional heading row ("Port 0", ...) and its rows; columns of ports that
+// the shown device lacks are disabled, keep their text and are not collected.
+struct Grid {
+    std::span<const GridRow> rows;
+    int ports;
+    std::array<int, kMaxPorts> idBase;
+    std::span<const char* const> headings;  // heading texts by port; empty: no heading row
+    int labelWidth;                         // row labels and the empty heading cell
+    int headingWidth;
+    std::array<int16_t, 5> boxWidth;        // pixels, by field width in bytes
+    Kind kind = Kind::Hex;
+    const char* spacer = nullptr;           // in rows of 1-byte fields, after every box but the last
+    int spacerWidth = 0;
+    int (*livePorts)(uint16_t deviceId) = nullptr;  // ports the device has (null: all)
+    DisableAt alwaysDisabledAt = DisableAt::Build;
+    int rowFlags = wxLEFT | wxRIGHT | wxTOP, rowBorder = 5;
+    int labelFlags = wxLEFT | wxRIGHT, labelBorder = 5;
+    int boxFlags = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, boxBorder = 4;
+    int headingRowFlags = wxLEFT | wxRIGHT | wxTOP, headingRowBorder = 5;
+    int headingFlags = wxLEFT | wxRIGHT, headingBorder = 5;
+    int spacerFlags = wxLEFT | wxRIGHT, spacerBorder = 5;
+};
+
+// The layout, as a script of sizer steps. The first box sizer opened becomes the page's
+// sizer; each later one is added to the sizer open at that point, and End closes it.
+enum class Op : uint8_t {
+    VBox, HBox,  // open a box sizer
+    Group,       // open a vertical static box sizer around an empty static box
+    End,         // close the sizer opened last
+    Label,       // a static text: text, width, style
+    Control,     // the control of field `field`
+    HLine, VLine,
+    Row,       // row template: a horizontal sizer of the field's label (200 wide) and its control
+    TopField,  // a top-row field: a horizontal sizer of the label at its natural size and the control
+    Caption,   // a row that holds a label alone ("Group 1")
+    Grid,      // grid `field` of the page
+};
+
+constexpr int kDefault = -1;
+
+struct Item {
+    Op op;
+    int field = -1;            // Control, Row, TopField: field index; Grid: grid index
+    int flags = kDefault;      // sizer flags of the item (of the row sizer for Row/TopField/Caption)
+    int border = kDefault;
+    const char* text = nullptr;  // Label, Caption
+    int width = kDefault;        // label width in pixels (Label, Row, Caption)
+    long style = 0;              // Label: static text style
+    int boxFlags = kDefault;     // Row, TopField: flags of the value control
+};
+
+// Bytes that every successful collect writes, whatever the boxes hold (a signature word).
+struct FixedBytes {
+    uint16_t offset;
+    std::array<uint8_t, 4> bytes;
+    uint8_t count;
+};
+
+enum class IdSource : uint8_t { VendorId, DeviceId };
+
+// Where the default content takes the ids it is given: a little-endian word at `offset`.
+struct IdPlace {
+    uint16_t offset;
+    IdSource source;
+};
+
+struct Defaults {
+    std::span<const uint8_t> bytes;  // the default content from byte 0; the rest is zero
+    std::span<const IdPlace> ids;
+    // Any further id-dependent bytes, applied after the ids.
+    void (*adjust)(uint16_t vendorId, uint16_t deviceId, uint8_t* content) = nullptr;
+    // Bytes of the default content copied into the image from byte 0; 0: the defaults are
+    // only shown, and reach the image when a collect takes them from the boxes.
+    size_t copyLength = 0;
+};
+
+struct PageSpec {
+    const char* className;
+    const char* caption;  // help text (and tooltip when `tooltip`); null: none
+    bool tooltip;
+    std::span<const Field> fields;  // in member order; show and collect visit them in this order
+    std::span<const Grid> grids;
+    std::span<const Item> layout;
+    std::span<const FixedBytes> fixed;
+    Defaults defaults;
+    // A page whose fields move with a flag: the field table of each layout, all of the same
+    // length as `fields` and in the same order, and the function that picks one (read at the
+    // build and at every show and collect). Empty: always `fields`.
+    std::span<const std::span<const Field>> variants = {};
+    int (*variant)() = nullptr;
+};
+
+// The controls of one built page and the operations over its tables. A page class holds one
+// and forwards CreateControls, ShowEEPROM, CollectEEPROM and LoadDefaultEEPROM to it.
+class EepromPage {
+public:
+    // Builds the caption, sizers and controls of `spec` on `panel` (the page's CreateControls).
+    void Build(wxPanel* panel, const PageSpec& spec);
+
+    // Shows every field of the image; reads only the fields' bytes. `deviceId` chooses the
+    // live port columns of the grids.
+    void Show(uint16_t deviceId, const unsigned char* image);
+
+    // Collects every field into the image, and the fixed bytes. When a live box's text is not
+    // a hexadecimal number, nothing is written: the image keeps every byte, that box is
+    // brought into view, focused and its text selected, and the answer is false.
+    bool Collect(uint16_t deviceId, unsigned char* image);
+
+    // Builds the default content for the ids, copies its first `copyLength` bytes into the
+    // image, and shows it.
+    void LoadDefault(uint16_t vendorId, uint16_t deviceId, unsigned char* image);
+
+    // The default content for the ids (512 bytes), as LoadDefault shows it.
+    std::array<uint8_t, kImageSize> DefaultContent(uint16_t vendorId, uint16_t deviceId) const;
+
+    // The control of field `index` (in the order of the field table), or of a grid box.
+    wxWindow* FieldControl(size_t index) const;
+    wxWindow* GridControl(size_t grid, size_t row, size_t port) const;
+    const PageSpec& Spec() const { return *m_spec; }
+
+    // The field table of the layout in force now (`fields`, or the variant picked).
+    std::span<const Field> CurrentFields() const;
+
+private:
+    struct Slot {
+        wxWindow* control = nullptr;
+        int field = -1;  // index into the current field table, or -1 for a grid box
+        int grid = -1, row = -1, port = -1;
+        bool alwaysDisabled = false;
+        unsigned long maxLength = 0;  // text boxes: the typing limit
+    };
+    struct Value {  // what a slot stands for in the current layout
+        bool hasField = false;
+        Kind kind = Kind::Hex;
+        uint16_t offset = 0;
+        uint8_t width = 0;
+        uint8_t showDigits = 0;
+        uint8_t bit = 0;
+        std::span<const Choice> choices;
+    };
+
+    Value ValueOf(const Slot& slot) const;
+    bool IsLive(const Slot& slot, int livePorts[]) const;
+    void ShowSlot(Slot& slot, const Value& value, const unsigned char* image);
+    void Focus(wxWindow* control);
+
+    const PageSpec* m_spec = nullptr;
+    wxPanel* m_panel = nullptr;
+    std::vector<Slot> m_slots;            // fields first (in table order), then grid boxes
+    std::vector<size_t> m_gridStart;      // first slot of each grid
+};
+
+// Reads the little-endian value of `width` bytes at `offset`; stores one.
+uint32_t ReadField(const unsigned char* image, unsigned offset, unsigned width);
+void WriteField(unsigned char* image, unsigned offset, unsigned width, uint32_t value);
+
+}  // namespace eepage
