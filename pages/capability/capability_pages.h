@@ -92,3 +92,58 @@ class wxPanelPciExpressCapabilities : public wxPanel {
     }                                                                                                 \
     }                                                                                                 \
     const PageBinding binding = {Create##cls, Show##cls, nullptr, nullptr, nullptr};
+
+// Handlers of the AER page.
+#define Q64_AER_HANDLERS(X)                                                                         \
+    X(OnTextctrlDataCap000101Updated, 12006) X(OnTextctrlDataCap000102Updated, 12009)               \
+    X(OnTextctrlDataCap000103Updated, 12012) X(OnTextctrlDataCap000104Updated, 12015)               \
+    X(OnTextctrlDataCap000105Updated, 12018) X(OnTextctrlDataCap000106Updated, 12021)               \
+    X(OnTextctrlDataCap000108Updated, 12061) X(OnTextctrlDataCap000109Updated, 12064)               \
+    X(OnTextctrlDataCap00010aUpdated, 12067) X(OnTextctrlDataCap00010bUpdated, 12030)
+
+// The Advanced Error Reporting capability (0001h); a bridge between PCI Express and PCI/PCI-X
+// also shows its secondary registers.
+class wxPanelPciExpressExtendedCapabilities1 : public wxPanel {
+    Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressExtendedCapabilities1, 12000, wxSize(300, -1))
+    Q64_AER_HANDLERS(Q64_DECLARE_ROW_HANDLER)
+};
+
+// Handlers of the virtual-channel page.
+#define Q64_VC_HANDLERS(X)                                                                          \
+    X(OnTextctrlDataCap000203Updated, 13012) X(OnTextctrlDataCap000206Updated, 13021)               \
+    X(OnTextctrlDataCap000209Updated, 13030)                                                        \
+    X(OnTextctrlDataCap00020b00Updated, 13036) X(OnTextctrlDataCap00020b01Updated, 13037)           \
+    X(OnTextctrlDataCap00020b02Updated, 13038) X(OnTextctrlDataCap00020b03Updated, 13039)           \
+    X(OnTextctrlDataCap00020c00Updated, 13049) X(OnTextctrlDataCap00020c01Updated, 13050)           \
+    X(OnTextctrlDataCap00020c02Updated, 13051) X(OnTextctrlDataCap00020c03Updated, 13052)           \
+    X(OnTextctrlDataCap00020c04Updated, 13053) X(OnTextctrlDataCap00020c05Updated, 13054)           \
+    X(OnTextctrlDataCap00020c06Updated, 13055) X(OnTextctrlDataCap00020c07Updated, 13056)           \
+    X(OnTextctrlDataCap00020d00Updated, 13059) X(OnTextctrlDataCap00020d01Updated, 13060)           \
+    X(OnTextctrlDataCap00020d02Updated, 13061) X(OnTextctrlDataCap00020d03Updated, 13062)           \
+    X(OnTextctrlDataCap00020d04Updated, 13063) X(OnTextctrlDataCap00020d05Updated, 13064)           \
+    X(OnTextctrlDataCap00020d06Updated, 13065) X(OnTextctrlDataCap00020d07Updated, 13066)
+
+// The Virtual Channel capability (0002h): the port's registers, VC0 and VC1, the VC
+// arbitration table and the port arbitration tables of VC0 and VC1.
+class wxPanelPciExpressExtendedCapabilities2 : public wxPanel {
+    Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressExtendedCapabilities2, 13000, wxSize(300, -1))
+    Q64_VC_HANDLERS(Q64_DECLARE_ROW_HANDLER)
+};
+
+// Handlers of the page of further extended capabilities.
+#define Q64_EXTENDED_HANDLERS(X)                                                                    \
+    X(OnTextctrlDataCap000401Updated, 14006) X(OnTextctrlDataCap000d01Updated, 15005)               \
+    X(OnTextctrlDataCap000d02Updated, 15008) X(OnTextctrlDataCap001202Updated, 16008)               \
+    X(OnTextctrlDataCap001203Updated, 16011) X(OnTextctrlDataCap001204Updated, 16014)               \
+    X(OnTextctrlDataCap001205Updated, 16017) X(OnTextctrlDataCap001206Updated, 16020)               \
+    X(OnTextctrlDataCap001207Updated, 16023) X(OnTextctrlDataCap001801Updated, 17005)               \
+    X(OnTextctrlDataCap001802Updated, 17008) X(OnTextctrlDataCap001e02Updated, 18014)               \
+    X(OnTextctrlDataCap001e03Updated, 18015)
+
+// Device Serial Number (0003h), Power Budgeting (0004h), Access Control Services (000Dh),
+// Multicast (0012h), Latency Tolerance Reporting (0018h) and L1 PM Substates (001Eh), each in a
+// group of rows of its own.
+class wxPanelPciExpressExtendedCapabilities3 : public wxPanel {
+    Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressExtendedCapabilities3, 14000, wxSize(300, -1))
+    Q64_EXTENDED_HANDLERS(Q64_DECLARE_ROW_HANDLER)
+};

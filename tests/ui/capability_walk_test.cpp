@@ -41,7 +41,9 @@ TEST(ClassicWalk, EndsOnLoopsAndAtTheImageEnd) {
         for (auto [offset, byte] : c.bytes) image[offset] = static_cast<unsigned char>(byte);
         std::vector<unsigned> visits = ClassicVisits(image);
         EXPECT_EQ(visits.size(), c.visits);
-        if (!visits.empty()) EXPECT_EQ(visits.back(), c.last);
+        if (!visits.empty()) {
+            EXPECT_EQ(visits.back(), c.last);
+        }
         for (unsigned p : visits) EXPECT_LT(p, 0x100u);
     }
     EXPECT_EQ(FindClassicCapability(nullptr, 0, 0x10), -1);
