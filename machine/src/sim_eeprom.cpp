@@ -72,7 +72,7 @@ bool SimEeprom::Busy(SimMachine& machine, bool isRead) {
 
 uint16_t SimEeprom::ReadPart(uint32_t byteAddress) {
     ++m_stats.reads;
-    if (m_faults.badReads != 0) {
+    if (m_faults.badReads != 0 && (m_faults.badReadAt < 0 || uint32_t(m_faults.badReadAt) == byteAddress)) {
         if (m_faults.badReads > 0) --m_faults.badReads;
         return 0x0000;
     }
@@ -610,6 +610,7 @@ void BuildEeprom(SimMachine& machine, SimFunction& function, const nlohmann::jso
             else if (it.key() == "busy_reads") f.busyReads = int(Integer(it.value(), kw, 0, 100000000));
             else if (it.key() == "no_take") f.noTake = int(Integer(it.value(), kw, -1, 100000000));
             else if (it.key() == "bad_reads") f.badReads = int(Integer(it.value(), kw, -1, 100000000));
+            else if (it.key() == "bad_read_at") f.badReadAt = int(Integer(it.value(), kw, 0, int64_t(kLargestPart) - 2));
             else if (it.key() == "erase_busy" && serial) f.eraseBusy = Flag(it.value(), kw);
             else Fail(kw, "is not a known fault here");
         }

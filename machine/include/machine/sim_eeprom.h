@@ -24,6 +24,7 @@ struct EepromFaults {
     int busyReads = 0;       // after each start, this many reads of the register still show it running
     int noTake = 0;          // the next n writes or programs leave the cells as they were (-1: all)
     int badReads = 0;        // the next n reads of the part deliver 0x0000 instead of the word (-1: all)
+    int badReadAt = -1;      // ... only reads of this byte address (-1: any address)
     bool eraseBusy = false;  // serial flash: an erase never finishes
 };
 
