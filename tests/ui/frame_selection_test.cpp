@@ -1,0 +1,200 @@
+// Selecting functions of every family on the demo machine: title, status texts, the image
+// read, the EEPROM read or not, the menu items and the notebook's pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "controls/logo.h"
+#include "frame_support.h"
+
+using frametest::FrameRun;
+using testsupport::TempDir;
+
+namespace {
+
+enum Menu6 { kNone = 0, kFirstThree = 1, kAllSix = 2 };
+
+struct Expected {
+    const char* at;           // list line start
+    std::vector<int> pages;   // page numbers in notebook order (those the program has)
+    bool readsEeprom;
+    Menu6 menus;
+};
+
+std::vector<int> Pages(std::initializer_list<int> numbers) { return numbers; }
+
+void CheckMenus(FrameRun& run, Menu6 menus, const std::string& what) {
+    bool first = menus != kNone, second = menus == kAllSix;
+    EXPECT_EQ(run.Enabled(ID_MENU_LOAD_EEPROM_FILE), first) << what;
+    EXPECT_EQ(run.Enabled(ID_MENU_SAVE_EEPROM_FILE), first) << what;
+    EXPECT_EQ(run.Enabled(ID_MENU_READ_EEPROM), first) << what;
+    EXPECT_EQ(run.Enabled(ID_MENU_LOAD_DEFAULT_CONTENT), second) << what;
+    EXPECT_EQ(run.Enabled(ID_MENU_CLEAR_EEPROM), second) << what;
+    EXPECT_EQ(run.Enabled(ID_MENU_PROGRAM_EEPROM), second) << what;
+    EXPECT_TRUE(run.Enabled(ID_MENU_SAVE_REGISTERS)) << what;
+    EXPECT_TRUE(run.Enabled(ID_MENU_REFRESH)) << what;
+    EXPECT_TRUE(run.Enabled(ID_MENU_SET)) << what;
+}
+
+void SelectAndCheck(FrameRun& run, const Expected& e) {
+    std::string what = e.at;
+    std::memset(ep, 0x11, sizeof ep);
+    std::memset(ep_old, 0x22, sizeof ep_old);
+    run.lines.clear();
+    int index = run.Select(e.at);
+    ASSERT_GE(index, 0) << what;
+    const DeviceRecord& record = g_arrDevices[size_t(index)];
+    TessalFrame* f = run.frame;
+    EXPECT_EQ(f->m_iSelected, index) << what;
+    EXPECT_EQ(f->GetTitle(), "Quillon64" + run.ListLine(index)) << what;
+    // The status text while the image was read, and after.
+    ASSERT_FALSE(run.LinesStartingWith("it is ").empty()) << what;
+    for (const frametest::Line& line : run.lines)
+        if (line.text.rfind("it is ", 0) == 0)
+            EXPECT_EQ(line.status, g_blNoEP ? "Please wait to parse cfg registers..."
+                                            : "Please wait to parse cfg registers and eeprom content...")
+                << what;
+    EXPECT_EQ(run.Status(), std::string(17, ' ')) << what;
+    // The image: the record's size, as the machine holds it.
+    ASSERT_NE(g_pCfgImage, nullptr);
+    EXPECT_EQ(g_nCfgSize, record.usCfgSize) << what;
+    machine::Bdf bdf{uint8_t(record.ulBus), uint8_t(record.ulDevice), uint8_t(record.ulFunction)};
+    for (int offset = 0; offset < g_nCfgSize; offset += 4) {
+        uint32_t dword = uint32_t(g_pCfgImage[offset]) | uint32_t(g_pCfgImage[offset + 1]) << 8 |
+                         uint32_t(g_pCfgImage[offset + 2]) << 16 | uint32_t(g_pCfgImage[offset + 3]) << 24;
+        ASSERT_EQ(dword, run.Machine().ConfigRead(bdf, uint32_t(offset), 4)) << what << " offset " << offset;
+    }
+    // The EEPROM image: read (ep_old is then a copy of ep) or untouched.
+    if (e.readsEeprom) {
+        EXPECT_EQ(std::memcmp(ep, ep_old, sizeof ep), 0) << what;
+    } else {
+        EXPECT_TRUE(std::all_of(std::begin(ep), std::end(ep), [](unsigned char b) { return b == 0x11; })) << what;
+        EXPECT_TRUE(std::all_of(std::begin(ep_old), std::end(ep_old), [](unsigned char b) { return b == 0x22; })) << what;
+    }
+    CheckMenus(run, e.menus, what);
+    EXPECT_EQ(run.Pages(), run.Existing(e.pages)) << what;
+    // Titles as the page table gives them; the pages outside the set hidden (the notebook
+    // itself shows only its selected page).
+    std::vector<std::string> titles;
+    for (int n : e.pages)
+        if (f->Page(n)) titles.push_back(PageRow(n).title);
+    EXPECT_EQ(run.Tabs(), titles) << what;
+    for (int n = 1; n <= kPageCount; ++n)
+        if (wxPanel* page = f->Page(n); page && std::find(e.pages.begin(), e.pages.end(), n) == e.pages.end())
+            EXPECT_FALSE(page->IsShown()) << what << " " << n;
+    EXPECT_FALSE(f->m_pLogo->IsShown());
+    EXPECT_TRUE(g_blEditEnabled);
+    EXPECT_TRUE(std::all_of(std::begin(g_ucModifiedWidth), std::end(g_ucModifiedWidth), [](unsigned char w) { return w == 0; }))
+        << what << ": the fill recorded edits";
+}
+
+const int T0 = kPageType0, T1 = kPageType1, T1N = kPageType1_1, CAP = kPageCapabilities, PCIE = kPagePciExpress,
+          AER = kPageAer, VC = kPageVc, EXT = kPageExtended;
+
+}  // namespace
+
+TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    const Expected cases[] = {
+        // Switches of the GS95 family: the upstream port, a downstream port, the NT function.
+        {"10:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}), true, kAllSix},
+        {"11:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kFirstThree},
+        {"11:10:0",
+         Pages({T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}), false,
+         kFirstThree},
+        {"1E:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}), true, kAllSix},
+        {"12:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73, kPageEepromGS73, kPageEepromGS73_2}), true, kAllSix},
+        {"13:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73}), false, kFirstThree},
+        {"2E:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73L, kPageEepromGS73L, kPageEepromGS73L_2}), true,
+         kAllSix},
+        {"16:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
+        // The other vendor's 0x8606: the GS85 set, all six items on any port.
+        {"1A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
+        {"1B:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85}), false, kAllSix},
+        {"22:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMS61}), true, kAllSix},
+        {"23:02:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61}), false, kFirstThree},
+        {"2A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMS71}), true, kAllSix},
+        {"26:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMX10, kPageEepromMX10_2}), true, kAllSix},
+        {"28:00:0", Pages({T0, CAP, PCIE, kPageMiscUSB}), false, kNone},
+        // Bridges.
+        {"03:04:0", Pages({T1, CAP, kPageMiscKB2X, kPageEepromKB23}), false, kAllSix},
+        {"04:05:0", Pages({T1, CAP, kPageMiscKB2X}), false, kNone},
+        {"05:01:0", Pages({T1, CAP, kPageMiscKB3X, kPageEepromKB39}), false, kAllSix},
+        {"05:02:0", Pages({T1, CAP, kPageMiscKB3X}), false, kNone},
+        {"03:05:0", Pages({T1, CAP, kPageMiscXB26}), false, kNone},
+        {"32:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83, kPageEepromRB83, kPageEepromRB83_2}), true, kAllSix},
+        {"36:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83, kPageEepromRB84, kPageEepromRB84_2}), true, kAllSix},
+        {"02:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRG47, kPageEepromRG47, kPageEepromRG47_2}), true, kAllSix},
+        {"3A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83}), true, kNone},
+        {"3B:00:0", Pages({T0, CAP, PCIE}), false, kNone},
+        // UARTs without /su6xep.
+        {"01:00:0", Pages({T0, CAP, PCIE, AER, EXT, kPageMiscSU68}), false, kFirstThree},
+        {"33:00:0", Pages({T0, kPageEepromSU88}), false, kAllSix},
+        // Other vendors: the default set by class and capability list.
+        {"00:1C:0", Pages({T1, CAP, PCIE, AER, VC, EXT}), false, kNone},
+        {"04:06:0", Pages({T0, CAP}), false, kNone},
+    };
+    for (const Expected& e : cases) SelectAndCheck(run, e);
+    // A device that switched every EEPROM item on, then one of no EEPROM family: all off.
+    SelectAndCheck(run, cases[0]);
+    SelectAndCheck(run, cases[std::size(cases) - 1]);
+}
+
+TEST(FrameSelection, Su6xEpSwitchGivesTheUartTheirEeprom) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    SelectAndCheck(run, {"01:00:0", Pages({T0, CAP, PCIE, AER, EXT, kPageMiscSU68, kPageEepromSU68}), true, kAllSix});
+    SelectAndCheck(run, {"33:00:0", Pages({T0, kPageEepromSU88}), true, kAllSix});
+}
+
+TEST(FrameSelection, NoEpSwitchShowsNoEepromPageAndNoEepromItem) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/NOEP"});
+    SelectAndCheck(run, {"10:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), true, kNone});
+    SelectAndCheck(run, {"33:00:0", Pages({T0}), false, kNone});
+    // The EEPROM commands do nothing at all.
+    std::memset(ep, 0x44, sizeof ep);
+    for (int id : {ID_MENU_CLEAR_EEPROM, ID_MENU_LOAD_DEFAULT_CONTENT, ID_MENU_PROGRAM_EEPROM, ID_MENU_READ_EEPROM,
+                   ID_MENU_LOAD_EEPROM_FILE})
+        run.Menu(id);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    EXPECT_TRUE(std::all_of(std::begin(ep), std::end(ep), [](unsigned char b) { return b == 0x44; }));
+}
+
+TEST(FrameSelection, ThirdGenerationSwitchMarksTheRunAsNewGen3) {
+    TempDir state;
+    FrameRun run(testsupport::MachineFromJson(R"({
+      "ecam_base": "0xE0000000", "acpi": {},
+      "functions": [
+        {"at": "00:01.0", "vendor": "0x1C3A", "device": "0x4E73", "class": "0x060400", "secondary_bus": 1,
+         "subordinate_bus": 2, "capabilities": [{"type": "pcie", "port_type": "upstream"}]},
+        {"at": "01:00.0", "vendor": "0x1C3A", "device": "0x3A44", "class": "0x060400", "secondary_bus": 2,
+         "subordinate_bus": 2, "capabilities": [{"type": "pcie", "port_type": "upstream"}]}]})"));
+    // The scan already met the HS switch; the selection of an HS-44 says so, and so does
+    // every later selection.
+    run.Select("00:01:0");
+    run.Select("01:00:0");
+    run.Select("00:01:0");
+    auto gen3 = run.LinesStartingWith("it is ");
+    ASSERT_EQ(gen3.size(), 3u);
+    EXPECT_EQ(gen3[1], "it is new gen3 board");
+    EXPECT_EQ(gen3[2], "it is new gen3 board");
+    EXPECT_TRUE(g_blNewGen3);
+}
+
+TEST(FrameSelection, AnIndexOutsideTheListSelectsNothing) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    run.Select("10:00:0");
+    run.Select(run.Count() + 5);
+    EXPECT_EQ(g_pCfgImage, nullptr);
+    EXPECT_EQ(g_nCfgSize, 0);
+    EXPECT_EQ(run.frame->m_iSelected, -1);
+    EXPECT_TRUE(run.Pages().empty());
+    EXPECT_FALSE(g_blEditEnabled);
+    // Nothing acts on the freed image.
+    run.Menu(ID_MENU_REFRESH);
+    run.Menu(ID_MENU_SET);
+    EXPECT_EQ(g_pCfgImage, nullptr);
+}
