@@ -2,6 +2,7 @@
 // they show, what collecting writes and leaves alone, their defaults, and a collect that
 // refuses a box holding no hexadecimal number.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -290,6 +291,16 @@ TEST(EepromPageUart, EveryShownValueFitsItsBoxAndTypingKeepsTheLimit) {
         box->SetSelection(0, 1);
         Type(box, "y");  // in place of a selected character
         EXPECT_EQ(box->GetValue(), "y1z2") << page.name;
+        // Pasting takes the first line, as far as it fits.
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject("ABCDEFG\nxyz"));
+            wxTheClipboard->Close();
+            box->ChangeValue("1");
+            box->SetInsertionPointEnd();
+            box->Paste();
+            wxYield();
+            EXPECT_EQ(box->GetValue(), "1ABC") << page.name;
+        }
         // A text the program sets is never cut.
         box->ChangeValue("123456");
         EXPECT_EQ(box->GetValue(), "123456");

@@ -67,6 +67,25 @@ void FitBoxToHexText(wxTextCtrl* box, unsigned digits) {
     box->SetMinSize(wxSize(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y)));
 }
 
+// The flags of an item for a box sizer, without the alignment bits that the sizer ignores
+// (and that the toolkit asserts on): alignment along the sizer's own direction, and any
+// alignment of an item that expands across it.
+int SizerFlags(wxSizer* sizer, int flags) {
+    auto* box = dynamic_cast<wxBoxSizer*>(sizer);
+    if (!box) return flags;
+    const int alongVertical = wxALIGN_BOTTOM | wxALIGN_CENTER_VERTICAL;
+    const int alongHorizontal = wxALIGN_RIGHT | wxALIGN_CENTER_HORIZONTAL;
+    bool vertical = box->GetOrientation() == wxVERTICAL;
+    flags &= ~(vertical ? alongVertical : alongHorizontal);
+    if (flags & wxEXPAND) flags &= ~(vertical ? alongHorizontal : alongVertical);
+    return flags;
+}
+
+template <class T>
+void AddTo(wxSizer* sizer, T* item, int flags, int border) {
+    sizer->Add(item, 0, SizerFlags(sizer, flags), border);
+}
+
 bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
 
 }  // namespace
@@ -148,7 +167,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         if (sizers.empty())
             panel->SetSizer(sizer);
         else
-            sizers.back()->Add(sizer, 0, flags, border);
+            AddTo(sizers.back(), sizer, flags, border);
         sizers.push_back(sizer);
     };
     auto current = [&]() -> wxSizer* {
@@ -201,7 +220,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             if (slot.alwaysDisabled && grid.alwaysDisabledAt == DisableAt::Build) control->Disable();
         }
         slot.control = control;
-        into->Add(control, 0, flags, border);
+        AddTo(into, control, flags, border);
         // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
         // a text box must still be wide and tall enough for its digits in this toolkit.
         if (auto* text = wxDynamicCast(control, wxTextCtrl)) FitBoxToHexText(text, unsigned(slot.maxLength));
@@ -230,26 +249,27 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             }
             break;
         case Op::Label:
-            current()->Add(MakeLabel(parents.back(), item.text, Or(item.width, -1), item.style), 0,
-                           Or(item.flags, kLabelFlags), Or(item.border, 5));
+            AddTo(current(), MakeLabel(parents.back(), item.text, Or(item.width, -1), item.style),
+                  Or(item.flags, kLabelFlags), Or(item.border, 5));
             break;
         case Op::Control:
             placeSlot(size_t(item.field), current(), Or(item.flags, kBoxFlags), Or(item.border, 4));
             break;
         case Op::HLine:
         case Op::VLine:
-            current()->Add(new wxStaticLine(parents.back(), wxID_STATIC, wxDefaultPosition, wxDefaultSize,
-                                            item.op == Op::HLine ? wxLI_HORIZONTAL : wxLI_VERTICAL, "staticLine"),
-                           0, Or(item.flags, kLineFlags), Or(item.border, 5));
+            AddTo(current(),
+                  new wxStaticLine(parents.back(), wxID_STATIC, wxDefaultPosition, wxDefaultSize,
+                                   item.op == Op::HLine ? wxLI_HORIZONTAL : wxLI_VERTICAL, "staticLine"),
+                  Or(item.flags, kLineFlags), Or(item.border, 5));
             break;
         case Op::Row:
         case Op::TopField:
         case Op::Caption: {
             auto* row = new wxBoxSizer(wxHORIZONTAL);
             bool top = item.op == Op::TopField;
-            current()->Add(row, 0, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
+            AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
             const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
-            row->Add(MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style), 0, kLabelFlags, 5);
+            AddTo(row, MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style), kLabelFlags, 5);
             if (item.op != Op::Caption) placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), 4);
             break;
         }
@@ -259,22 +279,22 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             wxWindow* parent = parents.back();
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
-                into->Add(row, 0, grid.headingRowFlags, grid.headingRowBorder);
-                row->Add(MakeLabel(parent, "", grid.labelWidth, 0), 0, grid.headingFlags, grid.headingBorder);
+                AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
+                AddTo(row, MakeLabel(parent, "", grid.labelWidth, 0), grid.headingFlags, grid.headingBorder);
                 for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p)
-                    row->Add(MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0), 0, grid.headingFlags,
-                             grid.headingBorder);
+                    AddTo(row, MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0), grid.headingFlags,
+                          grid.headingBorder);
             }
             size_t slot = m_gridStart[size_t(item.field)];
             for (const GridRow& gridRow : grid.rows) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
-                into->Add(row, 0, grid.rowFlags, grid.rowBorder);
-                row->Add(MakeLabel(parent, gridRow.label, grid.labelWidth, 0), 0, grid.labelFlags, grid.labelBorder);
+                AddTo(into, row, grid.rowFlags, grid.rowBorder);
+                AddTo(row, MakeLabel(parent, gridRow.label, grid.labelWidth, 0), grid.labelFlags, grid.labelBorder);
                 for (int p = 0; p < grid.ports; ++p, ++slot) {
                     placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
                     if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports)
-                        row->Add(MakeLabel(parent, grid.spacer, grid.spacerWidth, 0), 0, grid.spacerFlags,
-                                 grid.spacerBorder);
+                        AddTo(row, MakeLabel(parent, grid.spacer, grid.spacerWidth, 0), grid.spacerFlags,
+                              grid.spacerBorder);
                 }
             }
             break;
