@@ -24,6 +24,7 @@
 #include "app/frame.h"
 #include "app/page_protocol.h"
 #include "app/page_table.h"
+#include "controls/hexvalue.h"
 #include "hw/devices.h"
 #include "hw/flags.h"
 #include "machine/sim_machine.h"
