@@ -1,0 +1,418 @@
+// The serial-flash protocol over the simulated flash engines: the address-mode detection,
+// reads sized by the length word, erase and verified programming, and their failures.
+#include <cstring>
+#include <functional>
+
+#include "eeprom_fixture.h"
+#include "hw/driver.h"
+#include "platform/platform.h"
+
+using namespace eepromtest;
+
+namespace {
+
+constexpr uint32_t kSmall = 0x10000;   // two address bytes
+constexpr uint32_t kLarge = 0x20000;   // three address bytes
+constexpr uint16_t kLength = 0x015C;   // content bytes after the 4-byte header (0x160 in all)
+
+// Header (signature, length word) and content words; the last two content words lie at byte
+// indexes length and length + 2.
+std::vector<uint16_t> FlashWords(uint16_t length = kLength) {
+    std::vector<uint16_t> words = {0x1516, length};
+    for (uint32_t i = 0; i < uint32_t(length + 1) / 2; ++i) words.push_back(uint16_t(0x2000 + i));
+    return words;
+}
+
+Image ImageOfWords(const std::vector<uint16_t>& words) {
+    Image image = ImageOf({}, 0xFF);
+    for (size_t i = 0; i < words.size() && i < 256; ++i) SetWord(image, uint32_t(2 * i), words[i]);
+    return image;
+}
+
+class SerialFlash : public EepromTest {
+protected:
+    // A GS95 switch (0x4E95, registers 0x87C/0x880) or an HS switch (0x3A42, 0x308/0x30C).
+    void BootFlash(uint32_t size, const std::vector<uint16_t>& words, const std::string& extra = "",
+                   uint16_t type = 0x4E95) {
+        m_type = type;
+        std::string entry = std::string(R"({"controller": ")") +
+                            (type == 0x4E95 ? "serial_flash_87c" : "serial_flash_308") + R"(", "size": )" +
+                            std::to_string(size) + R"(, "file": "flash-)" + std::to_string(++m_boots) + R"(.txt")";
+        if (!words.empty()) entry += R"(, "initial": ")" + HexOfWords(words) + "\"";
+        if (!extra.empty()) entry += ", " + extra;
+        entry += "}";
+        Boot(MachineText({ChipFunction("01:00.0", type, entry)}));
+    }
+    uint32_t Read(Image& image, uint32_t length = 0x160) {
+        return eeprom_read(kBase, 1, 0, 0, m_type, image.data(), length);
+    }
+    int Write(Image& next, Image& old) { return eeprom_write(kBase, 1, 0, 0, m_type, next.data(), old.data(), 0x160); }
+    // What the flash holds, as an image.
+    Image FlashImage() {
+        Image image;
+        for (uint32_t a = 0; a < 512; a += 2) SetWord(image, a, Chip()->Word(a));
+        return image;
+    }
+    uint16_t m_type = 0x4E95;
+    int m_boots = 0;  // each chip persists in a file of its own
+};
+
+TEST_F(SerialFlash, DetectsTheAddressModeWithoutWritingTheFlash) {
+    struct Case {
+        const char* what;
+        uint32_t size;
+        uint32_t modeBefore;
+        uint16_t type;
+    };
+    const Case cases[] = {
+        {"small flash, first detection", kSmall, 0x80000000u, 0x4E95},
+        {"small flash after a small one", kSmall, 0, 0x4E95},
+        {"large flash, first detection", kLarge, 0x80000000u, 0x4E95},
+        {"large flash after a small one", kLarge, 0, 0x4E95},
+        {"HS switch, small flash", kSmall, 0x80000000u, 0x3A42},
+        {"HS switch, large flash after a small one", kLarge, 0, 0x3A42},
+    };
+    const auto words = FlashWords();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BootFlash(c.size, words, "", c.type);
+        over64k = c.modeBefore;
+        Image ep = ImageOf({}, 0x00);
+        EXPECT_EQ(Read(ep), uint32_t(words.size()));
+        for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(WordOf(ep, uint32_t(2 * i)), words[i]) << "word " << i;
+        EXPECT_EQ(over64k, c.size > kSmall ? 0x80000000u : 0u);
+        EXPECT_FALSE(g_blFlashSizeUnknown);
+        EXPECT_TRUE(HasLine(c.size > kSmall ? "Corvane: size is over 64k" : "Corvane: size is less than 64k"));
+        EXPECT_EQ(Chip()->Stats().writes, 0u);
+        EXPECT_EQ(Chip()->Stats().erases, 0u);
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+TEST_F(SerialFlash, BlankFlashDecidesNothingAndIsNeitherErasedNorWritten) {
+    for (uint32_t size : {kSmall, kLarge}) {
+        SCOPED_TRACE(size);
+        BootFlash(size, {});
+        over64k = 0x80000000u;
+        Image ep = ImageOf({}, 0x00);
+        EXPECT_EQ(Read(ep), 1u) << "a blank length word ends the read";
+        EXPECT_EQ(WordOf(ep, 0), 0xFFFF);
+        EXPECT_EQ(WordOf(ep, 2), 0xFFFF);
+        EXPECT_EQ(WordOf(ep, 4), 0x0000);
+        EXPECT_TRUE(g_blFlashSizeUnknown);
+        EXPECT_TRUE(HasLine("Corvane: can not know flash size, need erase and write one word to check"));
+        EXPECT_EQ(Chip()->Stats().writes, 0u);
+        EXPECT_EQ(Chip()->Stats().erases, 0u);
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+TEST_F(SerialFlash, LengthWordSizesTheRead) {
+    struct Case {
+        const char* what;
+        uint16_t lengthWord;
+        uint32_t result;
+        size_t storedBytes;
+    };
+    const Case cases[] = {
+        {"length 0: header only", 0x0000, 2, 4},
+        {"blank length word", 0xFFFF, 1, 4},
+        {"length 8", 0x0008, 6, 12},
+        {"length beyond the image", 0x0300, 256, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint16_t> words = {0x1516, c.lengthWord};
+        for (int i = 0; i < 300; ++i) words.push_back(uint16_t(0x3000 + i));
+        BootFlash(kSmall, words);
+        // The image with guard bytes after it: nothing may be stored past its 512 bytes.
+        std::array<unsigned char, 600> buffer;
+        buffer.fill(0xCC);
+        EXPECT_EQ(eeprom_read(kBase, 1, 0, 0, 0x4E95, buffer.data(), 0x10), c.result);
+        EXPECT_NE(buffer[c.storedBytes - 1], 0xCC);
+        for (size_t b = c.storedBytes; b < buffer.size(); ++b) ASSERT_EQ(buffer[b], 0xCC) << "byte " << b;
+        EXPECT_TRUE(busy.Balanced());
+    }
+    EXPECT_TRUE(HasLineStartingWith("Corvane: size=300 runs past the image"));
+}
+
+TEST_F(SerialFlash, ZeroLengthWordIsReadFourTimesThenTaken) {
+    BootFlash(kSmall, {0x1516, 0x0000, 0x1111});
+    Image ep = ImageOf({}, 0xEE);
+    EXPECT_EQ(Read(ep), 2u);
+    EXPECT_EQ(WordOf(ep, 2), 0x0000);
+    EXPECT_EQ(CountLines("read back data=0000, read again!"), 3);
+    EXPECT_EQ(WordOf(ep, 4), 0xEEEE);
+}
+
+TEST_F(SerialFlash, WordThatReadsZeroIsReadAgain) {
+    auto words = FlashWords(8);
+    for (int bad : {3, 4}) {
+        SCOPED_TRACE(bad);
+        BootFlash(kSmall, words, R"("faults": {"bad_reads": )" + std::to_string(bad) + R"(, "bad_read_at": 6})");
+        Image ep = ImageOf({});
+        EXPECT_EQ(Read(ep), 6u);
+        EXPECT_EQ(WordOf(ep, 6), bad == 3 ? words[3] : 0x0000) << "the fourth read is taken whatever it holds";
+    }
+}
+
+TEST_F(SerialFlash, WriteErasesAndProgramsTheWholeContent) {
+    for (uint16_t type : {uint16_t(0x4E95), uint16_t(0x3A42)}) {
+        SCOPED_TRACE(type);
+        BootFlash(kSmall, FlashWords(), "", type);
+        Image ep = ImageOf({});
+        Read(ep);
+        Image old = ep, next = ep;
+        SetWord(next, 6, 0xC0DE);
+        Chip()->Stats() = {};
+        const int words = kLength / 2 + 2;
+        EXPECT_EQ(Write(next, old), words);
+        EXPECT_EQ(Chip()->Stats().erases, 1u);
+        EXPECT_EQ(Chip()->Stats().writes, uint64_t(words)) << "every word of the content is programmed";
+        EXPECT_EQ(old, next);
+        Image flash = FlashImage();
+        for (int i = 0; i < words; ++i) ASSERT_EQ(WordOf(flash, 2 * i), WordOf(next, 2 * i)) << "word " << i;
+        EXPECT_TRUE(HasLine("Corvane: end of eeprom_write, iCount=" + std::to_string(words)));
+        EXPECT_TRUE(busy.Balanced());
+
+        PowerCycle();
+        Image again = ImageOf({});
+        EXPECT_EQ(Read(again), uint32_t(words));
+        EXPECT_EQ(WordOf(again, 6), 0xC0DE);
+    }
+}
+
+TEST_F(SerialFlash, ChangeInTheLastTwoWordsIsProgrammed) {
+    BootFlash(kSmall, FlashWords());
+    Image ep = ImageOf({});
+    Read(ep);
+    Image old = ep, next = ep;
+    SetWord(next, kLength, 0x1111);
+    SetWord(next, kLength + 2, 0x2222);
+    EXPECT_EQ(Write(next, old), kLength / 2 + 2);
+    EXPECT_EQ(Chip()->Word(kLength), 0x1111);
+    EXPECT_EQ(Chip()->Word(kLength + 2), 0x2222);
+}
+
+TEST_F(SerialFlash, WritesThatNeedNoProgramming) {
+    struct Case {
+        const char* what;
+        uint16_t lengthWord;
+        bool change;
+        int result;
+        uint64_t erases;
+    };
+    const Case cases[] = {
+        {"unchanged content", kLength, false, kLength / 2, 0},
+        {"length 0", 0x0000, true, 0, 0},
+        {"length 0, unchanged", 0x0000, false, 0, 0},
+        {"length beyond the image", 0x0300, true, 0, 0},
+        // With an odd length the comparison never ends at the length: erased and rewritten.
+        {"odd length, unchanged", 0x015B, false, 0x15B / 2 + 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto words = FlashWords(kLength);
+        words[1] = c.lengthWord;
+        BootFlash(kSmall, words);
+        over64k = 0;  // the mode a read of this small flash leaves
+        Image old = ImageOfWords(words);
+        Image next = old;
+        if (c.change) SetWord(next, 8, 0x7777);
+        const Image oldCopy = old;
+        EXPECT_EQ(Write(next, old), c.result);
+        EXPECT_EQ(Chip()->Stats().erases, c.erases);
+        if (c.result == 0) {
+            EXPECT_EQ(old, oldCopy);
+            EXPECT_EQ(Chip()->Stats().writes, 0u);
+        }
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+TEST_F(SerialFlash, BlankNewImageOnlyErases) {
+    BootFlash(kSmall, FlashWords());
+    Image ep = ImageOf({});
+    Read(ep);
+    Image old = ep;
+    Image cleared = ImageOf({}, 0xFF);
+    busy = CountingBusy();
+    EXPECT_EQ(Write(cleared, old), 1);
+    EXPECT_TRUE(HasLine("Corvane: eeprom is empty, stop4 (normal), data=ffff"));
+    EXPECT_EQ(Chip()->Stats().erases, 1u);
+    EXPECT_EQ(Chip()->Stats().writes, 0u);
+    EXPECT_EQ(FlashImage(), ImageOf({}, 0xFF));
+    EXPECT_EQ(WordOf(old, 0), 0xFFFF);
+    EXPECT_EQ(WordOf(old, 2), 0xFFFF);
+    EXPECT_EQ(WordOf(old, 4), WordOf(ep, 4)) << "only words 0 and 1 are copied";
+    EXPECT_EQ(busy.ends, 1);
+    EXPECT_TRUE(busy.Balanced());
+}
+
+// A blank flash tells no address mode; the first write tests it after its erase, erases
+// the test word again and programs in the mode found.
+TEST_F(SerialFlash, WriteTestsTheSizeOfAFlashTheReadCouldNotTell) {
+    for (uint32_t size : {kSmall, kLarge}) {
+        SCOPED_TRACE(size);
+        BootFlash(size, {});
+        Image ep = ImageOf({});
+        EXPECT_EQ(Read(ep), 1u);
+        ASSERT_TRUE(g_blFlashSizeUnknown);
+        Image old = ep;
+        Image next = ImageOfWords(FlashWords());
+        EXPECT_EQ(Write(next, old), kLength / 2 + 2);
+        EXPECT_FALSE(g_blFlashSizeUnknown);
+        EXPECT_EQ(over64k, size > kSmall ? 0x80000000u : 0u);
+        EXPECT_EQ(Chip()->Stats().erases, 2u);
+        EXPECT_TRUE(HasLineStartingWith("Corvane: write 1c3a, read "));
+        EXPECT_EQ(Chip()->Word(0x2000), 0xFFFF) << "the test word was erased again";
+        for (uint32_t a = 0; a <= kLength + 2; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << "byte " << a;
+
+        // The next detection finds the signature at once.
+        over64k = 0x80000000u;
+        Image again = ImageOf({});
+        EXPECT_EQ(Read(again), uint32_t(kLength / 2 + 2));
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+TEST_F(SerialFlash, EraseThatStaysBusyIsRetriedThenGivenUp) {
+    struct Case {
+        const char* what;
+        std::string extra;
+        int result;
+        bool resend;
+    };
+    // The status polls after an erase: one every 30 ms after two 2 ms waits; the 100th of
+    // them times out whatever it shows.
+    const Case cases[] = {
+        {"erase ready on poll 99", R"("erase_us": 2959000)", kLength / 2 + 2, false},
+        {"erase ready on poll 100: polled again", R"("erase_us": 2989000)", kLength / 2 + 2, true},
+        {"erase never ends", R"("faults": {"erase_busy": true})", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BootFlash(kSmall, FlashWords(), c.extra);
+        Image ep = ImageOf({});
+        Read(ep);
+        Env().debugLines.clear();
+        busy = CountingBusy();
+        Image old = ep, next = ep;
+        SetWord(next, 6, 0xC0DE);
+        const Image oldCopy = old;
+        EXPECT_EQ(Write(next, old), c.result);
+        EXPECT_EQ(HasLine("resend write command!"), c.resend);
+        EXPECT_EQ(HasLine("erase again"), c.resend);
+        if (c.result == 0) {
+            EXPECT_EQ(CountLines("erase again"), 9);
+            EXPECT_TRUE(HasLine("erase 10 times, give up!"));
+            EXPECT_EQ(old, oldCopy);
+        } else {
+            EXPECT_EQ(old, next);
+        }
+        EXPECT_TRUE(busy.Balanced());
+        EXPECT_EQ(busy.shows, 1);
+    }
+}
+
+TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
+    struct Case {
+        const char* what;
+        std::string faults;
+        int result;
+        const char* line;
+        int lines;
+    };
+    const Case cases[] = {
+        {"verify reads wrong twice", R"("faults": {"bad_reads": 2, "bad_read_at": 6})", kLength / 2 + 2,
+         "read data!=write data, rewrite again!", 2},
+        {"program still busy at the last status poll", R"("write_us": 3500000)", kLength / 2 + 2, "write again!",
+         kLength / 2 + 2},
+        {"program that never takes", R"("faults": {"no_take": -1})", 0, "write 10 times, give up!", 1},
+        {"verify that never matches", R"("faults": {"bad_reads": -1, "bad_read_at": 6})", 0,
+         "read data!=write data, rewrite again!", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BootFlash(kSmall, FlashWords(), c.faults);
+        over64k = 0;  // the mode a read of this small flash leaves
+        Image old = ImageOfWords(FlashWords());
+        Image next = old;
+        SetWord(next, 6, 0xC0DE);
+        const Image oldCopy = old;
+        EXPECT_EQ(Write(next, old), c.result);
+        EXPECT_EQ(CountLines(c.line), c.lines);
+        if (c.result == 0) {
+            EXPECT_EQ(old, oldCopy);
+        } else {
+            EXPECT_EQ(Chip()->Word(6), 0xC0DE);
+            EXPECT_EQ(old, next);
+        }
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+TEST_F(SerialFlash, PollRulesOfTheControlAndStatusPolls) {
+    // The control poll: one read every 2 ms, 400 tries; an opcode that ends just before the
+    // 399th read is seen, one that ends before the 400th is not.
+    for (bool lastTry : {false, true}) {
+        SCOPED_TRACE(lastTry);
+        BootFlash(kSmall, FlashWords(8), lastTry ? R"("read_us": 799000)" : R"("read_us": 797000)");
+        Env().debugLines.clear();
+        Image ep = ImageOf({});
+        EXPECT_EQ(Read(ep), lastTry ? 0u : 6u);
+        EXPECT_EQ(HasLineStartingWith("Corvane: EEPROM_Wait_for_Stop(), ctrl="), lastTry);
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+TEST_F(SerialFlash, FaultsEndInFailureWithTheFlashAndTheOldImageKept) {
+    struct Fault {
+        const char* what;
+        std::string extra;
+        std::function<void(SerialFlash&)> arm;
+        bool flashUnchanged;
+    };
+    const auto failRequests = [](DWORD failing) {
+        return [failing](SerialFlash&) {
+            platform::SetRequestFault([failing](unsigned long code, const void*, unsigned long) { return code == failing; });
+        };
+    };
+    const Fault faults[] = {
+        {"engine never clears its start bit", R"("faults": {"stuck": true})", nullptr, true},
+        {"configuration reads fail outright", "", failRequests(IOCTL_KVRPCI_READ_MEMORY), false},
+        {"configuration writes fail outright", "", failRequests(IOCTL_KVRPCI_WRITE_MEMORY), true},
+        {"reads of the control register fail", "",
+         [](SerialFlash&) {
+             platform::SetRequestFault([](unsigned long code, const void* input, unsigned long size) {
+                 KVRPCI_MEMORY_REQUEST request{};
+                 std::memcpy(&request, input, std::min<size_t>(size, 8));
+                 return code == IOCTL_KVRPCI_READ_MEMORY && request.address == uint32_t(kBase | 1u << 20 | 0x87C);
+             });
+         },
+         true},
+        {"control register cannot be mapped", "",
+         [](SerialFlash& t) { t.M().FindFunction(machine::Bdf{1, 0, 0})->failingReads[0x87C] = -1; }, false},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        BootFlash(kSmall, FlashWords(), f.extra);
+        if (f.arm) f.arm(*this);
+        Image ep = ImageOf({}, 0x00);
+        EXPECT_EQ(Read(ep), 0u);
+        Image old = ImageOfWords(FlashWords()), next = old;
+        SetWord(next, 6, 0xC0DE);
+        const Image oldCopy = old;
+        over64k = 0;  // the flash's own mode: only the fault can fail the write
+        EXPECT_EQ(Write(next, old), 0);
+        EXPECT_EQ(old, oldCopy);
+        platform::SetRequestFault(nullptr);
+        if (f.flashUnchanged) {
+            EXPECT_EQ(Chip()->Stats().erases, 0u);
+            EXPECT_EQ(FlashImage(), ImageOfWords(FlashWords()));
+        }
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+}  // namespace
