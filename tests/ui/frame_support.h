@@ -111,6 +111,7 @@ public:
     }
     bool Enabled(int id) const { return frame->GetMenuBar()->IsEnabled(id); }
     std::string Status() const { return frame->m_pStatusBar->GetStatusText(0).ToStdString(); }
+    void SetStatusForTest(const std::string& text) { frame->m_pStatusBar->SetStatusText(text, 0); }
     std::vector<wxWindow*> Pages() const {
         std::vector<wxWindow*> pages;
         for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i) pages.push_back(frame->m_pNotebook->GetPage(i));

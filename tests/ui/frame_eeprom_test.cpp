@@ -1,0 +1,157 @@
+// The EEPROM commands on the real window over the demo machine: their status texts, what
+// they do to the EEPROM image and the pages, and the collection before "Program".
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "frame_support.h"
+
+using frametest::FrameRun;
+using testsupport::TempDir;
+
+namespace {
+
+constexpr int kSu88VendorBox = 32401;  // the SU88 page's first field: the word at 02h
+
+wxTextCtrl* Su88Box(FrameRun& run) {
+    wxPanel* page = run.frame->Page(kPageEepromSU88);
+    return page ? dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(kSu88VendorBox, page)) : nullptr;
+}
+
+bool All(const unsigned char* image, unsigned char value) {
+    return std::all_of(image, image + 512, [value](unsigned char b) { return b == value; });
+}
+
+// The status texts "Program" showed, in order, as seen when its debugger lines were sent.
+std::vector<std::string> ProgramStatuses(FrameRun& run) {
+    std::vector<std::string> statuses;
+    for (const auto& line : run.lines)
+        if (line.text.rfind("Corvane: before call eeprom_write", 0) == 0) statuses.push_back(line.status);
+    statuses.push_back(run.Status());
+    return statuses;
+}
+
+}  // namespace
+
+TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    run.Select("33:00:0");  // an SU88 PCI UART: its page shows without any switch
+    std::memcpy(ep_old, ep, sizeof ep);
+    std::vector<unsigned char> old(ep_old, ep_old + 512);
+
+    run.lines.clear();
+    run.Menu(ID_MENU_CLEAR_EEPROM);
+    EXPECT_EQ(run.Status(), "Done");
+    EXPECT_TRUE(run.HasLine("ClearEpromClick"));
+    EXPECT_TRUE(All(ep, 0xFF));
+    EXPECT_EQ(std::vector<unsigned char>(ep_old, ep_old + 512), old);
+    if (wxTextCtrl* box = Su88Box(run)) EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+
+    // "Read" shows the image again without touching the chip.
+    run.Machine().SetLogging(true);
+    run.Machine().ClearLog();
+    if (wxTextCtrl* box = Su88Box(run)) box->ChangeValue("1234");
+    run.Menu(ID_MENU_READ_EEPROM);
+    EXPECT_TRUE(run.Machine().Log().empty());
+    if (wxTextCtrl* box = Su88Box(run)) EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+
+    // "Load Default Content": the image becomes zeros (this page shows its defaults in its
+    // fields only).
+    run.SetStatusForTest("");
+    run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
+    EXPECT_EQ(run.Status(), "Done");
+    EXPECT_TRUE(All(ep, 0x00));
+    if (wxTextCtrl* box = Su88Box(run)) EXPECT_NE(box->GetValue(), "FFFF");
+}
+
+TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    struct Case {
+        const char* at;
+        const char* why;
+    } failing[] = {
+        {"28:00:0", "a function of no EEPROM family"},
+        {"11:01:0", "a GS95 port that is no upstream port"},
+        {"05:01:0", "the KB39 bridge"},
+        {"33:00:0", "an SU88 UART without /su6xep"},
+    };
+    for (const Case& c : failing) {
+        run.Select(c.at);
+        run.lines.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming fail"})) << c.why;
+    }
+}
+
+TEST(FrameEeprom, ProgramOfASerialFlashTakesTheWholeLengthWord) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    int index = run.Select("10:00:0");
+    ASSERT_GE(index, 0);
+    for (auto [low, high] : {std::pair{0x04, 0x01}, std::pair{0xFF, 0xFF}, std::pair{0x5C, 0x00}}) {
+        // The image as the page would collect it (without the page, as it stands).
+        ep[0] = 0x16;
+        ep[1] = 0x15;
+        ep[2] = static_cast<unsigned char>(low);
+        ep[3] = static_cast<unsigned char>(high);
+        if (wxPanel* page = run.frame->Page(kPageEepromGS95)) PageRow(kPageEepromGS95).binding->showEEPROM(page, g_arrDevices[size_t(index)], ep);
+        run.lines.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        unsigned expected = std::min(512u, unsigned(low | high << 8) + 4);
+        EXPECT_EQ(g_arrDevices[size_t(index)].usEepromLength, expected) << low << " " << high;
+        char line[80];
+        std::snprintf(line, sizeof line, "Corvane: before call eeprom_write, ulLength=%x", expected);
+        EXPECT_TRUE(run.HasLine(line)) << line;
+        std::snprintf(line, sizeof line, "ep[2]=%x, ep[3]=%x, ulLength=%x", unsigned(low), unsigned(high), expected);
+        EXPECT_TRUE(run.HasLine(line)) << line;
+    }
+}
+
+TEST(FrameEeprom, ProgramOfAnHsSwitchListsEveryFunctionAtTheNextRescan) {
+    TempDir state;
+    FrameRun run(testsupport::MachineFromJson(R"({
+      "ecam_base": "0xE0000000", "acpi": {},
+      "functions": [
+        {"at": "00:01.0", "vendor": "0x1C3A", "device": "0x3A44", "class": "0x060400", "secondary_bus": 1,
+         "subordinate_bus": 1, "capabilities": [{"type": "pcie", "port_type": "upstream"}]},
+        {"at": "02:00.0", "vendor": "0x8086", "device": "0x1533", "class": "0x020000"}]})"));
+    ASSERT_EQ(run.Count(), 1);
+    run.Select(0);
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_TRUE(g_blAll);
+    run.Menu(ID_MENU_RESCAN);
+    EXPECT_EQ(run.Count(), 2);
+}
+
+TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    run.Select("33:00:0");
+    wxTextCtrl* box = Su88Box(run);
+    if (!box) GTEST_SKIP() << "the SU88 EEPROM page is not part of the program yet";
+    std::vector<unsigned char> before(ep, ep + 512);
+    box->ChangeValue("zz");
+    run.lines.clear();
+    run.Machine().SetLogging(true);
+    run.Machine().ClearLog();
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming fail: a field holds no hexadecimal number");
+    EXPECT_FALSE(run.HasLine("Corvane: before call eeprom_write, ulLength=1e"));
+    EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+    // The field keeps what the user typed, for the user to mend.
+    EXPECT_EQ(box->GetValue(), "zz");
+}
+
+TEST(FrameEeprom, CommandsDoNothingWithoutASelection) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    std::memset(ep, 0x5A, sizeof ep);
+    for (int id : {ID_MENU_CLEAR_EEPROM, ID_MENU_LOAD_DEFAULT_CONTENT, ID_MENU_PROGRAM_EEPROM, ID_MENU_READ_EEPROM})
+        run.Menu(id);
+    EXPECT_EQ(run.Status(), "");
+    EXPECT_TRUE(All(ep, 0x5A));
+}
