@@ -1,0 +1,230 @@
+// "Save EEPROM File", "Load EEPROM File" and "Save Registers" on the real window over the
+// demo machine, with the file dialog answered by the test and real files.
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/eeprom_file.h"
+#include "app/register_dump.h"
+#include "frame_support.h"
+
+using frametest::DialogAnswer;
+using frametest::FrameRun;
+using frametest::ReadFile;
+using testsupport::TempDir;
+
+namespace {
+
+// Collects what the toolkit's error log reports, instead of showing a message box.
+class CaptureLog : public wxLog {
+public:
+    CaptureLog() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~CaptureLog() override { wxLog::SetActiveTarget(m_old); }
+    std::vector<std::string> errors;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+        if (level <= wxLOG_Error) errors.push_back(text.ToStdString());
+    }
+
+private:
+    wxLog* m_old;
+};
+
+void Pattern(unsigned char* image, int seed) {
+    for (int i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(seed + i * 29);
+}
+
+}  // namespace
+
+TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    int index = run.Select("33:00:0");  // SU88: 0x1E bytes
+    ASSERT_GE(index, 0);
+    const DeviceRecord& record = g_arrDevices[size_t(index)];
+    std::string path = files.Path() + "/su88.txt";
+    Pattern(ep, 3);
+    std::vector<unsigned char> saved(ep, ep + 512);
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        ASSERT_EQ(answer.titles, std::vector<std::string>{"Save EEPROM to a file"});
+        EXPECT_EQ(answer.kinds[0], FileDialogKind::Save);
+    }
+    std::string text = ReadFile(path);
+    EXPECT_EQ(text, FormatEepromFile(record.szName, saved.data(), record.usEepromLength));
+    EXPECT_EQ(text.rfind(std::string(record.szName) + " EEPROM\n\n0000 : ", 0), 0u);
+    EXPECT_TRUE(run.HasLine("in save eeprom file(), size=1e"));
+
+    Pattern(ep, 100);
+    std::vector<unsigned char> other(ep, ep + 512);
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        ASSERT_EQ(answer.titles, std::vector<std::string>{"Load EEPROM file"});
+        EXPECT_EQ(answer.kinds[0], FileDialogKind::Open);
+    }
+    for (int i = 0; i < 0x1E; ++i) EXPECT_EQ(ep[i], saved[size_t(i)]) << i;
+    EXPECT_EQ(ep[0x1E], 0);  // the line end after the short last row reads as a field
+    for (int i = 0x1F; i < 512; ++i) EXPECT_EQ(ep[i], other[size_t(i)]) << i;
+    // The page shows the loaded image.
+    if (wxPanel* page = run.frame->Page(kPageEepromSU88)) {
+        auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(ReadHexLenient(box->GetValue().c_str()), unsigned(saved[2] | saved[3] << 8));
+    }
+}
+
+TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndUnreadableFilesAreReported) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    run.Select("33:00:0");
+    Pattern(ep, 7);
+    std::vector<unsigned char> before(ep, ep + 512);
+    if (wxPanel* page = run.frame->Page(kPageEepromSU88))
+        dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page))->ChangeValue("typed");
+    {
+        DialogAnswer cancel(std::nullopt);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        EXPECT_EQ(cancel.titles.size(), 1u);
+    }
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+    if (wxPanel* page = run.frame->Page(kPageEepromSU88))
+        EXPECT_NE(dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page))->GetValue(), "typed");
+
+    CaptureLog log;
+    {
+        DialogAnswer answer(files.Path() + "/missing.txt");
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+    }
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+    // A text in neither layout leaves the image as it was.
+    std::string junk = files.Path() + "/junk.txt";
+    { std::ofstream(junk) << "nothing to see\n"; }
+    {
+        DialogAnswer answer(junk);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+    }
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+
+    log.errors.clear();
+    {
+        DialogAnswer answer(files.Path() + "/no/such/folder/out.txt");
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_FALSE(std::filesystem::exists(files.Path() + "/no"));
+}
+
+TEST(FilesEeprom, HsSwitchSavesTheContentItsLengthWordAnnounces) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    int index = run.Select("1E:00:0");  // HS-42
+    ASSERT_GE(index, 0);
+    std::string path = files.Path() + "/hs.txt";
+    struct Case {
+        unsigned char low, high;
+        unsigned length;
+    } cases[] = {{0x04, 0x01, 0x108}, {0x5C, 0x00, 0x60}, {0xFF, 0xFF, 0x200}};
+    for (const Case& c : cases) {
+        Pattern(ep, 9);
+        ep[2] = c.low;
+        ep[3] = c.high;
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        EXPECT_EQ(g_arrDevices[size_t(index)].usEepromLength, c.length);
+        EXPECT_EQ(ReadFile(path), FormatEepromFile(g_arrDevices[size_t(index)].szName, ep, c.length));
+    }
+}
+
+TEST(FilesEeprom, SaveNeedsASelectionAndLoadIsOffUnderNoEp) {
+    TempDir state, files;
+    {
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        DialogAnswer answer(files.Path() + "/x.txt");
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        EXPECT_TRUE(answer.titles.empty());
+        EXPECT_FALSE(std::filesystem::exists(files.Path() + "/x.txt"));
+    }
+    {
+        FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/noep"});
+        run.Select("33:00:0");
+        DialogAnswer answer(files.Path() + "/x.txt");
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        EXPECT_TRUE(answer.titles.empty());
+    }
+}
+
+TEST(FilesDump, SaveRegistersWritesEveryListedFunctionAndItsBarMemory) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    std::string path = files.Path() + "/dump.txt";
+    // Pending state of a selection stays as it is.
+    run.Select("11:01:0");
+    RecordEdit(0x0C, 1);
+    unsigned char* image = g_pCfgImage;
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_REGISTERS);
+        EXPECT_EQ(answer.titles, std::vector<std::string>{"Save registers to a file"});
+    }
+    EXPECT_EQ(g_pCfgImage, image);
+    EXPECT_EQ(g_ucModifiedWidth[0x0C], 1);
+
+    // The expected text, built from what the machine holds.
+    std::string expected = RegisterDumpHeader();
+    int memoryBlocks = 0;
+    for (int i = 0; i < run.Count(); ++i) {
+        const DeviceRecord& r = g_arrDevices[size_t(i)];
+        machine::Bdf bdf{uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)};
+        std::vector<unsigned char> config(r.usCfgSize);
+        for (unsigned o = 0; o < r.usCfgSize; o += 4) {
+            uint32_t d = run.Machine().ConfigRead(bdf, o, 4);
+            std::memcpy(&config[o], &d, 4);
+        }
+        expected += RegisterDumpFunction(r.szName, config.data(), r.usCfgSize);
+        uint32_t bar0 = run.Machine().ConfigRead(bdf, 0x10, 4);
+        uint32_t base;
+        if (!RegisterDumpMemoryBase(bar0, &base)) continue;
+        std::vector<unsigned char> memory(256);
+        if (!run.Machine().CanMap(base, 256)) std::fill(memory.begin(), memory.end(), 0);
+        else
+            for (unsigned o = 0; o < 256; o += 4) {
+                uint32_t d = run.Machine().MemRead(base + o, 4);
+                std::memcpy(&memory[o], &d, 4);
+            }
+        expected += RegisterDumpMemory(base, memory.data());
+        ++memoryBlocks;
+    }
+    std::string text = ReadFile(path);
+    EXPECT_EQ(text, expected);
+    EXPECT_GT(memoryBlocks, 0);
+    // An I/O BAR 0 (the SU68 UART) gives no memory block; a memory BAR 0 does.
+    size_t uart = text.find("01:00:0  Corvane SU-68");
+    ASSERT_NE(uart, std::string::npos);
+    size_t next = text.find("\n\n\n\n", uart);
+    EXPECT_NE(text.compare(next + 4, 10, "Base Addr="), 0);
+    EXPECT_NE(text.find("Base Addr=f6f00000\n"), std::string::npos);  // the RG47 bridge
+}
+
+TEST(FilesDump, WorksBeforeAnySelectionAndACancelWritesNothing) {
+    TempDir state, files;
+    FrameRun run(testsupport::MachineFromJson(R"({"ecam_base": "0xE0000000", "acpi": {},
+      "functions": [{"at": "00:02.0", "vendor": "0x8086", "device": "0x3E92", "class": "0x030000"}]})"));
+    std::string path = files.Path() + "/dump.txt";
+    {
+        DialogAnswer cancel(std::nullopt);
+        run.Menu(ID_MENU_SAVE_REGISTERS);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_REGISTERS);
+    }
+    EXPECT_EQ(ReadFile(path), RegisterDumpHeader());
+}
