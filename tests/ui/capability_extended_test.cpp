@@ -203,8 +203,8 @@ TEST(ExtendedPage, ShowsEachGroupWhereTheListHasIt) {
                {16002, "(000)", "0000"}, {16008, "(000)", "0000"}, {16023, "(000)", "00000000"},
                {18002, "(000)", "0000"}, {18015, "(000)", "00000000"}});
     // The serial number is read-only.
-    EXPECT_EQ(wxDynamicCast(host.page->FindWindow(12073), wxTextCtrl), nullptr);
-    EXPECT_EQ(wxDynamicCast(host.page->FindWindow(12076), wxTextCtrl), nullptr);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(host.page->FindWindow(12073)), nullptr);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(host.page->FindWindow(12076)), nullptr);
 
     CheckEdits(host.page, image,
                {{17005, "1003", 0x11C, {0x03, 0x10}},

@@ -130,7 +130,7 @@ TEST(HeaderPages, Type1EditsFollowTheTextAndNeedEditingEnabled) {
     // A value change while editing is off (the frame's fill) changes nothing.
     std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
     std::vector<unsigned char> before = image.Bytes();
-    wxDynamicCast(host.page->FindWindow(10053), wxTextCtrl)->SetValue("DEADBEEF");
+    dynamic_cast<wxTextCtrl*>(host.page->FindWindow(10053))->SetValue("DEADBEEF");
     EXPECT_EQ(image.Bytes(), before);
     EXPECT_TRUE(Recorded().empty());
 }
@@ -199,5 +199,5 @@ TEST(HeaderPages, NonTransparentPageEnablesTheSideOfItsDeviceNumber) {
                 {10055, 0x18, 4}, {10059, 0x1C, 4}, {10062, 0x20, 4}, {10064, 0x24, 4}, {10027, 0x3C, 1},
                 {10034, 0xD0, 4}, {10035, 0xD4, 4}, {10036, 0xD8, 4}, {10037, 0xDC, 4}, {10038, 0xE0, 4}});
     // The Interrupt Pin row is read-only here.
-    EXPECT_EQ(wxDynamicCast(host.page->FindWindow(10029), wxTextCtrl), nullptr);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(host.page->FindWindow(10029)), nullptr);
 }

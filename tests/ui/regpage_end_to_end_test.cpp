@@ -110,7 +110,7 @@ TEST(RegisterPagesThroughTheFrame, ExtendedCapabilityEditsReachTheFunction) {
     EXPECT_TRUE(RowEnabled(aer->Rows(), 12034));
     // The serial number is shown, read-only.
     EXPECT_TRUE(RowEnabled(ext->Rows(), 12073));
-    EXPECT_EQ(wxDynamicCast(ext->FindWindow(12073), wxTextCtrl), nullptr);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(ext->FindWindow(12073)), nullptr);
 
     long mask = aer->Rows().Offset(RowOf(aer->Rows(), 12009));
     long secondaryMask = aer->Rows().Offset(RowOf(aer->Rows(), 12064));

@@ -89,7 +89,7 @@ inline std::string ValueText(wxWindow* page, int valueId) {
         ADD_FAILURE() << "no control with id " << valueId;
         return "";
     }
-    if (auto* box = wxDynamicCast(w, wxTextCtrl)) return box->GetValue().ToStdString();
+    if (auto* box = dynamic_cast<wxTextCtrl*>(w)) return box->GetValue().ToStdString();
     return w->GetLabel().ToStdString();
 }
 
@@ -106,7 +106,7 @@ inline bool RowDisabled(regpage::RegisterRows& rows, int valueId) {
 
 // Changes the text of the box with this id while editing is enabled, as typing does.
 inline void Type(wxWindow* page, int valueId, const char* text) {
-    auto* box = wxDynamicCast(page->FindWindow(valueId), wxTextCtrl);
+    auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(valueId));
     ASSERT_NE(box, nullptr) << "no box with id " << valueId;
     bool was = g_blEditEnabled;
     g_blEditEnabled = true;
