@@ -1,0 +1,144 @@
+// The EEPROM protocols over the demo machine's parts: reading the whole image and programming
+// one in which every word the protocol can write has changed. "virtual_ms" is the time the
+// protocol takes on the machine's clock (its own waits and polls, and the accesses); the
+// time column is what the program spends on the CPU, and "cpu_per_word" that per word.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "eeprom/eeprom.h"
+#include "hw/driver.h"
+#include "hw/flags.h"
+#include "machine/sim_eeprom.h"
+#include "machine/sim_machine.h"
+#include "platform/platform.h"
+#include "support/sim_environment.h"
+
+namespace {
+
+struct Part {
+    const char* name;
+    uint8_t bus, device, function;
+    uint16_t readType, writeType;
+    uint32_t length;  // the catalogue's length
+};
+
+const Part kParts[] = {
+    {"MS61_command_dc", 0x22, 0, 0, 0x6A61, 0x6A61, 0xA8},
+    {"GS73_command_bc", 0x12, 0, 0, 0x4E73, 0x4E73, 0x100},
+    {"RB83_command_70", 0x32, 0, 0, 0x8E83, 0x8E83, 0x100},
+    {"RG47_command_70_512", 0x02, 0, 0, 0x9C47, 0x8E83, 0x200},
+    {"KB23_command_c8", 0x03, 4, 0, 0x5C23, 0x5C23, 0x16},
+    {"SU68_uart_dc", 0x01, 0, 0, 0x0E68, 0x0E68, 0x1E},
+    {"GS81A_address_data_a0", 0x16, 0, 0, 0x4E81, 0x4E81, 0x160},
+    {"GS80P_address_data_e4", 0x1A, 0, 0, 0x8606, 0x8606, 0x160},
+    {"GS95_serial_flash_64K", 0x10, 0, 0, 0x4E95, 0x4E95, 0x160},
+    {"HS42_serial_flash_128K", 0x1E, 0, 0, 0x3A42, 0x3A42, 0x160},
+};
+
+using Image = std::array<unsigned char, 512>;
+
+// The demo machine in a state folder of its own: programming never touches the user's files.
+class Demo {
+public:
+    Demo() {
+        std::string folder = QUILLON64_SOURCE_DIR "/machines";
+        std::ifstream in(folder + "/demo.json");
+        std::ostringstream text;
+        text << in.rdbuf();
+        m_machine = machine::ParseSimMachine(text.str(), "demo.json", m_state.Path(), &error, folder);
+        if (!m_machine) return;
+        platform::Configure(m_machine, m_root.Path());
+        testsupport::DiscardDriver();
+        g_pDriver = new CDriver("KVRPCI");
+        g_blSu6xEP = true;
+        over64k = 0x80000000u;
+        // The parts keep their contents in memory only: saving a file after every word
+        // would measure the disk, not the protocol.
+        for (const auto& function : m_machine->Functions())
+            if (auto part = machine::FindEeprom(*m_machine, function->bdf)) part->SetFile("");
+    }
+    ~Demo() {
+        g_blSu6xEP = false;
+        over64k = 0x80000000u;
+        g_blFlashSizeUnknown = false;
+        testsupport::DiscardDriver();
+        platform::SimulateProcessExit();
+    }
+    machine::SimMachine* Machine() { return m_machine.get(); }
+    std::string error;
+
+private:
+    testsupport::TempDir m_root, m_state;
+    std::shared_ptr<machine::SimMachine> m_machine;
+};
+
+constexpr uint64_t kBase = 0xE0000000;
+
+bool Serial(const Part& p) { return p.readType == 0x4E95 || p.readType == 0x3A42; }
+
+void ReadImage(benchmark::State& state, const Part& p) {
+    Demo demo;
+    if (!demo.Machine()) return state.SkipWithError(demo.error.c_str());
+    Image image{};
+    uint64_t virtualNs = 0, words = 0;
+    for (auto _ : state) {
+        uint64_t start = demo.Machine()->NowNs();
+        uint32_t n = eeprom_read(kBase, p.bus, p.device, p.function, p.readType, image.data(), p.length);
+        virtualNs += demo.Machine()->NowNs() - start;
+        words += n;
+        if (n == 0) return state.SkipWithError("the read failed");
+    }
+    state.counters["virtual_ms"] = benchmark::Counter(double(virtualNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["words"] = benchmark::Counter(double(words), benchmark::Counter::kAvgIterations);
+    state.counters["cpu_per_word"] =
+        benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void ProgramImage(benchmark::State& state, const Part& p) {
+    Demo demo;
+    if (!demo.Machine()) return state.SkipWithError(demo.error.c_str());
+    Image first{};
+    eeprom_read(kBase, p.bus, p.device, p.function, p.readType, first.data(), p.length);
+    // Every word the protocol writes changes: not the serial flash's header, not the UART
+    // signature, not the words register 0x70 cannot address.
+    uint32_t end = Serial(p) ? uint32_t(first[2] | first[3] << 8) + 4 : std::min<uint32_t>(p.length, 512);
+    uint32_t from = Serial(p) ? 4 : (p.readType == 0x0E68 ? 2 : 0);
+    if (p.readType == 0x9C47) end = 0x100;
+    Image second = first;
+    for (uint32_t a = from; a < end; ++a) second[a] ^= 0x5A;
+    Image old = first;
+    bool toSecond = true;
+    uint64_t virtualNs = 0, words = 0;
+    for (auto _ : state) {
+        Image next = toSecond ? second : first;
+        uint64_t start = demo.Machine()->NowNs();
+        int n = eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), old.data(), p.length);
+        virtualNs += demo.Machine()->NowNs() - start;
+        if (n == 0) return state.SkipWithError("programming failed");
+        words += Serial(p) ? end / 2 : (end - from + 1) / 2;  // the words written
+        toSecond = !toSecond;
+    }
+    state.counters["virtual_ms"] = benchmark::Counter(double(virtualNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["words"] = benchmark::Counter(double(words), benchmark::Counter::kAvgIterations);
+    state.counters["cpu_per_word"] =
+        benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+int Register() {
+    for (const Part& p : kParts) {
+        benchmark::RegisterBenchmark((std::string("EepromRead/") + p.name).c_str(), ReadImage, p)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("EepromProgram/") + p.name).c_str(), ProgramImage, p)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+const int kRegistered = Register();
+
+}  // namespace
+
+BENCHMARK_MAIN();
