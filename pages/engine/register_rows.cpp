@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <wx/arrstr.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -32,6 +33,30 @@ void FitTextToDigits(wxStaticText* text, unsigned digits) {
     wxSize minimum = text->GetMinSize();
     wxSize extent = text->GetTextExtent(wxString('0', digits));
     text->SetMinSize(wxSize(std::max(minimum.x, extent.x + 6), std::max(minimum.y, extent.y + 2)));
+}
+
+// A label at least as wide as the table gives and as its widest text needs (the toolkit's
+// fonts can be wider than the sizes in the tables assume).
+void FitLabel(wxStaticText* label, const wxString& widest) {
+    wxSize minimum = label->GetMinSize();
+    int needed = 0;
+    for (const wxString& line : wxSplit(widest, '\n', '\0')) needed = std::max(needed, label->GetTextExtent(line).x);
+    label->SetMinSize(wxSize(std::max(minimum.x, needed + 2), minimum.y));
+}
+
+// The widest offset label, "(" three hexadecimal digits ")".
+wxString WidestOffsetLabel(wxWindow* window) {
+    wxString widest;
+    int width = 0;
+    for (const char* digit : {"0", "8", "A", "B", "C", "D", "E", "F"}) {
+        wxString text = wxString("(") + wxString(digit) + digit + digit + ")";
+        int x = window->GetTextExtent(text).x;
+        if (x > width) {
+            width = x;
+            widest = text;
+        }
+    }
+    return widest;
 }
 
 }  // namespace
@@ -72,6 +97,7 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
 
             state.name = new wxStaticText(page, row.nameId, Tr(row.name), wxDefaultPosition,
                                           wxSize(160, row.nameHeight), 0, "staticText");
+            FitLabel(state.name, state.name->GetLabelText());
             if (row.blackName) state.name->SetForegroundColour(*wxBLACK);
             if (row.builtDisabled) state.name->Disable();
             line->Add(state.name, 0, row.nameFlags, 5);
@@ -79,6 +105,7 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
 
             state.offsetLabel =
                 new wxStaticText(page, row.offsetId, Tr("(000)"), wxDefaultPosition, wxSize(32, -1), 0, "staticText");
+            FitLabel(state.offsetLabel, WidestOffsetLabel(state.offsetLabel));
             if (row.builtDisabled) state.offsetLabel->Disable();
             line->Add(state.offsetLabel, 0, kLabelFlags, 5);
 
@@ -108,12 +135,20 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
                     FitTextToDigits(text, row.digits);
                     control = text;
                 }
+                // Added with a fixed minimum size, the control keeps the size it has now.
+                control->SetSize(control->GetMinSize());
                 if (row.tooltip && ShowToolTips()) control->SetToolTip(Tr(row.tooltip));
                 if (row.builtDisabled) control->Disable();
                 (stack ? stack : line)->Add(control, 0, stack ? kValueFlags : row.valueFlags, 4);
                 state.values.push_back(control);
             }
         }
+        // The name labels of a column share one width, so that its values line up.
+        int width = 0;
+        for (int index = item.first; index <= item.last && index < int(m_rows.size()); ++index)
+            width = std::max(width, m_state[index].name->GetMinSize().x);
+        for (int index = item.first; index <= item.last && index < int(m_rows.size()); ++index)
+            m_state[index].name->SetMinSize(wxSize(width, m_state[index].name->GetMinSize().y));
     }
 }
 
