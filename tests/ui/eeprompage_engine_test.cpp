@@ -127,8 +127,8 @@ protected:
     }
     void TearDown() override { m_frame->Destroy(); }
 
-    wxTextCtrl* Cell(size_t row, size_t port) { return wxDynamicCast(m_page.GridControl(0, row, port), wxTextCtrl); }
-    wxTextCtrl* Word() { return wxDynamicCast(m_page.FieldControl(0), wxTextCtrl); }
+    wxTextCtrl* Cell(size_t row, size_t port) { return dynamic_cast<wxTextCtrl*>(m_page.GridControl(0, row, port)); }
+    wxTextCtrl* Word() { return dynamic_cast<wxTextCtrl*>(m_page.FieldControl(0)); }
 
     wxFrame* m_frame = nullptr;
     wxPanel* m_panel = nullptr;
@@ -173,9 +173,9 @@ TEST_F(EepromPageFixture, GridColumnsFollowTheDevice) {
 }
 
 TEST_F(EepromPageFixture, BitFieldBytesAreRebuiltFromTheirControls) {
-    auto* low = wxDynamicCast(m_page.FieldControl(1), wxCheckBox);
-    auto* mode = wxDynamicCast(m_page.FieldControl(2), wxComboBox);
-    auto* high = wxDynamicCast(m_page.FieldControl(3), wxCheckBox);
+    auto* low = dynamic_cast<wxCheckBox*>(m_page.FieldControl(1));
+    auto* mode = dynamic_cast<wxComboBox*>(m_page.FieldControl(2));
+    auto* high = dynamic_cast<wxCheckBox*>(m_page.FieldControl(3));
     ASSERT_TRUE(low && mode && high);
     struct Case {
         uint8_t shown;
@@ -230,7 +230,7 @@ TEST_F(EepromPageFixture, DefaultsAreCopiedForTheirLengthAndShown) {
     EXPECT_EQ(image[0x08], 0xFF) << "only the first eight bytes are copied";
     EXPECT_EQ(image[0x10], 0xFF);
     EXPECT_EQ(Word()->GetValue(), "1C3A");
-    EXPECT_EQ(wxDynamicCast(m_page.FieldControl(2), wxComboBox)->GetStringSelection(), "three");
+    EXPECT_EQ(dynamic_cast<wxComboBox*>(m_page.FieldControl(2))->GetStringSelection(), "three");
     EXPECT_EQ(m_page.DefaultContent(0x1C3A, 2)[0x10], 0x02) << "the adjusting hook sees the ids";
 }
 

@@ -42,7 +42,7 @@ bool InNotebook(frametest::FrameRun& run, wxWindow* page) {
 }
 
 wxTextCtrl* Box(wxWindow* page, const eepage::PageSpec& spec, size_t field) {
-    return wxDynamicCast(page->FindWindow(spec.fields[field].id), wxTextCtrl);
+    return dynamic_cast<wxTextCtrl*>(page->FindWindow(spec.fields[field].id));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ public:
 
     const eepage::PageSpec& Spec() const { return m_case.spec(); }
     wxTextCtrl* Box(size_t field) const {
-        return wxDynamicCast(m_page->FindWindow(Spec().fields[field].id), wxTextCtrl);
+        return dynamic_cast<wxTextCtrl*>(m_page->FindWindow(Spec().fields[field].id));
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -273,7 +273,7 @@ TEST(EepromPageUart, EveryShownValueFitsItsBoxAndTypingKeepsTheLimit) {
         blank.fill(0xFF);
         host.Show(blank);
         for (size_t i = 0; i < page.spec().fields.size(); ++i) {
-            auto* box = wxDynamicCast(host.Box(i), wxPlainTextCtrl);
+            auto* box = dynamic_cast<wxPlainTextCtrl*>(host.Box(i));
             ASSERT_TRUE(box) << page.name << ": the UART pages have plain boxes";
             EXPECT_EQ(box->GetId(), page.spec().fields[i].id);
             wxString text = box->GetValue();

@@ -120,9 +120,15 @@ EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
         value.width = row.width;
         value.showDigits = uint8_t(2 * row.width);
     }
-    // A field must lie inside the image; a table that says otherwise shows and writes nothing.
+    // A field must lie inside the image, and a layout chosen later must keep the kind of
+    // control of each field; a table that says otherwise shows and writes nothing.
     if (value.hasField && (value.width < 1 || value.width > 4 || value.offset + value.width > kImageSize)) {
         wxFAIL_MSG("an EEPROM page field lies outside the image");
+        value.hasField = false;
+    }
+    bool sameControl = IsTextKind(value.kind) ? IsTextKind(slot.builtKind) : value.kind == slot.builtKind;
+    if (value.hasField && !sameControl) {
+        wxFAIL_MSG("an EEPROM page layout changes the kind of a field's control");
         value.hasField = false;
     }
     return value;
@@ -184,6 +190,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         wxWindow* control = nullptr;
         if (slot.field >= 0) {
             const Field& field = fields[size_t(slot.field)];
+            slot.builtKind = field.kind;
             switch (field.kind) {
             case Kind::Hex:
             case Kind::Plain: {
@@ -212,6 +219,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         } else {
             const Grid& grid = spec.grids[size_t(slot.grid)];
             const GridRow& row = grid.rows[size_t(slot.row)];
+            slot.builtKind = grid.kind;
             unsigned digits = 2u * row.width;
             slot.maxLength = digits;
             int pixels = grid.boxWidth[row.width] > 0 ? grid.boxWidth[row.width] : int(8 * digits);
@@ -223,7 +231,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         AddTo(into, control, flags, border);
         // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
         // a text box must still be wide and tall enough for its digits in this toolkit.
-        if (auto* text = wxDynamicCast(control, wxTextCtrl)) FitBoxToHexText(text, unsigned(slot.maxLength));
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control)) FitBoxToHexText(text, unsigned(slot.maxLength));
     };
 
     for (const Item& item : spec.layout) {
@@ -366,12 +374,12 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
 
 void EepromPage::Focus(wxWindow* control) {
     // Bring the page forward in its notebook, then the box.
-    if (auto* book = wxDynamicCast(m_panel->GetParent(), wxBookCtrlBase)) {
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(m_panel->GetParent())) {
         int index = book->FindPage(m_panel);
         if (index != wxNOT_FOUND && book->GetSelection() != index) book->ChangeSelection(size_t(index));
     }
     control->SetFocus();
-    if (auto* text = wxDynamicCast(control, wxTextCtrl)) text->SelectAll();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(control)) text->SelectAll();
 }
 
 bool EepromPage::Collect(uint16_t deviceId, unsigned char* image) {

@@ -82,7 +82,7 @@ struct Grid {
     int labelWidth;                         // row labels and the empty heading cell
     int headingWidth;
     std::array<int16_t, 5> boxWidth;        // pixels, by field width in bytes
-    Kind kind = Kind::Hex;
+    Kind kind = Kind::Hex;                  // Hex or Plain
     const char* spacer = nullptr;           // in rows of 1-byte fields, after every box but the last
     int spacerWidth = 0;
     int (*livePorts)(uint16_t deviceId) = nullptr;  // ports the device has (null: all)
@@ -201,6 +201,7 @@ private:
         int field = -1;  // index into the current field table, or -1 for a grid box
         int grid = -1, row = -1, port = -1;
         bool alwaysDisabled = false;
+        Kind builtKind = Kind::Hex;   // the kind of control built for the slot
         unsigned long maxLength = 0;  // text boxes: the typing limit
     };
     struct Value {  // what a slot stands for in the current layout
