@@ -314,3 +314,97 @@ TEST(PciExpressPage, RowsBeyondTheImageStayResetAndStoreNothing) {
     EXPECT_EQ(image.Bytes(), before);
     EXPECT_TRUE(Recorded().empty());
 }
+
+namespace {
+
+// Types into every box of a filled page whose row is shown and checks that the edit lands
+// at the register the row's offset label names, at the row's width, and nowhere else: the
+// event table sends each box to its own row.
+template <typename Page>
+void EveryShownBoxStoresAtItsLabel(Page* page, Image& image, int expectedBoxes) {
+    regpage::RegisterRows& rows = page->Rows();
+    int boxes = 0;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const regpage::Row& spec = rows.Spec(r);
+        if (spec.kind != regpage::Value::HexBox || rows.Offset(r) < 0) continue;
+        std::string label = rows.OffsetLabel(r)->GetLabel().ToStdString();
+        ASSERT_EQ(label.size(), 5u);
+        long labelled = std::stol(label.substr(1, 3), nullptr, 16);
+        for (int k = 0; k < spec.count; ++k) {
+            SCOPED_TRACE(testing::Message() << spec.name << " value " << k);
+            ++boxes;
+            std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+            std::vector<unsigned char> before = image.Bytes();
+            Type(page, spec.valueId + k, "EDCBA987");
+            int at = int(labelled) + 4 * k;
+            if (spec.storeWidth == 0) {
+                EXPECT_TRUE(Recorded().empty());
+                EXPECT_TRUE(Changed(before, image.Bytes()).empty());
+                continue;
+            }
+            EXPECT_EQ(Recorded(), Register(at, spec.storeWidth));
+            for (int i : Changed(before, image.Bytes())) EXPECT_TRUE(i >= at && i < at + spec.storeWidth) << i;
+            for (int i = 0; i < spec.storeWidth; ++i) EXPECT_EQ(image[at + i], (0xEDCBA987u >> (8 * i)) & 0xFF);
+        }
+    }
+    EXPECT_EQ(boxes, expectedBoxes);
+}
+
+}  // namespace
+
+TEST(CapabilityPages, EveryShownBoxStoresAtTheRegisterItsLabelNames) {
+    Image image(0x1000);
+    image.Put32(0, 0x860610B5);
+    image[0x0E] = 0x01;
+    image[0x34] = 0x40;
+    image.Put(0x40, {0x01, 0x48});
+    image.Put(0x48, {0x03, 0x50});
+    image.Put(0x50, {0x04, 0x54});
+    image.Put(0x54, {0x05, 0x70, 0x80, 0x01});
+    image.Put(0x70, {0x06, 0x78});
+    image.Put(0x78, {0x07, 0x88});
+    image.Put(0x88, {0x09, 0x8C, 0x04});
+    image.Put(0x8C, {0x0D, 0x94});
+    image.Put(0x94, {0x10, 0x00, 0x72, 0x00});
+    image[0xA0] = 0x03;  // link speed
+    auto header = [&](int at, uint16_t id, int next) { image.Put32(at, uint32_t(id) | 1u << 16 | uint32_t(next) << 20); };
+    header(0x100, 0x0001, 0x150);
+    header(0x150, 0x0002, 0x200);
+    image[0x154] = 0x01;
+    image.Put32(0x158, 0x03000000);
+    image.Put32(0x160, 0x04000000);
+    image.Put32(0x16C, 0x06000000);
+    header(0x200, 0x0003, 0x210);
+    header(0x210, 0x0004, 0x220);
+    header(0x220, 0x000D, 0x230);
+    image.Put32(0x224, 0x00000020);
+    header(0x230, 0x0012, 0x260);
+    header(0x260, 0x0018, 0x270);
+    header(0x270, 0x001E, 0x000);
+
+    {
+        Host<wxPanelPciCapabilities> host;
+        host.page->ShowRegisters(image.data());
+        EveryShownBoxStoresAtItsLabel(host.page, image, 16);
+    }
+    {
+        Host<wxPanelPciExpressCapabilities> host;
+        host.page->ShowRegisters(image.data());
+        EveryShownBoxStoresAtItsLabel(host.page, image, 12);
+    }
+    {
+        Host<wxPanelPciExpressExtendedCapabilities1> host;
+        host.page->ShowRegisters(image.data());
+        EveryShownBoxStoresAtItsLabel(host.page, image, 10);
+    }
+    {
+        Host<wxPanelPciExpressExtendedCapabilities2> host;
+        host.page->ShowRegisters(image.data());
+        EveryShownBoxStoresAtItsLabel(host.page, image, 23);
+    }
+    {
+        Host<wxPanelPciExpressExtendedCapabilities3> host;
+        host.page->ShowRegisters(image.data());
+        EveryShownBoxStoresAtItsLabel(host.page, image, 13);
+    }
+}

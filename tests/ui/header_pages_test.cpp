@@ -2,6 +2,8 @@
 // bytes, where each edit lands, and the enabled states of the non-transparent page.
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include "pages/config/config_pages.h"
 #include "regpage_support.h"
 
@@ -200,4 +202,33 @@ TEST(HeaderPages, NonTransparentPageEnablesTheSideOfItsDeviceNumber) {
                 {10034, 0xD0, 4}, {10035, 0xD4, 4}, {10036, 0xD8, 4}, {10037, 0xDC, 4}, {10038, 0xE0, 4}});
     // The Interrupt Pin row is read-only here.
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(host.page->FindWindow(10029)), nullptr);
+}
+
+TEST(HeaderPages, TypedKeysReachTheRowsHandler) {
+    Image image(0x100);
+    image.Put16(0x3E, 0x0013);
+    Host<wxPanelPciConfigSpaceType1> host;
+    host.page->ShowRegisters(image.data());
+    auto* box = dynamic_cast<wxTextCtrl*>(host.page->FindWindow(10030));  // Bridge Control
+    ASSERT_NE(box, nullptr);
+    host.frame->Raise();
+    box->SetFocus();
+    box->SetInsertionPointEnd();
+    for (int i = 0; i < 10; ++i) wxYield();
+    g_blEditEnabled = true;
+    wxUIActionSimulator keys;
+    keys.Char(WXK_BACK);
+    keys.Char(WXK_BACK);
+    keys.Text("4a");
+    for (int i = 0; i < 20 && box->GetValue() != "004a"; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    g_blEditEnabled = false;
+    if (box->GetValue() == "0013") GTEST_SKIP() << "the display gave the box no keyboard focus";
+    EXPECT_EQ(box->GetValue(), "004a");
+    EXPECT_EQ(box->GetForegroundColour(), *wxRED);
+    EXPECT_EQ(image[0x3E], 0x4A);
+    EXPECT_EQ(image[0x3F], 0x00);
+    EXPECT_EQ(Recorded(), Register(0x3E, 2));
 }
