@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <array>
@@ -64,7 +65,7 @@ const Field kFields[] = {
     {"High bit", 0x10, 1, Kind::Check, 103, 0, -1, 0, 7},
 };
 const Field kWideFields[] = {
-    {"Word", 0x04, 4, Kind::Hex, 100, 0, 0, 4},
+    {"Wide (04h)", 0x04, 4, Kind::Hex, 100, 0, 0, 4},
     kFields[1], kFields[2], kFields[3],
 };
 const std::span<const Field> kVariants[] = {kFields, kWideFields};
@@ -128,6 +129,11 @@ protected:
     void TearDown() override { m_frame->Destroy(); }
 
     wxTextCtrl* Cell(size_t row, size_t port) { return dynamic_cast<wxTextCtrl*>(m_page.GridControl(0, row, port)); }
+    bool HasLabel(const wxString& text) {
+        for (wxWindow* child : m_panel->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->GetLabel() == text) return true;
+        return false;
+    }
     wxTextCtrl* Word() { return dynamic_cast<wxTextCtrl*>(m_page.FieldControl(0)); }
 
     wxFrame* m_frame = nullptr;
@@ -219,6 +225,8 @@ TEST_F(EepromPageFixture, ALayoutChosenLaterNeverCutsAValue) {
     ASSERT_TRUE(m_page.Collect(0, collected.data()));
     EXPECT_EQ(ReadField(collected.data(), 0x04, 4), 0x5678u);
     EXPECT_EQ(ReadField(collected.data(), 0x02, 2), 0u) << "the first layout's field is not written";
+    EXPECT_TRUE(HasLabel("Wide (04h)")) << "the label names the field of the layout in force";
+    EXPECT_FALSE(HasLabel("Word"));
 }
 
 TEST_F(EepromPageFixture, DefaultsAreCopiedForTheirLengthAndShown) {

@@ -277,8 +277,12 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             bool top = item.op == Op::TopField;
             AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
             const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
-            AddTo(row, MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style), kLabelFlags, 5);
-            if (item.op != Op::Caption) placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), 4);
+            wxStaticText* label = MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
+            AddTo(row, label, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+            if (item.op == Op::Caption) break;
+            placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
+            m_slots[size_t(item.field)].label = label;
+            m_slots[size_t(item.field)].labelText = text;
             break;
         }
         case Op::Grid: {
@@ -356,9 +360,19 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
     std::vector<int> live(m_spec->grids.size());
     for (size_t g = 0; g < live.size(); ++g)
         live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    bool relabelled = false;
     for (Slot& slot : m_slots) {
         Value value = ValueOf(slot);
         if (slot.grid < 0) {
+            if (slot.label) {
+                // A label names its field's offset: it follows the layout in force.
+                const char* text = CurrentFields()[size_t(slot.field)].label;
+                if (text != slot.labelText) {
+                    slot.label->SetLabel(text ? wxGetTranslation(text) : wxString());
+                    slot.labelText = text;
+                    relabelled = true;
+                }
+            }
             if (value.hasField) ShowSlot(slot, value, image);
             continue;
         }
@@ -370,6 +384,7 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
         ShowSlot(slot, value, image);
         slot.control->Enable(!slot.alwaysDisabled);
     }
+    if (relabelled && m_panel->GetSizer()) m_panel->Layout();
 }
 
 void EepromPage::Focus(wxWindow* control) {

@@ -11,6 +11,11 @@
 //
 // Bit fields (check boxes and read-only combo boxes) share whole bytes: a collect rebuilds
 // each such byte from zero out of the controls that stand for its bits.
+//
+// A page class (see eeprom_su68.cpp) derives from wxPanel, holds an EepromPage, keeps its
+// PageSpec as const data in its source file, and forwards to it: CreateControls to Build,
+// ShowEEPROM to Show, CollectEEPROM to Collect (answering its result), LoadDefaultEEPROM to
+// LoadDefault. The same file defines the page's PageBinding for the frame's page table.
 #pragma once
 
 #include <array>
@@ -22,6 +27,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+class wxStaticText;
 class wxTextCtrl;
 
 namespace eepage {
@@ -119,8 +125,11 @@ struct Item {
     int border = kDefault;
     const char* text = nullptr;  // Label, Caption
     int width = kDefault;        // label width in pixels (Label, Row, Caption)
-    long style = 0;              // Label: static text style
+    long style = 0;              // Label, Row, TopField, Caption: static text style
     int boxFlags = kDefault;     // Row, TopField: flags of the value control
+    int boxBorder = kDefault;
+    int labelFlags = kDefault;   // Row, TopField, Caption: flags of the name label
+    int labelBorder = kDefault;
 };
 
 // Bytes that every successful collect writes, whatever the boxes hold (a signature word).
@@ -172,7 +181,8 @@ public:
     void Build(wxPanel* panel, const PageSpec& spec);
 
     // Shows every field of the image; reads only the fields' bytes. `deviceId` chooses the
-    // live port columns of the grids.
+    // live port columns of the grids. Where the layout in force has changed since the build,
+    // the name labels take its texts and the boxes its lengths.
     void Show(uint16_t deviceId, const unsigned char* image);
 
     // Collects every field into the image, and the fixed bytes. When a live box's text is not
@@ -198,6 +208,8 @@ public:
 private:
     struct Slot {
         wxWindow* control = nullptr;
+        wxStaticText* label = nullptr;     // the name label that a Row or TopField made for it
+        const char* labelText = nullptr;   // the text it shows
         int field = -1;  // index into the current field table, or -1 for a grid box
         int grid = -1, row = -1, port = -1;
         bool alwaysDisabled = false;
