@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "frame_support.h"
+#include "machine/sim_eeprom.h"
 
 using frametest::FrameRun;
 using testsupport::TempDir;
@@ -154,4 +155,55 @@ TEST(FrameEeprom, CommandsDoNothingWithoutASelection) {
         run.Menu(id);
     EXPECT_EQ(run.Status(), "");
     EXPECT_TRUE(All(ep, 0x5A));
+}
+
+namespace {
+
+std::shared_ptr<machine::SimEeprom> ChipOf(FrameRun& run, int index) {
+    const DeviceRecord& r = g_arrDevices[size_t(index)];
+    return machine::FindEeprom(run.Machine(), {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)});
+}
+
+}  // namespace
+
+TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    // A GS73 upstream port: its EEPROM is read into the image when it is selected.
+    int index = run.Select("12:00:0");
+    ASSERT_GE(index, 0);
+    auto chip = ChipOf(run, index);
+    ASSERT_TRUE(chip) << "the demo machine gives the GS73 switch an EEPROM";
+    const DeviceRecord& record = g_arrDevices[size_t(index)];
+    for (unsigned a = 0; a < record.usEepromLength; ++a) ASSERT_EQ(ep[a], chip->Contents()[a]) << a;
+    EXPECT_EQ(std::memcmp(ep, ep_old, sizeof ep), 0);
+
+    // Change one word as the pages would (collected from them when they exist), program it.
+    if (wxPanel* page = run.frame->Page(kPageEepromGS73)) PageRow(kPageEepromGS73).binding->showEEPROM(page, record, ep);
+    uint16_t before = chip->Word(0x20);
+    run.lines.clear();
+    if (run.frame->Page(kPageEepromGS73)) {
+        // With the pages present the collection decides what is written; the chip then holds
+        // the image as collected.
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+    } else {
+        ep[0x20] = static_cast<unsigned char>(~before);
+        ep[0x21] = static_cast<unsigned char>(~before >> 8);
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(chip->Word(0x20), uint16_t(~before));
+    }
+    EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming OK"}));
+    for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
+    // ep_old mirrors the chip again.
+    EXPECT_EQ(std::memcmp(ep, ep_old, record.usEepromLength), 0);
+
+    // A controller that never finishes: "Programming fail".
+    chip->Faults().stuck = true;
+    ep[0x22] ^= 0xFF;
+    run.lines.clear();
+    if (!run.frame->Page(kPageEepromGS73)) {
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming fail"}));
+    }
+    chip->Faults().stuck = false;
 }

@@ -1,0 +1,126 @@
+// The main window on the demo machine: from the start to the window shown (driver, memory-
+// mapped base, scan, every page built, the window mapped), and the selection of a function
+// with 4096 configuration bytes (the whole image read dword by dword, the EEPROM read, the
+// pages filled). Needs an X display (run it under xvfb-run).
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/cshelp.h>
+#include <wx/init.h>
+#include <wx/listbox.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/frame.h"
+#include "app/page_protocol.h"
+#include "controls/compact_style.h"
+#include "hw/devices.h"
+#include "hw/flags.h"
+#include "machine/sim_machine.h"
+#include "platform/platform.h"
+#include "support/sim_environment.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+struct Demo {
+    testsupport::TempDir root, state;
+    bool ok = false;
+    std::string error;
+    Demo() {
+        setenv("QUILLON64_MACHINE_STATE", state.Path().c_str(), 1);
+        auto m = machine::LoadSimMachine(QUILLON64_SOURCE_DIR "/machines/demo.json", &error);
+        if (!m) return;
+        platform::Configure(m, root.Path());
+        ok = true;
+    }
+    ~Demo() {
+        testsupport::DiscardDriver();
+        platform::SimulateProcessExit();
+    }
+};
+
+void Close(TessalFrame* frame) {
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    testsupport::DiscardDriver();
+    delete[] g_pCfgImage;
+    g_pCfgImage = nullptr;
+    g_nCfgSize = 0;
+}
+
+void StartToWindowShown(benchmark::State& state) {
+    Demo demo;
+    if (!demo.ok) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    int listed = 0;
+    for (auto _ : state) {
+        TessalFrame* frame = CreateMainWindow();
+        while (!frame->IsShownOnScreen()) wxYield();
+        wxYield();
+        state.PauseTiming();
+        listed = frame->m_nNumberOfDevice;
+        Close(frame);
+        state.ResumeTiming();
+    }
+    state.counters["functions listed"] = listed;
+}
+BENCHMARK(StartToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SelectFunction(benchmark::State& state, const char* at) {
+    Demo demo;
+    if (!demo.ok) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    TessalFrame* frame = CreateMainWindow();
+    int index = -1;
+    for (unsigned i = 0; i < frame->m_pListBox->GetCount(); ++i)
+        if (frame->m_pListBox->GetString(i).StartsWith(at)) index = int(i);
+    if (index < 0) {
+        state.SkipWithError("the function is not listed");
+        Close(frame);
+        return;
+    }
+    for (auto _ : state) {
+        wxCommandEvent event(wxEVT_LISTBOX, ID_LISTBOX);
+        event.SetInt(index);
+        frame->m_pListBox->GetEventHandler()->ProcessEvent(event);
+        wxYield();
+    }
+    state.counters["configuration bytes"] = g_nCfgSize;
+    Close(frame);
+}
+// A GS95 upstream port: 4096 bytes and its serial-flash EEPROM.
+BENCHMARK_CAPTURE(SelectFunction, upstream_4096_with_eeprom, "10:00:0")->Unit(benchmark::kMillisecond)->UseRealTime();
+// A GS95 downstream port: 4096 bytes, no EEPROM read.
+BENCHMARK_CAPTURE(SelectFunction, downstream_4096, "11:01:0")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "bench_app_bench: needs an X display (run it under xvfb-run)\n");
+        return 0;
+    }
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    wxHelpProvider::Set(new wxSimpleHelpProvider);
+    RegisterImageHandlers();
+    InstallCompactEntryStyle();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
