@@ -59,7 +59,11 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     ASSERT_NE(g_pCfgImage, nullptr);
     EXPECT_EQ(g_nCfgSize, record.usCfgSize) << what;
     machine::Bdf bdf{uint8_t(record.ulBus), uint8_t(record.ulDevice), uint8_t(record.ulFunction)};
+    machine::SimFunction* function = run.Machine().FindFunction(bdf);
+    ASSERT_NE(function, nullptr);
     for (int offset = 0; offset < g_nCfgSize; offset += 4) {
+        // The EEPROM controller's registers change with the EEPROM read that follows.
+        if (function->models.count(uint32_t(offset))) continue;
         uint32_t dword = uint32_t(g_pCfgImage[offset]) | uint32_t(g_pCfgImage[offset + 1]) << 8 |
                          uint32_t(g_pCfgImage[offset + 2]) << 16 | uint32_t(g_pCfgImage[offset + 3]) << 24;
         ASSERT_EQ(dword, run.Machine().ConfigRead(bdf, uint32_t(offset), 4)) << what << " offset " << offset;
