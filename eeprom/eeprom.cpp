@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "eeprom/engine.h"
 #include "hw/cfgaccess.h"
@@ -85,35 +86,56 @@ int Finish(unsigned char* pNew, unsigned char* pOld, int iCount) {
     return iCount;
 }
 
-// ---- Type codes 0x6A61 and 0x4E73: command register R, the read split between function 0
-// and the selected function.
+// A protocol's read of one word at an even byte address; false when it failed.
+using WordReader = std::function<bool(uint32_t address, uint16_t* word)>;
 
-uint32_t SplitRead(const Target& t, uint32_t reg, unsigned char* image, uint32_t end) {
+uint32_t ReadWords(const WordReader& read, unsigned char* image, uint32_t end) {
     uint32_t count = 0;
     for (uint32_t a = 0; a < end; a += 2) {
-        uint32_t command = ((a & 0xFF) << 8) | 0x40;
-        if (!Write32(t.base, t.bus, 0, 0, reg, command)) return 0;
-        if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return 0;
-        // The controller answers at function 0; three reads in a row, the last one counts.
-        const uint32_t limit = 500000;
-        uint32_t value = 0;
-        bool done = false, failed = false;
-        for (uint32_t tries = 1; tries <= limit && !failed; ++tries) {
-            value = 0;
-            for (int k = 0; k < 3 && !failed; ++k) failed = !Read32(t.base, t.bus, 0, 0, reg, &value);
-            if (failed || tries == limit) break;
-            if (!(value & 1)) done = true;
-            if (done) break;
-        }
-        Debug("i=%d, r data=%lx", int(a), UL(value));
-        if (!done) return 0;
-        PutWord(image, a, uint16_t(value >> 16));
+        uint16_t word;
+        if (!read(a, &word)) return 0;
+        PutWord(image, a, word);
         ++count;
     }
     return count;
 }
 
+// Every written word is read back through the protocol's own read: a controller can end a
+// write without the word having taken, and that must not pass as programmed.
+bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
+    uint16_t word;
+    if (!read(address, &word)) return false;
+    if (word == written) return true;
+    Debug("eeprom_write, i=%d, w data=%x, read back %x: the word did not take", int(address), unsigned(written),
+          unsigned(word));
+    return false;
+}
+
+// ---- Type codes 0x6A61 and 0x4E73: command register R, the read split between function 0
+// and the selected function.
+
+bool SplitReadWord(const Target& t, uint32_t reg, uint32_t a, uint16_t* word) {
+    uint32_t command = ((a & 0xFF) << 8) | 0x40;
+    if (!Write32(t.base, t.bus, 0, 0, reg, command)) return false;
+    if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return false;
+    // The controller answers at function 0; three reads in a row, the last one counts.
+    const uint32_t limit = 500000;
+    uint32_t value = 0;
+    bool done = false, failed = false;
+    for (uint32_t tries = 1; tries <= limit && !failed; ++tries) {
+        value = 0;
+        for (int k = 0; k < 3 && !failed; ++k) failed = !Read32(t.base, t.bus, 0, 0, reg, &value);
+        if (failed || tries == limit) break;
+        if (!(value & 1)) done = true;
+        if (done) break;
+    }
+    Debug("i=%d, r data=%lx", int(a), UL(value));
+    *word = uint16_t(value >> 16);
+    return done;
+}
+
 int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
+    WordReader read = [&](uint32_t a, uint16_t* w) { return SplitReadWord(t, reg, a, w); };
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word = GetWord(pNew, a);
         if (word == GetWord(pOld, a)) continue;
@@ -141,6 +163,7 @@ int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigne
         }
         Debug("read back =%lx, ulTry=%ld", UL(value), long(reads));
         if (!done || failed) return 0;
+        if (!Verified(read, a, word)) return 0;
     }
     return int(WordsIn(end));
 }
@@ -161,17 +184,34 @@ bool PolledTransaction(const Target& t, uint32_t reg, uint32_t command, uint32_t
     return false;
 }
 
+// Writes the changed words with one polled transaction each, and reads each back.
+int PolledWrite(const Target& t, uint32_t reg, uint32_t writeCode, const WordReader& read, unsigned char* pNew,
+                const unsigned char* pOld, uint32_t end) {
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        uint32_t value;
+        if (!PolledTransaction(t, reg, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | writeCode, &value)) return 0;
+        if (!Verified(read, a, word)) return 0;
+    }
+    return 1;
+}
+
+WordReader PolledReader(const Target& t, uint32_t reg, uint32_t readCode) {
+    return [&t, reg, readCode](uint32_t a, uint16_t* word) {
+        uint32_t value;
+        if (!PolledTransaction(t, reg, ((a & 0xFF) << 8) | readCode, &value)) return false;
+        *word = uint16_t(value >> 16);
+        return true;
+    };
+}
+
 // Register 0x70 carries eight bits of the byte address: the words from byte 0x100 on cannot
 // be reached. A read leaves them blank (0xFFFF) rather than showing the word 0x100 lower.
 uint32_t Reg70Read(const Target& t, unsigned char* image, uint32_t end) {
     uint32_t reachable = std::min<uint32_t>(end, 0x100);
-    uint32_t count = 0;
-    for (uint32_t a = 0; a < reachable; a += 2) {
-        uint32_t value;
-        if (!PolledTransaction(t, 0x70, (a & 0xFF) << 8, &value)) return 0;
-        PutWord(image, a, uint16_t(value >> 16));
-        ++count;
-    }
+    uint32_t count = ReadWords(PolledReader(t, 0x70, 0x00), image, reachable);
+    if (count == 0) return 0;
     if (end > reachable) {
         Debug("eeprom_read, bytes %x to %x cannot be addressed through register 0x70, shown as ffff",
               unsigned(reachable), unsigned(end - 1));
@@ -190,33 +230,16 @@ int Reg70Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, 
             return 0;
         }
     }
-    for (uint32_t a = 0; a < std::min<uint32_t>(end, 0x100); a += 2) {
-        uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
-        uint32_t value;
-        if (!PolledTransaction(t, 0x70, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x02, &value)) return 0;
-    }
+    if (!PolledWrite(t, 0x70, 0x02, PolledReader(t, 0x70, 0x00), pNew, pOld, std::min<uint32_t>(end, 0x100))) return 0;
     return int(WordsIn(end));
 }
 
 uint32_t RegC8Read(const Target& t, unsigned char* image, uint32_t end) {
-    uint32_t count = 0;
-    for (uint32_t a = 0; a < end; a += 2) {
-        uint32_t value;
-        if (!PolledTransaction(t, 0xC8, ((a & 0xFF) << 8) | 0x40, &value)) return 0;
-        PutWord(image, a, uint16_t(value >> 16));
-        ++count;
-    }
-    return count;
+    return ReadWords(PolledReader(t, 0xC8, 0x40), image, end);
 }
 
 int RegC8Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    for (uint32_t a = 0; a < end; a += 2) {
-        uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
-        uint32_t value;
-        if (!PolledTransaction(t, 0xC8, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x42, &value)) return 0;
-    }
+    if (!PolledWrite(t, 0xC8, 0x42, PolledReader(t, 0xC8, 0x40), pNew, pOld, end)) return 0;
     return int(WordsIn(end));
 }
 
@@ -230,25 +253,25 @@ bool UartTransaction(const Target& t, uint32_t command, DWORD waitMs, uint32_t* 
     return !(*value & 1);
 }
 
-uint32_t UartRead(const Target& t, unsigned char* image, uint32_t end) {
-    uint32_t count = 0;
-    for (uint32_t a = 0; a < end; a += 2) {
+WordReader UartReader(const Target& t) {
+    return [&t](uint32_t a, uint16_t* word) {
         uint32_t value;
-        if (!UartTransaction(t, ((a & 0xFE) | 1) << 4, 500, &value)) return 0;
-        PutWord(image, a, uint16_t(value >> 16));
-        ++count;
-    }
-    return count;
+        if (!UartTransaction(t, ((a & 0xFE) | 1) << 4, 500, &value)) return false;
+        *word = uint16_t(value >> 16);
+        return true;
+    };
 }
 
 int UartWrite(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
     // A UART EEPROM with content carries the signature 0xA868 in word 0.
     if (GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, 0xA868);
+    WordReader read = UartReader(t);
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word = GetWord(pNew, a);
         if (word == GetWord(pOld, a)) continue;
         uint32_t value;
         if (!UartTransaction(t, (uint32_t(word) << 16) | ((a & 0xFF) << 4) | 0x08, 2000, &value)) return 0;
+        if (!Verified(read, a, word)) return 0;
     }
     return int(WordsIn(end));
 }
@@ -259,30 +282,26 @@ struct AddressData {
     uint32_t dr, cr;
 };
 
-uint32_t AddressDataRead(const Target& t, const AddressData& r, unsigned char* image, uint32_t end) {
-    uint32_t count = 0;
-    for (uint32_t a = 0; a < end; a += 2) {
-        if (!Write32(t.base, t.bus, 0, 0, r.dr, a)) return 0;
-        if (!Write32(t.base, t.bus, 0, 0, r.cr, 0x27)) return 0;
-        const uint32_t limit = 300;
-        bool done = false;
-        for (uint32_t tries = 1; tries <= limit; ++tries) {
-            Sleep(1);
-            uint32_t value;
-            if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return 0;
-            if (tries == limit) break;
-            if (!(value & 1)) {
-                done = true;
-                break;
-            }
+bool AddressDataReadWord(const Target& t, const AddressData& r, uint32_t a, uint16_t* word) {
+    if (!Write32(t.base, t.bus, 0, 0, r.dr, a)) return false;
+    if (!Write32(t.base, t.bus, 0, 0, r.cr, 0x27)) return false;
+    const uint32_t limit = 300;
+    bool done = false;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        Sleep(1);
+        uint32_t value;
+        if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return false;
+        if (tries == limit) break;
+        if (!(value & 1)) {
+            done = true;
+            break;
         }
-        if (!done) return 0;
-        uint32_t data;
-        if (!Read32(t.base, t.bus, 0, 0, r.dr, &data)) return 0;
-        PutWord(image, a, uint16_t(data >> 16));
-        ++count;
     }
-    return count;
+    if (!done) return false;
+    uint32_t data;
+    if (!Read32(t.base, t.bus, 0, 0, r.dr, &data)) return false;
+    *word = uint16_t(data >> 16);
+    return true;
 }
 
 // Writes a control code and waits (limit tries of waitMs) until the busy bits 9:8 are clear.
@@ -300,6 +319,7 @@ bool AddressDataSettle(const Target& t, const AddressData& r, uint32_t code, uin
 
 int AddressDataWrite(const Target& t, const AddressData& r, unsigned char* pNew, const unsigned char* pOld,
                      uint32_t end) {
+    WordReader read = [&](uint32_t a, uint16_t* w) { return AddressDataReadWord(t, r, a, w); };
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word = GetWord(pNew, a);
         if (word == GetWord(pOld, a)) continue;
@@ -322,6 +342,7 @@ int AddressDataWrite(const Target& t, const AddressData& r, unsigned char* pNew,
             }
         }
         if (!ready) return 0;
+        if (!Verified(read, a, word)) return 0;
     }
     return int(WordsIn(end));
 }
@@ -371,11 +392,15 @@ uint32_t ReadDispatched(const Target& t, uint16_t ulType, unsigned char* image, 
     uint32_t end = RangeEnd(ulLength);
     if (end == 0) return 0;
     switch (d.protocol) {
-    case Protocol::Split: return SplitRead(t, d.reg, image, end);
+    case Protocol::Split:
+        return ReadWords([&](uint32_t a, uint16_t* w) { return SplitReadWord(t, d.reg, a, w); }, image, end);
     case Protocol::Reg70: return Reg70Read(t, image, end);
     case Protocol::RegC8: return RegC8Read(t, image, end);
-    case Protocol::Uart: return UartRead(t, image, end);
-    case Protocol::AddressData: return AddressDataRead(t, {d.reg2, d.reg}, image, end);
+    case Protocol::Uart: return ReadWords(UartReader(t), image, end);
+    case Protocol::AddressData: {
+        AddressData r{d.reg2, d.reg};
+        return ReadWords([&](uint32_t a, uint16_t* w) { return AddressDataReadWord(t, r, a, w); }, image, end);
+    }
     default: return 0;
     }
 }

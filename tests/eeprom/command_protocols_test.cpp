@@ -278,6 +278,7 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheOldImageUnchanged) {
         std::string extra;  // entry keys
         std::function<void(CommandProtocols&, const Protocol&)> arm;
         bool chipUnchanged;  // the write never reached the EEPROM (a read-side fault may come after it)
+        bool readFails = true;
     };
     const auto failRequests = [](DWORD code1, DWORD code2) {
         return [code1, code2](CommandProtocols&, const Protocol&) {
@@ -288,6 +289,8 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheOldImageUnchanged) {
     };
     const Fault faults[] = {
         {"controller never clears its start bit", R"("faults": {"stuck": true})", nullptr, true},
+        // The controllers end such a write normally; only reading the word back tells.
+        {"a write that does not take", R"("faults": {"no_take": -1})", nullptr, true, false},
         {"configuration reads fail outright", "", failRequests(IOCTL_KVRPCI_READ_CONFIG, IOCTL_KVRPCI_READ_MEMORY),
          false},
         {"configuration writes fail outright", "", failRequests(IOCTL_KVRPCI_WRITE_CONFIG, IOCTL_KVRPCI_WRITE_MEMORY),
@@ -307,12 +310,15 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheOldImageUnchanged) {
             const Image old = OldImage(p);
 
             Image ep = ImageOf({}, 0x00);
-            EXPECT_EQ(eeprom_read(kBase, 1, 0, 0, p.type, ep.data(), p.length), 0u);
+            EXPECT_EQ(eeprom_read(kBase, 1, 0, 0, p.type, ep.data(), p.length) == 0, f.readFails);
 
             Image oldCopy = old;
             Image next = Changed(p, old);
             EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), oldCopy.data(), p.length), 0);
             EXPECT_EQ(oldCopy, old);
+            if (!f.readFails) {
+                EXPECT_TRUE(HasLineStartingWith("eeprom_write, i=2, w data=beef, read back 1111: the word did not take"));
+            }
             platform::SetRequestFault(nullptr);
             if (f.chipUnchanged) {
                 EXPECT_EQ(Chip()->Word(2), ContentsFor(p)[1]) << "the chip was changed";
@@ -403,8 +409,9 @@ TEST_F(CommandProtocols, UartWriteCarriesTheSignatureAndWaitsTwoSecondsAWord) {
     EXPECT_EQ(WordOf(content, 0), 0xA868);
     EXPECT_EQ(Chip()->Word(0), 0xA868);
     EXPECT_EQ(Chip()->Word(4), 0x0003);
-    EXPECT_GE(elapsed, 3 * 2000000000ull) << "three changed words, two seconds each";
-    EXPECT_LT(elapsed, 3 * 2000000000ull + 10000000ull);
+    // Three changed words: two seconds each, and half a second for reading each back.
+    EXPECT_GE(elapsed, 3 * 2500000000ull);
+    EXPECT_LT(elapsed, 3 * 2500000000ull + 10000000ull);
     EXPECT_TRUE(busy.Balanced());
 }
 
