@@ -61,7 +61,7 @@ TEST(EepromPagesThroughTheFrame, DefaultsProgrammedReachTheUartEepromExactly) {
         testsupport::TempDir state;
         frametest::FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
         std::shared_ptr<machine::SimEeprom> part = machine::FindEeprom(run.Machine(), uart.bdf);
-        if (!part) GTEST_SKIP() << "the demo machine describes no EEPROM for the UART at " << uart.at;
+        ASSERT_TRUE(part) << "the demo machine gives the UART at " << uart.at << " an EEPROM";
         std::vector<uint8_t> before = part->Contents();
 
         ASSERT_GE(run.Select(uart.at), 0);
@@ -87,7 +87,7 @@ TEST(EepromPagesThroughTheFrame, ABoxWithoutANumberStopsProgramAndNothingIsWritt
         testsupport::TempDir state;
         frametest::FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
         std::shared_ptr<machine::SimEeprom> part = machine::FindEeprom(run.Machine(), uart.bdf);
-        if (!part) GTEST_SKIP() << "the demo machine describes no EEPROM for the UART at " << uart.at;
+        ASSERT_TRUE(part) << "the demo machine gives the UART at " << uart.at << " an EEPROM";
 
         ASSERT_GE(run.Select(uart.at), 0);
         wxPanel* page = run.frame->Page(uart.page);
