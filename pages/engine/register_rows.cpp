@@ -103,8 +103,10 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
             line->Add(state.name, 0, row.nameFlags, 5);
             if (row.kind == Value::None) continue;
 
+            char label[16] = "(000)";
+            if (row.labelBuilt) std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
             state.offsetLabel =
-                new wxStaticText(page, row.offsetId, Tr("(000)"), wxDefaultPosition, wxSize(32, -1), 0, "staticText");
+                new wxStaticText(page, row.offsetId, Tr(label), wxDefaultPosition, wxSize(32, -1), 0, "staticText");
             FitLabel(state.offsetLabel, WidestOffsetLabel(state.offsetLabel));
             if (row.builtDisabled) state.offsetLabel->Disable();
             line->Add(state.offsetLabel, 0, kLabelFlags, 5);
@@ -220,6 +222,22 @@ bool RegisterRows::Show(int index, long offset) {
     }
     --m_filling;
     return true;
+}
+
+void RegisterRows::ShowLayout(const Layout& layout) {
+    for (int index = 0; index < int(m_rows.size()); ++index) {
+        int offset = index < int(layout.offsets.size()) ? layout.offsets[index] : kAbsent;
+        if (offset < 0)
+            Reset(index);
+        else
+            Show(index, offset);
+    }
+}
+
+const Layout* FindLayout(std::span<const Layout> layouts, uint32_t key) {
+    for (const Layout& layout : layouts)
+        if (layout.key == key) return &layout;
+    return nullptr;
 }
 
 void RegisterRows::Reset(int index) {

@@ -73,6 +73,7 @@ struct Row {
     const char* editLine = nullptr;   // debugger line of an edit, given the offset and the value ("%lx", "%lx")
     bool builtDisabled = false;       // created disabled (rows that are never filled)
     bool blackName = false;           // name label drawn in black
+    bool labelBuilt = false;          // offset label created with "(XXX)" of `offset` rather than "(000)"
 
     constexpr Row Ids(int name_, int offset_) const { Row r = *this; r.nameId = name_; r.offsetId = offset_; return r; }
     constexpr Row Size(int w, int h = 16) const { Row r = *this; r.width = int16_t(w); r.height = int16_t(h); return r; }
@@ -91,6 +92,7 @@ struct Row {
     constexpr Row BuiltDisabled() const { Row r = *this; r.builtDisabled = true; return r; }
     constexpr Row BlackName() const { Row r = *this; r.blackName = true; return r; }
     constexpr Row Offset(int o) const { Row r = *this; r.offset = o; return r; }
+    constexpr Row LabelBuilt() const { Row r = *this; r.labelBuilt = true; return r; }
 };
 
 // A hex box for a register of `width` bytes (2 digits a byte, 8 pixels a digit) whose edits
@@ -152,6 +154,17 @@ constexpr Row Spacer() {
     return r;
 }
 
+// One layout of a page that serves several chips: the value that chooses it (a device id, or
+// the image's first dword) and each row's configuration offset in it, in table order; a row
+// beyond the list, or at kAbsent, is not part of the layout and is Reset.
+inline constexpr int kAbsent = -1;
+struct Layout {
+    uint32_t key;
+    std::span<const int> offsets;
+};
+// The layout of this key, or null.
+const Layout* FindLayout(std::span<const Layout> layouts, uint32_t key);
+
 // The items of a page's top sizer, left to right.
 struct Item {
     enum Kind { Separator, Column, EmptySizer } kind;
@@ -190,6 +203,8 @@ public:
     // whose register (every value it reads, and every register its edits store or record)
     // does not lie wholly inside the image is Reset instead; the answer tells which.
     bool Show(int row, long offset);
+    // Shows every row at its offset in the layout; the rows it leaves out are Reset.
+    void ShowLayout(const Layout& layout);
     // "(000)", the initial text, the table's name, and the row's controls disabled.
     void Reset(int row);
     void ResetAll();

@@ -1,0 +1,166 @@
+// The register-page engine on a small page of its own, with the row shapes that the
+// chip-register pages use: layouts chosen by the data, a register at an odd offset, a
+// three-byte register, an edit recorded wider than it is stored, a plain box, stacked values,
+// registers beyond the image, and an image that the frame has replaced.
+#include <gtest/gtest.h>
+#include <wx/panel.h>
+
+#include "platform/platform.h"
+#include "regpage_support.h"
+
+using namespace regtest;
+using namespace regpage;
+
+namespace {
+
+// A plain text box, as the pages of some bridges and UARTs have.
+constexpr Row Plain(const char* name, int offset, int valueId, int width) {
+    Row r = Box(name, offset, valueId, width);
+    r.kind = Value::PlainBox;
+    return r;
+}
+
+constexpr Row kTable[] = {
+    Box("Control", 0x40, 901, 2),
+    Box("GPIO Control", 0xC5, 902, 2),                        // 16 bits at an odd offset
+    Box("Three Bytes", 0x48, 903, 3),                         // "%06X", stored as three bytes
+    Box("Ack Latency Timer", 0x72, 904, 2).Records(-2, 4),    // half of a dword written whole
+    Text("Status", 0x4C, 905, 4).Initial("0000"),             // starts with four zeros, shows eight
+    Box("Extended", 0x3FC, 906, 4).EditLine("edit, offset=%lx, data=%lx"),
+    Plain("Plain", 0x50, 907, 1),
+    Box("Table", 0x60, 910, 4).Stack(3),
+    Text("Fixed", 0x80, 920, 1).LabelBuilt(),
+};
+
+constexpr Item kItems[] = {Separator(), Column(0, 4), Separator(), Column(5, 8), EmptySizer()};
+
+// Two chips: the second has Control at 0x44 and no GPIO or three-byte register.
+constexpr int kChipA[] = {0x40, 0xC5, 0x48, 0x72, 0x4C, 0x3FC, 0x50, 0x60, 0x80};
+constexpr int kChipB[] = {0x44, kAbsent, kAbsent, 0x72, 0x4C, 0x3FC, 0x50, 0x60, 0x80};
+constexpr Layout kLayouts[] = {{0x5C231C3A, kChipA}, {0x5C211C3A, kChipB}};
+
+class EnginePage : public wxPanel {
+public:
+    explicit EnginePage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+        m_rows.Build(this, "Engine only", kItems);
+        Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { m_rows.Store(event.GetId()); });
+    }
+    // Chooses the layout by the image's first dword; an unknown chip changes nothing.
+    void ShowRegisters(unsigned char* cfg) {
+        RegisterRows::Fill fill(m_rows, cfg);
+        if (const regpage::Layout* layout = FindLayout(kLayouts, m_rows.Read(0, 4))) m_rows.ShowLayout(*layout);
+    }
+    RegisterRows& Rows() { return m_rows; }
+
+private:
+    RegisterRows m_rows{kTable};
+};
+
+}  // namespace
+
+TEST(RegisterEngine, LayoutsChosenByTheDataShowAndStoreTheirOwnRegisters) {
+    Host<EnginePage> host;
+    RegisterRows& rows = host.page->Rows();
+    EXPECT_EQ(OffsetText(rows, 920), "(080)");  // a label given its text when built
+    EXPECT_EQ(ValueText(host.page, 905), "0000");
+    EXPECT_EQ(host.page->GetToolTipText(), "Engine only");
+
+    Image image(0x400);
+    image.Put32(0, 0x5C211C3A);
+    image.Put16(0x40, 0x1111);
+    image.Put16(0x44, 0x2222);
+    image.Put(0xC4, {0x01, 0x02, 0x03});
+    image.Put(0x48, {0x0F, 0x0E, 0x0D, 0x0C});
+    image.Put32(0x4C, 0x12345678);
+    image.Put32(0x3FC, 0xCAFEF00D);
+    host.page->ShowRegisters(image.data());
+    EXPECT_EQ(OffsetText(rows, 901), "(044)");
+    EXPECT_EQ(ValueText(host.page, 901), "2222");
+    EXPECT_TRUE(RowDisabled(rows, 902));
+    EXPECT_EQ(ValueText(host.page, 902), "0000");
+    EXPECT_TRUE(RowDisabled(rows, 903));
+    EXPECT_EQ(ValueText(host.page, 905), "12345678");
+    EXPECT_EQ(ValueText(host.page, 906), "CAFEF00D");
+    Type(host.page, 901, "ABCD");
+    EXPECT_EQ(image[0x44], 0xCD);
+    EXPECT_EQ(image[0x40], 0x11);
+    EXPECT_EQ(Recorded(), Register(0x44, 2));
+
+    // The other chip: the rows come back, each at its own offset.
+    image.Put32(0, 0x5C231C3A);
+    std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+    host.page->ShowRegisters(image.data());
+    EXPECT_EQ(OffsetText(rows, 901), "(040)");
+    EXPECT_TRUE(RowEnabled(rows, 902));
+    EXPECT_EQ(OffsetText(rows, 902), "(0C5)");
+    EXPECT_EQ(ValueText(host.page, 902), "0302");
+    EXPECT_EQ(ValueText(host.page, 903), "0D0E0F");
+
+    // An unknown chip changes nothing.
+    image.Put32(0, 0x12345678);
+    host.page->ShowRegisters(image.data());
+    EXPECT_EQ(OffsetText(rows, 902), "(0C5)");
+}
+
+TEST(RegisterEngine, EditsStoreWhatTheBoxShowsAndRecordWhatSetMustWrite) {
+    Host<EnginePage> host;
+    Image image(0x400);
+    image.Put32(0, 0x5C231C3A);
+    image.Put32(0x70, 0xAAAABBBB);
+    host.page->ShowRegisters(image.data());
+    std::vector<std::string> lines;
+    platform::SetDebugHook([&](const char* line) { lines.emplace_back(line); });
+
+    struct Case {
+        int id;
+        const char* text;
+        int storedAt;
+        std::vector<int> bytes;
+        int recordedAt, recordedWidth;
+    } cases[] = {
+        {902, "1234", 0xC5, {0x34, 0x12}, 0xC5, 2},              // the bytes 0xC5 and 0xC6
+        {903, "ABCDEF", 0x48, {0xEF, 0xCD, 0xAB}, 0x48, 3},
+        {904, "0101", 0x72, {0x01, 0x01}, 0x70, 4},              // Set writes the whole dword
+        {906, "5", 0x3FC, {0x05, 0, 0, 0}, 0x3FC, 4},
+        {907, "7F", 0x50, {0x7F}, 0x50, 1},                      // a plain box
+        {912, "FFFF", 0x68, {0xFF, 0xFF, 0, 0}, 0x68, 4},        // the third stacked value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+        std::vector<unsigned char> before = image.Bytes();
+        Type(host.page, c.id, c.text);
+        for (size_t i = 0; i < c.bytes.size(); ++i) EXPECT_EQ(image[c.storedAt + i], c.bytes[i]);
+        for (int i : Changed(before, image.Bytes())) EXPECT_TRUE(i >= c.storedAt && i < c.storedAt + int(c.bytes.size())) << i;
+        EXPECT_EQ(Recorded(), Register(c.recordedAt, c.recordedWidth));
+    }
+    platform::SetDebugHook(nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"edit, offset=3fc, data=5"});
+}
+
+TEST(RegisterEngine, NothingOutsideTheImageOrInAReplacedImage) {
+    Host<EnginePage> host;
+    RegisterRows& rows = host.page->Rows();
+    {
+        Image small(0x100);
+        small.Put32(0, 0x5C231C3A);
+        host.page->ShowRegisters(small.data());
+        EXPECT_TRUE(RowDisabled(rows, 906));  // 0x3FC lies beyond 256 bytes
+        EXPECT_EQ(OffsetText(rows, 906), "(000)");
+        Type(host.page, 906, "FFFFFFFF");
+        EXPECT_TRUE(Recorded().empty());
+        EXPECT_TRUE(RowEnabled(rows, 901));
+    }
+    // The frame freed that image and holds another one, which the page was not filled with:
+    // an edit stores nothing.
+    Image next(0x400);
+    next.Put32(0, 0x5C231C3A);
+    std::vector<unsigned char> before = next.Bytes();
+    Type(host.page, 901, "1234");
+    EXPECT_EQ(next.Bytes(), before);
+    EXPECT_TRUE(Recorded().empty());
+    // Filled with it, the page stores again.
+    host.page->ShowRegisters(next.data());
+    Type(host.page, 901, "1234");
+    EXPECT_EQ(next[0x40], 0x34);
+}
