@@ -66,8 +66,8 @@ void wxPanelPciExpressExtendedCapabilities1::ShowRegisters(unsigned char* cfg) {
     });
     if (found < 0) return;
     if (bridge)
-        for (int row = kFirstBridge; row < m_rows.RowCount(); ++row) m_rows.Show(row, found + m_rows.Spec(row).offset);
-    for (int row = 0; row <= kLastCommon; ++row) m_rows.Show(row, found + m_rows.Spec(row).offset);
+        for (int row = kFirstBridge; row < m_rows.RowCount(); ++row) m_rows.Show(row, found + m_rows.Entry(row).offset);
+    for (int row = 0; row <= kLastCommon; ++row) m_rows.Show(row, found + m_rows.Entry(row).offset);
 }
 
 Q64_CAPABILITY_PAGE_BINDING(wxPanelPciExpressExtendedCapabilities1, g_BindingPciExpressExtendedCapabilities1)

@@ -85,7 +85,7 @@ void wxPanelPciExpressExtendedCapabilities3::ShowRegisters(unsigned char* cfg) {
         for (int row = kGroups[g].first; row <= kGroups[g].last; ++row) {
             // The Egress Control Vector exists only where the ACS Capability register says so.
             if (row == kEgressControlVector && !(m_rows.Read(b + 0x04, 2) & kAcsEgressControl)) continue;
-            m_rows.Show(row, b + m_rows.Spec(row).offset);
+            m_rows.Show(row, b + m_rows.Entry(row).offset);
         }
     }
 }

@@ -69,7 +69,7 @@ void wxPanelPciExpressExtendedCapabilities2::ShowRegisters(unsigned char* cfg) {
     }
     if (HasTable(m_rows.Read(b + 0x08, 4))) m_rows.Show(kVcTable, b + 0x30);
     if (HasTable(m_rows.Read(b + 0x10, 4))) m_rows.Show(kVc0PortTable, b + 0x40);
-    for (int row = 0; row <= kLastPort; ++row) m_rows.Show(row, b + m_rows.Spec(row).offset);
+    for (int row = 0; row <= kLastPort; ++row) m_rows.Show(row, b + m_rows.Entry(row).offset);
 }
 
 Q64_CAPABILITY_PAGE_BINDING(wxPanelPciExpressExtendedCapabilities2, g_BindingPciExpressExtendedCapabilities2)

@@ -80,7 +80,7 @@ void wxPanelPciConfigSpaceType0::CreateControls() { m_rows.Build(this, "PCI Conf
 void wxPanelPciConfigSpaceType0::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Spec(row).offset);
+    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
 }
 
 namespace {

@@ -87,7 +87,7 @@ void wxPanelPciConfigSpaceType1_1::CreateControls() { m_rows.Build(this, "PCI Co
 void wxPanelPciConfigSpaceType1_1::ShowRegisters(uint8_t device, unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Spec(row).offset);
+    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
     // Device 0 is the link side: its NT Virtual rows are disabled whole, its NT Link rows
     // enabled. On any other device the NT Virtual rows are enabled and the NT Link boxes
     // disabled (their labels stay enabled). Disabled boxes still show their registers.

@@ -230,7 +230,7 @@ public:
 
     // What the page shows (tests and diagnostics).
     int RowCount() const { return int(m_rows.size()); }
-    const Row& Spec(int row) const { return m_rows[row]; }
+    const Row& Entry(int row) const { return m_rows[row]; }
     long Offset(int row) const { return m_state[row].offset; }  // -1 while the row is reset
     wxStaticText* NameLabel(int row) const { return m_state[row].name; }
     wxStaticText* OffsetLabel(int row) const { return m_state[row].offsetLabel; }

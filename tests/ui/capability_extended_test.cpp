@@ -311,7 +311,7 @@ TEST(ExtendedWalk, PagesShowNothingOutsideTheImage) {
         vc.page->ShowRegisters(image.data());
         ext.page->ShowRegisters(image.data());
         for (regpage::RegisterRows* rows : {&aer.page->Rows(), &vc.page->Rows(), &ext.page->Rows()})
-            for (int r = 0; r < rows->RowCount(); ++r) EXPECT_EQ(rows->Offset(r), -1) << rows->Spec(r).name;
+            for (int r = 0; r < rows->RowCount(); ++r) EXPECT_EQ(rows->Offset(r), -1) << rows->Entry(r).name;
     }
     // A capability near the end of a 1024-byte image shows only the registers that exist.
     {

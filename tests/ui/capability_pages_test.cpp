@@ -235,7 +235,7 @@ TEST(PciExpressPage, AFunctionWithoutTheCapabilityKeepsNothingOfTheLastOne) {
     host.page->ShowRegisters(next.data());
     EXPECT_TRUE(debug.lines.empty());
     for (int r = 0; r < rows.RowCount(); ++r) {
-        SCOPED_TRACE(rows.Spec(r).name);
+        SCOPED_TRACE(rows.Entry(r).name);
         EXPECT_EQ(rows.Offset(r), -1);
         EXPECT_EQ(rows.OffsetLabel(r)->GetLabel(), "(000)");
         EXPECT_FALSE(rows.ValueControl(r)->IsThisEnabled());
@@ -325,26 +325,26 @@ void EveryShownBoxStoresAtItsLabel(Page* page, Image& image, int expectedBoxes) 
     regpage::RegisterRows& rows = page->Rows();
     int boxes = 0;
     for (int r = 0; r < rows.RowCount(); ++r) {
-        const regpage::Row& spec = rows.Spec(r);
-        if (spec.kind != regpage::Value::HexBox || rows.Offset(r) < 0) continue;
+        const regpage::Row& entry = rows.Entry(r);
+        if (entry.kind != regpage::Value::HexBox || rows.Offset(r) < 0) continue;
         std::string label = rows.OffsetLabel(r)->GetLabel().ToStdString();
         ASSERT_EQ(label.size(), 5u);
         long labelled = std::stol(label.substr(1, 3), nullptr, 16);
-        for (int k = 0; k < spec.count; ++k) {
-            SCOPED_TRACE(testing::Message() << spec.name << " value " << k);
+        for (int k = 0; k < entry.count; ++k) {
+            SCOPED_TRACE(testing::Message() << entry.name << " value " << k);
             ++boxes;
             std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
             std::vector<unsigned char> before = image.Bytes();
-            Type(page, spec.valueId + k, "EDCBA987");
+            Type(page, entry.valueId + k, "EDCBA987");
             int at = int(labelled) + 4 * k;
-            if (spec.storeWidth == 0) {
+            if (entry.storeWidth == 0) {
                 EXPECT_TRUE(Recorded().empty());
                 EXPECT_TRUE(Changed(before, image.Bytes()).empty());
                 continue;
             }
-            EXPECT_EQ(Recorded(), Register(at, spec.storeWidth));
-            for (int i : Changed(before, image.Bytes())) EXPECT_TRUE(i >= at && i < at + spec.storeWidth) << i;
-            for (int i = 0; i < spec.storeWidth; ++i) EXPECT_EQ(image[at + i], (0xEDCBA987u >> (8 * i)) & 0xFF);
+            EXPECT_EQ(Recorded(), Register(at, entry.storeWidth));
+            for (int i : Changed(before, image.Bytes())) EXPECT_TRUE(i >= at && i < at + entry.storeWidth) << i;
+            for (int i = 0; i < entry.storeWidth; ++i) EXPECT_EQ(image[at + i], (0xEDCBA987u >> (8 * i)) & 0xFF);
         }
     }
     EXPECT_EQ(boxes, expectedBoxes);

@@ -70,7 +70,7 @@ TEST(ClassicWalk, PagesShowWhatAMalformedListHolds) {
         image[0x34] = 0xFF;
         image[0xFF] = 0x01;
         caps.page->ShowRegisters(image.data());
-        for (int r = 0; r < rows.RowCount(); ++r) EXPECT_EQ(rows.Offset(r), -1) << rows.Spec(r).name;
+        for (int r = 0; r < rows.RowCount(); ++r) EXPECT_EQ(rows.Offset(r), -1) << rows.Entry(r).name;
         Type(caps.page, 10109, "FFFF");
         EXPECT_TRUE(Recorded().empty());
     }

@@ -73,7 +73,7 @@ TEST(HeaderPages, Type0ShowsTheHeaderAsTheImageHoldsIt) {
     std::memset(ones.data(), 0xFF, 0x100);
     host.page->ShowRegisters(ones.data());
     for (int r = 0; r < rows.RowCount(); ++r)
-        EXPECT_EQ(rows.ValueText(r).ToStdString(), std::string(rows.Spec(r).digits, 'F')) << rows.Spec(r).name;
+        EXPECT_EQ(rows.ValueText(r).ToStdString(), std::string(rows.Entry(r).digits, 'F')) << rows.Entry(r).name;
     EXPECT_TRUE(Recorded().empty());
 }
 

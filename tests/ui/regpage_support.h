@@ -70,8 +70,8 @@ public:
 // The row whose value control (or one of whose stacked values) has this window id.
 inline int RowOf(regpage::RegisterRows& rows, int valueId) {
     for (int r = 0; r < rows.RowCount(); ++r) {
-        const regpage::Row& spec = rows.Spec(r);
-        if (spec.kind != regpage::Value::None && valueId >= spec.valueId && valueId < spec.valueId + spec.count)
+        const regpage::Row& entry = rows.Entry(r);
+        if (entry.kind != regpage::Value::None && valueId >= entry.valueId && valueId < entry.valueId + entry.count)
             return r;
     }
     ADD_FAILURE() << "no row has value id " << valueId;
@@ -96,12 +96,12 @@ inline std::string ValueText(wxWindow* page, int valueId) {
 inline bool RowEnabled(regpage::RegisterRows& rows, int valueId) {
     int r = RowOf(rows, valueId);
     return rows.NameLabel(r)->IsThisEnabled() && rows.OffsetLabel(r)->IsThisEnabled() &&
-           rows.ValueControl(r, valueId - rows.Spec(r).valueId)->IsThisEnabled();
+           rows.ValueControl(r, valueId - rows.Entry(r).valueId)->IsThisEnabled();
 }
 inline bool RowDisabled(regpage::RegisterRows& rows, int valueId) {
     int r = RowOf(rows, valueId);
     return !rows.NameLabel(r)->IsThisEnabled() && !rows.OffsetLabel(r)->IsThisEnabled() &&
-           !rows.ValueControl(r, valueId - rows.Spec(r).valueId)->IsThisEnabled();
+           !rows.ValueControl(r, valueId - rows.Entry(r).valueId)->IsThisEnabled();
 }
 
 // Changes the text of the box with this id while editing is enabled, as typing does.
