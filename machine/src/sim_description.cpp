@@ -130,11 +130,12 @@ class ConfigBuilder {
 public:
     explicit ConfigBuilder(SimFunction& function) : f(function) {}
 
+    // Writes `width` bytes (up to 8) of value with their masks; masks cover at most a dword.
     void Put(uint32_t offset, uint64_t value, int width, uint32_t rw = 0, uint32_t w1c = 0) {
         for (int i = 0; i < width; ++i) {
             f.config[offset + i] = uint8_t(value >> (8 * i));
-            f.rwMask[offset + i] = uint8_t(rw >> (8 * i));
-            f.w1cMask[offset + i] = uint8_t(w1c >> (8 * i));
+            f.rwMask[offset + i] = i < 4 ? uint8_t(rw >> (8 * i)) : 0;
+            f.w1cMask[offset + i] = i < 4 ? uint8_t(w1c >> (8 * i)) : 0;
         }
     }
     uint32_t Get(uint32_t offset, int width) const {
