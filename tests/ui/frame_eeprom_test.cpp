@@ -193,6 +193,12 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
         EXPECT_EQ(chip->Word(0x20), uint16_t(~before));
     }
     EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming OK"}));
+    // The busy cursor shows while the engine talks to the chip, and goes afterwards.
+    bool sawBusy = false;
+    for (const auto& line : run.lines)
+        if (line.text.rfind("Corvane: before call", 0) != 0 && line.busy) sawBusy = true;
+    if (!run.frame->Page(kPageEepromGS73)) EXPECT_TRUE(sawBusy);
+    EXPECT_FALSE(wxIsBusy());
     for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
     // ep_old mirrors the chip again.
     EXPECT_EQ(std::memcmp(ep, ep_old, record.usEepromLength), 0);

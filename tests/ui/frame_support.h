@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include <cstring>
 #include <fstream>
@@ -58,6 +59,7 @@ inline std::shared_ptr<machine::SimMachine> DemoMachine(const std::string& state
 struct Line {
     std::string text;
     std::string status;  // the status text when the line was sent
+    bool busy = false;   // whether the busy cursor was shown then
 };
 
 class FrameRun {
@@ -67,7 +69,8 @@ public:
         ResetProgramState();
         platform::SetDebugHook([this](const char* line) {
             env.debugLines.emplace_back(line);
-            lines.push_back({line, frame && frame->m_pStatusBar ? frame->m_pStatusBar->GetStatusText(0).ToStdString() : ""});
+            lines.push_back({line, frame && frame->m_pStatusBar ? frame->m_pStatusBar->GetStatusText(0).ToStdString() : "",
+                             wxIsBusy()});
         });
         ApplyCommandLineSwitches(arguments);
         frame = CreateMainWindow();
