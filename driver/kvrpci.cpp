@@ -80,11 +80,14 @@ void ConfigTransfer(uint32_t bus, uint32_t slot, uint32_t offset, uint32_t lengt
     }
 }
 
-// Copies between a mapping and the request's data, in dwords where both are aligned.
+// Copies between a mapping and the request's data, each piece in one access of its natural
+// width: a dword where address and length allow, else an aligned word, else a byte. So a
+// register of 1, 2 or 4 bytes in the window is read or written in one access.
 void MemoryTransfer(uint8_t* mapping, uint32_t address, uint32_t length, uint8_t* data, bool write) {
     uint32_t i = 0;
     while (i < length) {
-        if (((address + i) & 3) == 0 && length - i >= 4) {
+        uint32_t at = address + i;
+        if ((at & 3) == 0 && length - i >= 4) {
             uint32_t value;
             if (write) {
                 std::memcpy(&value, data + i, 4);
@@ -94,6 +97,16 @@ void MemoryTransfer(uint8_t* mapping, uint32_t address, uint32_t length, uint8_t
                 std::memcpy(data + i, &value, 4);
             }
             i += 4;
+        } else if ((at & 1) == 0 && length - i >= 2) {
+            uint16_t value;
+            if (write) {
+                std::memcpy(&value, data + i, 2);
+                WRITE_REGISTER_BUFFER_USHORT(reinterpret_cast<volatile uint16_t*>(mapping + i), &value, 1);
+            } else {
+                READ_REGISTER_BUFFER_USHORT(reinterpret_cast<volatile uint16_t*>(mapping + i), &value, 1);
+                std::memcpy(data + i, &value, 2);
+            }
+            i += 2;
         } else {
             if (write) {
                 WRITE_REGISTER_BUFFER_UCHAR(mapping + i, data + i, 1);

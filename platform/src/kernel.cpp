@@ -396,6 +396,13 @@ void READ_REGISTER_BUFFER_UCHAR(volatile UCHAR* reg, PUCHAR buffer, KULONG count
     for (KULONG i = 0; i < count; ++i) buffer[i] = UCHAR(M()->MemRead(at + i, 1));
 }
 
+void READ_REGISTER_BUFFER_USHORT(volatile uint16_t* reg, uint16_t* buffer, KULONG count) {
+    if (!count) return;
+    const Mapping& m = MappingOf(reg, size_t(count) * 2);
+    uint64_t at = m.physical + uint64_t(reinterpret_cast<uint8_t*>(const_cast<uint16_t*>(reg)) - m.base);
+    for (KULONG i = 0; i < count; ++i) buffer[i] = uint16_t(M()->MemRead(at + 2ull * i, 2));
+}
+
 void READ_REGISTER_BUFFER_ULONG(volatile uint32_t* reg, uint32_t* buffer, KULONG count) {
     if (!count) return;
     const Mapping& m = MappingOf(reg, size_t(count) * 4);
@@ -408,6 +415,13 @@ void WRITE_REGISTER_BUFFER_UCHAR(volatile UCHAR* reg, const UCHAR* buffer, KULON
     const Mapping& m = MappingOf(reg, count);
     uint64_t at = m.physical + uint64_t(const_cast<UCHAR*>(reg) - m.base);
     for (KULONG i = 0; i < count; ++i) M()->MemWrite(at + i, 1, buffer[i]);
+}
+
+void WRITE_REGISTER_BUFFER_USHORT(volatile uint16_t* reg, const uint16_t* buffer, KULONG count) {
+    if (!count) return;
+    const Mapping& m = MappingOf(reg, size_t(count) * 2);
+    uint64_t at = m.physical + uint64_t(reinterpret_cast<uint8_t*>(const_cast<uint16_t*>(reg)) - m.base);
+    for (KULONG i = 0; i < count; ++i) M()->MemWrite(at + 2ull * i, 2, buffer[i]);
 }
 
 void WRITE_REGISTER_BUFFER_ULONG(volatile uint32_t* reg, const uint32_t* buffer, KULONG count) {

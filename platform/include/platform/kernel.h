@@ -179,8 +179,10 @@ void MmUnmapIoSpace(PVOID BaseAddress, size_t NumberOfBytes);
 
 // Accesses to mapped device memory go through these, never by plain pointer.
 void READ_REGISTER_BUFFER_UCHAR(volatile UCHAR* Register, PUCHAR Buffer, KULONG Count);
+void READ_REGISTER_BUFFER_USHORT(volatile uint16_t* Register, uint16_t* Buffer, KULONG Count);
 void READ_REGISTER_BUFFER_ULONG(volatile uint32_t* Register, uint32_t* Buffer, KULONG Count);
 void WRITE_REGISTER_BUFFER_UCHAR(volatile UCHAR* Register, const UCHAR* Buffer, KULONG Count);
+void WRITE_REGISTER_BUFFER_USHORT(volatile uint16_t* Register, const uint16_t* Buffer, KULONG Count);
 void WRITE_REGISTER_BUFFER_ULONG(volatile uint32_t* Register, const uint32_t* Buffer, KULONG Count);
 
 // Port input and output.
