@@ -61,10 +61,10 @@ TEST(FrameEdit, SetWritesEachEditedRegisterOnceAtItsWidthAndShowsWhatTheChipKept
     // One driver write request per edited register, at its width; the machine sees the
     // register's bytes and nothing else.
     std::vector<std::pair<uint32_t, uint32_t>> requests;  // address, length
-    platform::SetRequestFault([&](unsigned long code, const void* input, unsigned long) {
+    platform::SetRequestFault([&](unsigned long code, const void* input, unsigned long inputSize) {
         if (code == IOCTL_KVRPCI_WRITE_MEMORY || code == IOCTL_KVRPCI_WRITE_CONFIG) {
-            uint32_t words[4];
-            std::memcpy(words, input, sizeof words);
+            uint32_t words[4] = {};
+            std::memcpy(words, input, std::min<size_t>(inputSize, sizeof words));
             if (code == IOCTL_KVRPCI_WRITE_MEMORY) requests.emplace_back(words[0], words[1]);
             else requests.emplace_back(words[2], words[3]);
         }
