@@ -143,8 +143,11 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
     EXPECT_FALSE(run.HasLine("Corvane: before call eeprom_write, ulLength=1e"));
     EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    // The field keeps what the user typed, for the user to mend.
+    // The field keeps what the user typed, for the user to mend, on the page now in front.
     EXPECT_EQ(box->GetValue(), "zz");
+    EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(run.frame->Page(kPageEepromSU88)));
+    wxYield();
+    EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(box));
 }
 
 TEST(FrameEeprom, CommandsDoNothingWithoutASelection) {
