@@ -40,7 +40,9 @@ TEST(RegisterDump, MemoryBarRules) {
     for (const Case& c : cases) {
         uint32_t base = 0x12345678;
         EXPECT_EQ(RegisterDumpMemoryBase(c.bar0, &base), c.dumped) << std::hex << c.bar0;
-        if (c.dumped) EXPECT_EQ(base, c.base) << std::hex << c.bar0;
+        if (c.dumped) {
+            EXPECT_EQ(base, c.base) << std::hex << c.bar0;
+        }
     }
     std::vector<unsigned char> memory(256, 0x5A);
     std::string block = RegisterDumpMemory(0xF7D00000, memory.data());

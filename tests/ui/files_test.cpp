@@ -93,8 +93,9 @@ TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndUnreadableFilesAreReport
         EXPECT_EQ(cancel.titles.size(), 1u);
     }
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    if (wxPanel* page = run.frame->Page(kPageEepromSU88))
+    if (wxPanel* page = run.frame->Page(kPageEepromSU88)) {
         EXPECT_NE(dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page))->GetValue(), "typed");
+    }
 
     CaptureLog log;
     {

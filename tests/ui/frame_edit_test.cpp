@@ -204,7 +204,9 @@ TEST(FrameEdit, RescanReturnsToTheLogoAndSetWritesNothingUntilTheNextSelection) 
     EXPECT_EQ(run.Tabs(), std::vector<std::string>{"Corvane"});
     EXPECT_TRUE(run.frame->m_pLogo->IsShown());
     for (int n = 1; n <= kPageCount; ++n)
-        if (wxPanel* page = run.frame->Page(n)) EXPECT_FALSE(page->IsShown()) << n;
+        if (wxPanel* page = run.frame->Page(n)) {
+            EXPECT_FALSE(page->IsShown()) << n;
+        }
     EXPECT_EQ(run.frame->GetTitle(), title);
     EXPECT_EQ(g_pCfgImage, image);
     EXPECT_EQ(g_ucModifiedWidth[0x0C], 1);

@@ -48,7 +48,9 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     EXPECT_TRUE(run.HasLine("ClearEpromClick"));
     EXPECT_TRUE(All(ep, 0xFF));
     EXPECT_EQ(std::vector<unsigned char>(ep_old, ep_old + 512), old);
-    if (wxTextCtrl* box = Su88Box(run)) EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+    if (wxTextCtrl* box = Su88Box(run)) {
+        EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+    }
 
     // "Read" shows the image again without touching the chip.
     run.Machine().SetLogging(true);
@@ -56,7 +58,9 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     if (wxTextCtrl* box = Su88Box(run)) box->ChangeValue("1234");
     run.Menu(ID_MENU_READ_EEPROM);
     EXPECT_TRUE(run.Machine().Log().empty());
-    if (wxTextCtrl* box = Su88Box(run)) EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+    if (wxTextCtrl* box = Su88Box(run)) {
+        EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+    }
 
     // "Load Default Content": the image becomes zeros (this page shows its defaults in its
     // fields only).
@@ -64,7 +68,9 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
     EXPECT_EQ(run.Status(), "Done");
     EXPECT_TRUE(All(ep, 0x00));
-    if (wxTextCtrl* box = Su88Box(run)) EXPECT_NE(box->GetValue(), "FFFF");
+    if (wxTextCtrl* box = Su88Box(run)) {
+        EXPECT_NE(box->GetValue(), "FFFF");
+    }
 }
 
 TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
@@ -200,7 +206,9 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
     bool sawBusy = false;
     for (const auto& line : run.lines)
         if (line.text.rfind("Corvane: before call", 0) != 0 && line.busy) sawBusy = true;
-    if (!run.frame->Page(kPageEepromGS73)) EXPECT_TRUE(sawBusy);
+    if (!run.frame->Page(kPageEepromGS73)) {
+        EXPECT_TRUE(sawBusy);
+    }
     EXPECT_FALSE(wxIsBusy());
     for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
     // ep_old mirrors the chip again.

@@ -50,10 +50,11 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     // The status text while the image was read, and after.
     ASSERT_FALSE(run.LinesStartingWith("it is ").empty()) << what;
     for (const frametest::Line& line : run.lines)
-        if (line.text.rfind("it is ", 0) == 0)
+        if (line.text.rfind("it is ", 0) == 0) {
             EXPECT_EQ(line.status, g_blNoEP ? "Please wait to parse cfg registers..."
                                             : "Please wait to parse cfg registers and eeprom content...")
                 << what;
+        }
     EXPECT_EQ(run.Status(), std::string(17, ' ')) << what;
     // The image: the record's size, as the machine holds it.
     ASSERT_NE(g_pCfgImage, nullptr);
@@ -84,8 +85,9 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
         if (f->Page(n)) titles.push_back(PageRow(n).title);
     EXPECT_EQ(run.Tabs(), titles) << what;
     for (int n = 1; n <= kPageCount; ++n)
-        if (wxPanel* page = f->Page(n); page && std::find(e.pages.begin(), e.pages.end(), n) == e.pages.end())
+        if (wxPanel* page = f->Page(n); page && std::find(e.pages.begin(), e.pages.end(), n) == e.pages.end()) {
             EXPECT_FALSE(page->IsShown()) << what << " " << n;
+        }
     EXPECT_FALSE(f->m_pLogo->IsShown());
     EXPECT_TRUE(g_blEditEnabled);
     EXPECT_TRUE(std::all_of(std::begin(g_ucModifiedWidth), std::end(g_ucModifiedWidth), [](unsigned char w) { return w == 0; }))
