@@ -170,3 +170,14 @@ TEST(AppStart, LogoPageHoldsTheLogoInItsBorders) {
     // Fitted to the three nested borders of 5 pixels.
     EXPECT_GE(run.frame->m_pLogo->GetBestSize().x, 640 + 30);
 }
+
+TEST(AppStart, ResizingLeavesTheSplitterAtItsFirstLayout) {
+    FrameRun run(MachineFromJson(kSmallMachine));
+    wxWindow* splitter = run.frame->m_pListBox->GetParent();
+    wxYield();
+    wxSize first = splitter->GetSize();
+    EXPECT_GT(first.x, 0);
+    run.frame->SetSize(wxSize(1000, 700));
+    for (int i = 0; i < 10; ++i) wxYield();
+    EXPECT_EQ(splitter->GetSize(), first);
+}
