@@ -106,11 +106,15 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
 }
 
 bool TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord& record) {
+    // Both pages are collected into a copy, which becomes the image only when every field of
+    // both held a number: a refusal leaves `ep` exactly as it was.
+    unsigned char image[sizeof ep];
+    std::memcpy(image, ep, sizeof ep);
     for (int number : {page1, page2}) {
         const PageBinding* binding = number ? PageRow(number).binding : nullptr;
         wxPanel* page = Page(number);
         if (!page || !binding || !binding->collectEEPROM) continue;
-        if (binding->collectEEPROM(page, record, ep)) continue;
+        if (binding->collectEEPROM(page, record, image)) continue;
         // The page has focused the field that holds no number: bring its tab to the front
         // and keep the focus there.
         wxWindow* field = wxWindow::FindFocus();
@@ -119,6 +123,7 @@ bool TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord& record)
         if (field && (field == page || page->IsDescendant(field))) field->SetFocus();
         return false;
     }
+    std::memcpy(ep, image, sizeof ep);
     return true;
 }
 

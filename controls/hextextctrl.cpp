@@ -1,6 +1,9 @@
 #include "controls/hextextctrl.h"
 
 #include <algorithm>
+#include <string>
+
+#include <algorithm>
 
 #include "controls/compact_style.h"
 
@@ -59,7 +62,11 @@ void wxHexTextCtrl::OnChar(wxKeyEvent& event) {
 void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
     if (!box || digits == 0) return;
     wxSize minimum = box->GetMinSize();
-    wxSize wanted = box->GetSizeFromTextSize(box->GetTextExtent(wxString('0', digits)).x);
+    // As wide as the widest hexadecimal digit needs, so that no value is clipped.
+    int widest = 0;
+    for (char digit : std::string("0123456789ABCDEF"))
+        widest = std::max(widest, box->GetTextExtent(wxString(digit, digits)).x);
+    wxSize wanted = box->GetSizeFromTextSize(widest);
     wxSize size(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y));
     box->SetMinSize(size);
 }

@@ -55,18 +55,6 @@ wxTextCtrl* MakeTextBox(wxWindow* parent, Kind kind, int id, const wxString& ini
     return box;
 }
 
-// Gives a text box at least the size that `digits` of its widest hexadecimal digit need in
-// the toolkit's font (the stated pixel size stays the minimum).
-void FitBoxToHexText(wxTextCtrl* box, unsigned digits) {
-    if (digits == 0) return;
-    int widest = 0;
-    for (char digit : std::string_view("0123456789ABCDEF"))
-        widest = std::max(widest, box->GetTextExtent(wxString(digit, digits)).x);
-    wxSize wanted = box->GetSizeFromTextSize(widest);
-    wxSize minimum = box->GetMinSize();
-    box->SetMinSize(wxSize(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y)));
-}
-
 // The flags of an item for a box sizer, without the alignment bits that the sizer ignores
 // (and that the toolkit asserts on): alignment along the sizer's own direction, and any
 // alignment of an item that expands across it.
@@ -231,7 +219,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         AddTo(into, control, flags, border);
         // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
         // a text box must still be wide and tall enough for its digits in this toolkit.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(control)) FitBoxToHexText(text, unsigned(slot.maxLength));
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control)) FitBoxToDigits(text, unsigned(slot.maxLength));
     };
 
     for (const Item& item : spec.layout) {
@@ -333,7 +321,7 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
             // for: the box takes them, it never shows a cut value.
             slot.maxLength = length;
             box->SetMaxLength(length);
-            FitBoxToHexText(box, unsigned(length));
+            FitBoxToDigits(box, unsigned(length));
             if (m_panel->GetSizer()) m_panel->Layout();
         }
         box->SetValue(text);
