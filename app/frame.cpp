@@ -18,6 +18,7 @@
 #include "controls/tooltips.h"
 #include "eeprom/eeprom.h"
 #include "hw/cfgaccess.h"
+#include "hw/debug.h"
 #include "hw/devices.h"
 #include "hw/driver.h"
 #include "hw/flags.h"
@@ -45,16 +46,6 @@ private:
 };
 
 BusyCursorIndicator g_busyCursor;
-
-void Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Debug(const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    OutputDebugStringA(line);
-}
 
 }  // namespace
 
@@ -197,7 +188,7 @@ void TessalFrame::CreateControls() {
     if (g_pDriver) {
         m_ulMmcfg = get_mmcfg();
         OutputDebugStringA("g_pDriver != NULL");
-        Debug("MCFG = %08x", unsigned(m_ulMmcfg & 0xFFFFFFFFu));
+        DebugLine("MCFG = %08x", unsigned(m_ulMmcfg & 0xFFFFFFFFu));
     } else {
         OutputDebugStringA("g_pDriver == NULL");
     }
@@ -350,12 +341,12 @@ void TessalFrame::OnMenuSetClick(wxCommandEvent&) {
                 ++i;
                 continue;
             }
-            Debug("OnMenuSetClick, iIndex=%lx, data=%lx", static_cast<unsigned long>(i),
+            DebugLine("OnMenuSetClick, iIndex=%lx, data=%lx", static_cast<unsigned long>(i),
                   static_cast<unsigned long>(g_pCfgImage[i]));
             cfg_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, uint32_t(i), width, g_pCfgImage + i);
             uint32_t readBack = 0;
             cfg_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, uint32_t(i), 4, &readBack);
-            Debug("write, and read back=%lx", static_cast<unsigned long>(readBack));
+            DebugLine("write, and read back=%lx", static_cast<unsigned long>(readBack));
             i += int(width);
         }
     }

@@ -18,21 +18,12 @@
 #include "app/register_dump.h"
 #include "eeprom/eeprom.h"
 #include "hw/cfgaccess.h"
+#include "hw/debug.h"
 #include "hw/devices.h"
 #include "hw/flags.h"
 #include "platform/win32.h"
 
 namespace {
-
-void Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Debug(const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    OutputDebugStringA(line);
-}
 
 bool IsHsSwitch(uint16_t deviceId) {
     return deviceId == 0x3A43 || deviceId == 0x3A42 || deviceId == 0x3A44 || deviceId == 0x3A46;
@@ -142,14 +133,14 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
                 uint16_t length = SerialFlashContentLength(ep);
                 record.usEepromLength = length;
                 ulLength = length;
-                Debug("ep[2]=%x, ep[3]=%x, ulLength=%lx", unsigned(ep[2]), unsigned(ep[3]),
+                DebugLine("ep[2]=%x, ep[3]=%x, ulLength=%lx", unsigned(ep[2]), unsigned(ep[3]),
                       static_cast<unsigned long>(ulLength));
             }
         }
         ulType = ProgramTypeOf(*family, record, g_blSu6xEP);
     }
     SetStatus("Programming EEPROM...");
-    Debug("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
+    DebugLine("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ep_old, ulLength);
     SetStatus(result ? "Programming OK" : "Programming fail");
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
@@ -162,7 +153,7 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     if (!path) return;
     DeviceRecord& record = Selected();
     if (IsHsSwitch(record.usDeviceId)) record.usEepromLength = SerialFlashContentLength(ep);
-    Debug("in save eeprom file(), size=%x", unsigned(record.usEepromLength));
+    DebugLine("in save eeprom file(), size=%x", unsigned(record.usEepromLength));
     WriteTextFile(*path, FormatEepromFile(record.szName, ep, record.usEepromLength));
 }
 

@@ -10,6 +10,7 @@
 
 #include "eeprom/engine.h"
 #include "hw/cfgaccess.h"
+#include "hw/debug.h"
 #include "hw/flags.h"
 #include "platform/win32.h"
 
@@ -31,19 +32,10 @@ void BusyEnd() {
     if (g_pBusy) g_pBusy->End();
 }
 
-void Debug(const char* format, ...) {
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    OutputDebugStringA(line);
-}
-
 bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t* value) {
     uint32_t read = 0;
     if (cfg_read(base, bus, device, function, offset, 4, &read) != 4) {
-        Debug("eeprom: cfg_read failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
+        DebugLine("eeprom: cfg_read failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
               unsigned(function), unsigned(offset));
         return false;
     }
@@ -53,7 +45,7 @@ bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uin
 
 bool Write32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t value) {
     if (cfg_write(base, bus, device, function, offset, 4, &value) != 4) {
-        Debug("eeprom: cfg_write failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
+        DebugLine("eeprom: cfg_write failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
               unsigned(function), unsigned(offset));
         return false;
     }
@@ -106,7 +98,7 @@ bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
     uint16_t word;
     if (!read(address, &word)) return false;
     if (word == written) return true;
-    Debug("eeprom_write, i=%d, w data=%x, read back %x: the word did not take", int(address), unsigned(written),
+    DebugLine("eeprom_write, i=%d, w data=%x, read back %x: the word did not take", int(address), unsigned(written),
           unsigned(word));
     return false;
 }
@@ -129,7 +121,7 @@ bool SplitReadWord(const Target& t, uint32_t reg, uint32_t a, uint16_t* word) {
         if (!(value & 1)) done = true;
         if (done) break;
     }
-    Debug("i=%d, r data=%lx", int(a), UL(value));
+    DebugLine("i=%d, r data=%lx", int(a), UL(value));
     *word = uint16_t(value >> 16);
     return done;
 }
@@ -143,7 +135,7 @@ int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigne
         if (!Write32(t.base, t.bus, t.device, t.function, reg, command)) return 0;
         if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return 0;
         Sleep(1);
-        Debug("i=%d, w data=%lx %lx", int(a), UL(word), UL(command | 1));
+        DebugLine("i=%d, w data=%lx %lx", int(a), UL(word), UL(command | 1));
         const uint32_t limit = 300000;
         uint32_t value = 0, reads = 0;
         bool done = false, failed = false;
@@ -161,7 +153,7 @@ int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigne
                 break;
             }
         }
-        Debug("read back =%lx, ulTry=%ld", UL(value), long(reads));
+        DebugLine("read back =%lx, ulTry=%ld", UL(value), long(reads));
         if (!done || failed) return 0;
         if (!Verified(read, a, word)) return 0;
     }
@@ -213,7 +205,7 @@ uint32_t Reg70Read(const Target& t, unsigned char* image, uint32_t end) {
     uint32_t count = ReadWords(PolledReader(t, 0x70, 0x00), image, reachable);
     if (count == 0) return 0;
     if (end > reachable) {
-        Debug("eeprom_read, bytes %x to %x cannot be addressed through register 0x70, shown as ffff",
+        DebugLine("eeprom_read, bytes %x to %x cannot be addressed through register 0x70, shown as ffff",
               unsigned(reachable), unsigned(end - 1));
         for (uint32_t a = reachable; a < end; a += 2) PutWord(image, a, 0xFFFF);
     }
@@ -225,7 +217,7 @@ int Reg70Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, 
     // written; written through the 8-bit address it would land on the word 0x100 lower.
     for (uint32_t a = 0x100; a < end; a += 2) {
         if (GetWord(pNew, a) != GetWord(pOld, a)) {
-            Debug("eeprom_write, word at %x changed but cannot be addressed through register 0x70, nothing written",
+            DebugLine("eeprom_write, word at %x changed but cannot be addressed through register 0x70, nothing written",
                   unsigned(a));
             return 0;
         }
@@ -427,7 +419,7 @@ int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, unsig
 
 uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                      unsigned char* image, uint32_t ulLength) {
-    Debug("eeprom_read, ulType=%x, g_blNoEP=%x", unsigned(ulType), unsigned(g_blNoEP));
+    DebugLine("eeprom_read, ulType=%x, g_blNoEP=%x", unsigned(ulType), unsigned(g_blNoEP));
     if (g_blNoEP) return 0;
     BusyShow();
     uint32_t result = image ? ReadDispatched({base, bus, device, function}, ulType, image, ulLength) : 0;

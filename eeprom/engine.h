@@ -1,5 +1,5 @@
-// What the parts of the EEPROM engine share: the busy indicator of the running call, the
-// debugger lines, 32-bit register access that reports failure, and the word images.
+// What the parts of the EEPROM engine share: the busy indicator of the running call,
+// 32-bit register access that reports failure, and the word images.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@ constexpr uint32_t kImageBytes = 512;
 // The busy indicator of the running call: shown once at the start, ended at most once.
 void BusyShow();
 void BusyEnd();
-
-// One debugger line, formatted like printf.
-void Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // 32-bit configuration accesses. They return false when the access did not reach the chip
 // (the driver request failed or the range could not be mapped), and then send a line.

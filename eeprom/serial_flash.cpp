@@ -5,6 +5,7 @@
 
 #include "eeprom/eeprom.h"
 #include "eeprom/engine.h"
+#include "hw/debug.h"
 #include "platform/win32.h"
 
 uint32_t over64k = 0x80000000u;
@@ -43,7 +44,7 @@ struct Flash {
 
 bool HasFfByte(uint32_t word) { return (word & 0xFF) == 0xFF || (word & 0xFF00) == 0xFF00; }
 
-void SayMode() { Debug(over64k ? "Corvane: size is over 64k" : "Corvane: size is less than 64k"); }
+void SayMode() { DebugLine(over64k ? "Corvane: size is over 64k" : "Corvane: size is less than 64k"); }
 
 // Write enable, then erase commands until the status is ready, at most ten of them.
 // Returns 1 erased, 2 gave up (still busy), 0 a step failed.
@@ -55,10 +56,10 @@ int EraseAll(const Flash& f, const char* againLine) {
         if (busy == 1) return 1;
         if (busy == 0) return 0;
         if (commands == 10) {
-            Debug("erase 10 times, give up!");
+            DebugLine("erase 10 times, give up!");
             return 2;
         }
-        Debug("%s", againLine);
+        DebugLine("%s", againLine);
     }
     return 2;
 }
@@ -73,7 +74,7 @@ bool SizeTest(const Flash& f) {
     if (!f.IssueAndWait(kProgram)) return false;
     if (EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus) == 0) return false;
     if (!f.ReadWord(kTestValue & 0xFFFF, &value)) return false;
-    Debug("Corvane: write 1c3a, read %lx, over64k=%lx", UL(value), UL(over64k));
+    DebugLine("Corvane: write 1c3a, read %lx, over64k=%lx", UL(value), UL(over64k));
     if ((value >> 16) != (kTestValue >> 16)) over64k = 0;
     g_blFlashSizeUnknown = false;
     SayMode();
@@ -95,10 +96,10 @@ int EEPROM_Wait_for_Stop(uint64_t base, uint32_t ulCtrlReg, uint32_t bus) {
             break;
         }
     }
-    Debug("Corvane: wait for stop, r ctrl=%08lx", UL(value));
+    DebugLine("Corvane: wait for stop, r ctrl=%08lx", UL(value));
     if (!stopped) {
         BusyEnd();
-        Debug("Corvane: EEPROM_Wait_for_Stop(), ctrl=%lx", UL(value));
+        DebugLine("Corvane: EEPROM_Wait_for_Stop(), ctrl=%lx", UL(value));
         return 0;
     }
     return 1;
@@ -113,17 +114,17 @@ int EEPROM_Check_Busy(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uin
     for (uint32_t tries = 1; tries <= limit; ++tries) {
         Sleep(30);
         if (!f.ReadData(&value)) return 0;
-        Debug("Corvane: ulTry=%ld, read status value=%lx", long(tries - 1), UL(value));
-        Debug("i=%ld, ulData=%lx, checkdata=%lx, & result=%lx", long(tries), UL(value), UL(checkdata),
+        DebugLine("Corvane: ulTry=%ld, read status value=%lx", long(tries - 1), UL(value));
+        DebugLine("i=%ld, ulData=%lx, checkdata=%lx, & result=%lx", long(tries), UL(value), UL(checkdata),
               UL(value & checkdata));
         if (tries == limit) break;
         if (!(value & checkdata)) {
-            Debug("Corvane: EEPROM_Check_Busy(), (data reg)ulData=%08lx, checkdata=%lx", UL(value), UL(checkdata));
+            DebugLine("Corvane: EEPROM_Check_Busy(), (data reg)ulData=%08lx, checkdata=%lx", UL(value), UL(checkdata));
             return 1;
         }
     }
     BusyEnd();
-    Debug("resend write command!");
+    DebugLine("resend write command!");
     return 2;
 }
 
@@ -144,7 +145,7 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
     for (int i = 0; i < 2; ++i) {
         signature[i] = readWord(0);
         size[i] = readWord(2);
-        Debug("Corvane: i=%d, signature=%lx, size=%lx", i, UL(signature[i]), UL(size[i]));
+        DebugLine("Corvane: i=%d, signature=%lx, size=%lx", i, UL(signature[i]), UL(size[i]));
         if (signature[i] == kSignature) {
             g_blFlashSizeUnknown = false;
             SayMode();
@@ -167,15 +168,15 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
         if (!over64kTried) {
             over64k = kOver64k;
             uint32_t word = readWord(0);
-            Debug("Corvane: over-64k mode, signature=%lx", UL(word));
+            DebugLine("Corvane: over-64k mode, signature=%lx", UL(word));
             if (word == kSignature) {
                 SayMode();
                 return 1;
             }
             over64k = 0;
         }
-        Debug("Corvane: can not know flash size, need erase and write one word to check");
-        Debug("Corvane: size unknown, two-byte addresses until a write checks it");
+        DebugLine("Corvane: can not know flash size, need erase and write one word to check");
+        DebugLine("Corvane: size unknown, two-byte addresses until a write checks it");
         g_blFlashSizeUnknown = true;
         return 1;
     }
@@ -194,7 +195,7 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
     uint32_t count = 0;
     for (uint32_t a = 0; a < limit; a += 2) {
         if (a >= kImageBytes) {
-            Debug("Corvane: size=%lx runs past the image, read stops at %x", UL(limit - 4), unsigned(kImageBytes));
+            DebugLine("Corvane: size=%lx runs past the image, read stops at %x", UL(limit - 4), unsigned(kImageBytes));
             break;
         }
         uint16_t word = 0;
@@ -204,9 +205,9 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
             if (!f.ReadData(&value)) return 0;
             word = uint16_t(value >> 16);
             PutWord(image, a, word);
-            Debug("r %d data=%04x", int(a), unsigned(word));
+            DebugLine("r %d data=%04x", int(a), unsigned(word));
             if ((word != 0xFFFF && word != 0) || attempt == 4) break;
-            Debug("read back data=%04x, read again!", unsigned(word));
+            DebugLine("read back data=%04x, read again!", unsigned(word));
         }
         ++count;
         if (a == 2) {
@@ -220,7 +221,7 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
 int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* pNew,
                         unsigned char* pOld) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
-    Debug("new=%x %x %x %x, old=%x %x %x %x", GetWord(pNew, 0), GetWord(pNew, 2), GetWord(pNew, 4), GetWord(pNew, 6),
+    DebugLine("new=%x %x %x %x, old=%x %x %x %x", GetWord(pNew, 0), GetWord(pNew, 2), GetWord(pNew, 4), GetWord(pNew, 6),
           GetWord(pOld, 0), GetWord(pOld, 2), GetWord(pOld, 4), GetWord(pOld, 6));
     uint32_t size = GetWord(pNew, 2);
     if (size == 0) return 0;  // no content to program
@@ -228,7 +229,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     // unless the new image is blank (word 0 0xFFFF), which only erases the flash.
     const uint32_t lastWord = kImageBytes - 2;
     if (size + 2 > lastWord && GetWord(pNew, 0) != 0xFFFF) {
-        Debug("Corvane: size=%ld runs past the image, nothing written", long(size));
+        DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
         return 0;
     }
     // Every word the write would program is compared.
@@ -244,9 +245,9 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
         std::copy(pNew, pNew + 2 * iCount, pOld);
         return iCount;
     }
-    Debug("Corvane: size=%ld", long(size));
+    DebugLine("Corvane: size=%ld", long(size));
 
-    Debug("Corvane: ulIndex=0 case, erase first");
+    DebugLine("Corvane: ulIndex=0 case, erase first");
     if (EraseAll(f, "erase again") != 1) return 0;
     if (g_blFlashSizeUnknown) {
         // The size detection could not tell the mode; the flash is erased now, so the
@@ -260,16 +261,16 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     if ((value >> 16) == 0xFFFF) {
         if (GetWord(pNew, 0) == 0xFFFF) {
             BusyEnd();
-            Debug("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
+            DebugLine("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
             std::copy(pNew, pNew + 4, pOld);
             return 1;
         }
     } else {
         if (!f.ReadWord(2, &value)) return 0;
         size = value >> 16;
-        Debug("Corvane: original size=%lx", UL(size));
+        DebugLine("Corvane: original size=%lx", UL(size));
         if (size + 2 > lastWord) {
-            Debug("Corvane: size=%ld runs past the image, nothing written", long(size));
+            DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
             return 0;
         }
     }
@@ -280,35 +281,35 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
         if (!f.IssueAndWait(kWriteEnable)) return 0;
         for (int attempt = 1;; ++attempt) {
             uint32_t dataValue = (uint32_t(word) << 16) | t;
-            Debug("w %x to 0x%x", unsigned(dataValue), unsigned(ulDataReg));
+            DebugLine("w %x to 0x%x", unsigned(dataValue), unsigned(ulDataReg));
             uint32_t readBack;
             if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return 0;
             if (!f.Issue(kProgram)) return 0;
-            Debug("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(ulCtrlReg));
+            DebugLine("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(ulCtrlReg));
             if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return 0;
             int busy = EEPROM_Check_Busy(base, ulCtrlReg, ulDataReg, bus);
             if (busy == 0) return 0;
             if (busy == 1) {
                 // Verify: read the word back at the address still in the data register.
                 if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return 0;
-                Debug("Corvane: w %04lx, read %04lx", UL(word), UL(readBack >> 16));
+                DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack >> 16));
                 if ((readBack >> 16) == word) break;
                 if (attempt == 10) {
-                    Debug("write 10 times, give up!");
+                    DebugLine("write 10 times, give up!");
                     return 0;
                 }
-                Debug("read data!=write data, rewrite again!");
+                DebugLine("read data!=write data, rewrite again!");
                 continue;
             }
             if (attempt == 10) {
-                Debug("write 10 times, give up!");
+                DebugLine("write 10 times, give up!");
                 return 0;
             }
-            Debug("write again!");
+            DebugLine("write again!");
         }
         ++iCount;
     }
-    Debug("Corvane: end of eeprom_write, iCount=%ld", long(iCount));
+    DebugLine("Corvane: end of eeprom_write, iCount=%ld", long(iCount));
     std::copy(pNew, pNew + 2 * iCount, pOld);
     return iCount;
 }
