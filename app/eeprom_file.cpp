@@ -1,15 +1,10 @@
 #include "app/eeprom_file.h"
 
+#include "controls/hexvalue.h"
+
 #include <cstdio>
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -18,7 +13,7 @@ unsigned ReadField(const std::string& text, size_t p) {
     size_t end = p + 3 < text.size() ? p + 3 : text.size();
     while (p < end && IsWhite(text[p])) ++p;
     unsigned value = 0;
-    for (; p < end && HexDigit(text[p]) >= 0; ++p) value = value * 16 + unsigned(HexDigit(text[p]));
+    for (; p < end && HexDigitValue(text[p]) >= 0; ++p) value = value * 16 + unsigned(HexDigitValue(text[p]));
     return value;
 }
 

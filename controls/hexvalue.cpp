@@ -2,17 +2,6 @@
 
 #include <cctype>
 
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 uint32_t ReadHexLenient(const char* text) {
     if (!text) return 0;
     const char* p = text;
@@ -24,12 +13,12 @@ uint32_t ReadHexLenient(const char* text) {
     }
     // "0x" counts as a prefix only when a hexadecimal digit follows it; otherwise the 0 is
     // the number and the x ends it.
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0) p += 2;
-    if (HexDigit(*p) < 0) return 0;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigitValue(p[2]) >= 0) p += 2;
+    if (HexDigitValue(*p) < 0) return 0;
     uint64_t value = 0;
     bool overflow = false;
-    for (; HexDigit(*p) >= 0; ++p) {
-        value = value * 16 + uint64_t(HexDigit(*p));
+    for (; HexDigitValue(*p) >= 0; ++p) {
+        value = value * 16 + uint64_t(HexDigitValue(*p));
         if (value > 0xFFFFFFFFull) overflow = true;
         if (overflow) value = 0xFFFFFFFFull;
     }

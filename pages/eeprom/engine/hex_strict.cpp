@@ -1,13 +1,8 @@
 #include "pages/eeprom/engine/hex_strict.h"
 
-namespace {
+#include "controls/hexvalue.h"
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -26,7 +21,7 @@ bool ReadHexStrict(std::string_view text, uint32_t* value) {
     if (i == n) return false;  // no digit at all
     uint64_t number = 0;
     for (; i < n; ++i) {
-        int digit = HexDigit(text[i]);
+        int digit = HexDigitValue(text[i]);
         if (digit < 0) return false;  // anything but a digit after the number's start
         number = number * 16 + uint64_t(digit);
         if (number > 0xFFFFFFFFull) return false;
