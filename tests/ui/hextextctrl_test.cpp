@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 
 #include "controls/hextextctrl.h"
@@ -29,5 +31,21 @@ TEST(HexTextCtrl, ProgramValueIsNeverCutAndRaisesOneEvent) {
     box->SetLabel("ABCD");
     EXPECT_EQ(box->GetValue(), "ABCD");
     EXPECT_EQ(events, 2);
+    frame->Destroy();
+}
+
+TEST(HexTextCtrl, PastingKeepsTheLimit) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    wxHexTextCtrl* box = new wxHexTextCtrl(frame, 124, "", wxDefaultPosition, wxSize(32, 16), wxBORDER_STATIC);
+    box->SetMaxLength(4);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject("12345678\n9"));
+        wxTheClipboard->Close();
+        box->ChangeValue("A");
+        box->SetInsertionPointEnd();
+        box->Paste();
+        wxYield();
+        EXPECT_EQ(box->GetValue(), "A123");
+    }
     frame->Destroy();
 }

@@ -1,0 +1,62 @@
+#include "controls/limitedtextctrl.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "controls/compact_style.h"
+
+wxBEGIN_EVENT_TABLE(wxLimitedTextCtrl, wxTextCtrl)
+    EVT_TEXT_PASTE(wxID_ANY, wxLimitedTextCtrl::OnPaste)
+wxEND_EVENT_TABLE()
+
+wxLimitedTextCtrl::wxLimitedTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                                     const wxSize& size, long style)
+    : wxTextCtrl(parent, id, value, pos, size, style, wxDefaultValidator, "text") {
+    InstallCompactEntryStyle();
+}
+
+wxLimitedTextCtrl::~wxLimitedTextCtrl() = default;
+
+void wxLimitedTextCtrl::SetMaxLength(unsigned long length) {
+    m_maxLength = length;
+    FitBoxToDigits(this, unsigned(length));
+}
+
+long wxLimitedTextCtrl::Room() const {
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    return long(m_maxLength) - (GetLastPosition() - (to - from));
+}
+
+void wxLimitedTextCtrl::OnPaste(wxClipboardTextEvent& event) {
+    if (!m_maxLength) {
+        event.Skip();
+        return;
+    }
+    wxString text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+            if (wxTheClipboard->GetData(data)) text = data.GetText();
+        }
+        wxTheClipboard->Close();
+    }
+    // A one-line box takes the first line only, and no more of it than fits.
+    text = text.BeforeFirst('\n').BeforeFirst('\r');
+    long room = Room();
+    if (room <= 0 || text.empty()) return;
+    WriteText(text.Left(size_t(room)));
+}
+
+void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
+    if (!box || digits == 0) return;
+    int widest = 0;
+    for (char digit : std::string_view("0123456789ABCDEF"))
+        widest = std::max(widest, box->GetTextExtent(wxString(digit, digits)).x);
+    wxSize wanted = box->GetSizeFromTextSize(widest);
+    wxSize minimum = box->GetMinSize();
+    box->SetMinSize(wxSize(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y)));
+}
