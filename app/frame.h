@@ -80,4 +80,6 @@ private:
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     bool CollectEepromPages(int page1, int page2, DeviceRecord& record);
+    // Whether a page of the device's EEPROM family, if it has one, can give default content.
+    static bool HasDefaultContent(uint16_t deviceId);
 };

@@ -28,7 +28,11 @@ void CheckMenus(FrameRun& run, Menu6 menus, const std::string& what) {
     EXPECT_EQ(run.Enabled(ID_MENU_LOAD_EEPROM_FILE), first) << what;
     EXPECT_EQ(run.Enabled(ID_MENU_SAVE_EEPROM_FILE), first) << what;
     EXPECT_EQ(run.Enabled(ID_MENU_READ_EEPROM), first) << what;
-    EXPECT_EQ(run.Enabled(ID_MENU_LOAD_DEFAULT_CONTENT), second) << what;
+    // Default content needs an EEPROM page of the family that the program has.
+    const DeviceRecord& record = g_arrDevices[size_t(run.frame->m_iSelected)];
+    const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
+    bool defaults = !family || PageRow(family->page1).binding || (family->page2 && PageRow(family->page2).binding);
+    EXPECT_EQ(run.Enabled(ID_MENU_LOAD_DEFAULT_CONTENT), second && defaults) << what;
     EXPECT_EQ(run.Enabled(ID_MENU_CLEAR_EEPROM), second) << what;
     EXPECT_EQ(run.Enabled(ID_MENU_PROGRAM_EEPROM), second) << what;
     EXPECT_TRUE(run.Enabled(ID_MENU_SAVE_REGISTERS)) << what;
