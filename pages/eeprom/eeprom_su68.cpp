@@ -1,4 +1,5 @@
 #include "pages/eeprom/eeprom_su68.h"
+#include "pages/eeprom/engine/eeprom_binding.h"
 
 #include "pages/bindings.h"
 
@@ -111,21 +112,4 @@ void wxPanelEEPROMSU68::LoadDefaultEEPROM(unsigned short deviceId, unsigned char
 
 const eepage::PageSpec& wxPanelEEPROMSU68::Spec() { return kSpec; }
 
-namespace {
-
-wxPanel* Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    return new wxPanelEEPROMSU68(parent, id, pos, size, style);
-}
-void Show(wxPanel* page, const DeviceRecord&, unsigned char* image) {
-    static_cast<wxPanelEEPROMSU68*>(page)->ShowEEPROM(image);
-}
-bool Collect(wxPanel* page, const DeviceRecord&, unsigned char* image) {
-    return static_cast<wxPanelEEPROMSU68*>(page)->CollectEEPROM(image);
-}
-void LoadDefault(wxPanel* page, uint16_t, uint16_t deviceId, unsigned char* image) {
-    static_cast<wxPanelEEPROMSU68*>(page)->LoadDefaultEEPROM(deviceId, image);
-}
-
-}  // namespace
-
-const PageBinding g_BindingEEPROMSU68 = {Create, nullptr, Show, Collect, LoadDefault};
+const PageBinding g_BindingEEPROMSU68 = eepage::Binding<wxPanelEEPROMSU68>::value;

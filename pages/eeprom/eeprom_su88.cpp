@@ -1,4 +1,5 @@
 #include "pages/eeprom/eeprom_su88.h"
+#include "pages/eeprom/engine/eeprom_binding.h"
 
 #include "pages/bindings.h"
 
@@ -96,21 +97,4 @@ void wxPanelEEPROMSU88::LoadDefaultEEPROM(unsigned short deviceId, unsigned char
 
 const eepage::PageSpec& wxPanelEEPROMSU88::Spec() { return kSpec; }
 
-namespace {
-
-wxPanel* Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    return new wxPanelEEPROMSU88(parent, id, pos, size, style);
-}
-void Show(wxPanel* page, const DeviceRecord&, unsigned char* image) {
-    static_cast<wxPanelEEPROMSU88*>(page)->ShowEEPROM(image);
-}
-bool Collect(wxPanel* page, const DeviceRecord&, unsigned char* image) {
-    return static_cast<wxPanelEEPROMSU88*>(page)->CollectEEPROM(image);
-}
-void LoadDefault(wxPanel* page, uint16_t, uint16_t deviceId, unsigned char* image) {
-    static_cast<wxPanelEEPROMSU88*>(page)->LoadDefaultEEPROM(deviceId, image);
-}
-
-}  // namespace
-
-const PageBinding g_BindingEEPROMSU88 = {Create, nullptr, Show, Collect, LoadDefault};
+const PageBinding g_BindingEEPROMSU88 = eepage::Binding<wxPanelEEPROMSU88>::value;

@@ -15,7 +15,7 @@
 // A page class (see eeprom_su68.cpp) derives from wxPanel, holds an EepromPage, keeps its
 // PageSpec as const data in its source file, and forwards to it: CreateControls to Build,
 // ShowEEPROM to Show, CollectEEPROM to Collect (answering its result), LoadDefaultEEPROM to
-// LoadDefault. The same file defines the page's PageBinding for the frame's page table.
+// LoadDefault. Its PageBinding for the frame is eepage::Binding<Page>::value (eeprom_binding.h).
 #pragma once
 
 #include <array>

@@ -1,0 +1,43 @@
+// The frame's binding of an EEPROM page class: its constructor and its three methods, each
+// called with the arguments that the class's own signature takes (ShowEEPROM and
+// CollectEEPROM with or without the device id; LoadDefaultEEPROM with the vendor and device
+// id, the device id alone, or the image alone).
+#pragma once
+
+#include "app/page_table.h"
+#include "hw/devices.h"
+
+namespace eepage {
+
+template <class Page>
+struct Binding {
+    static wxPanel* Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+        return new Page(parent, id, pos, size, style);
+    }
+    static void Show(wxPanel* panel, const DeviceRecord& record, unsigned char* image) {
+        Page* page = static_cast<Page*>(panel);
+        if constexpr (requires { page->ShowEEPROM(record.usDeviceId, image); })
+            page->ShowEEPROM(record.usDeviceId, image);
+        else
+            page->ShowEEPROM(image);
+    }
+    static bool Collect(wxPanel* panel, const DeviceRecord& record, unsigned char* image) {
+        Page* page = static_cast<Page*>(panel);
+        if constexpr (requires { page->CollectEEPROM(record.usDeviceId, image); })
+            return page->CollectEEPROM(record.usDeviceId, image);
+        else
+            return page->CollectEEPROM(image);
+    }
+    static void LoadDefault(wxPanel* panel, uint16_t vendorId, uint16_t deviceId, unsigned char* image) {
+        Page* page = static_cast<Page*>(panel);
+        if constexpr (requires { page->LoadDefaultEEPROM(vendorId, deviceId, image); })
+            page->LoadDefaultEEPROM(vendorId, deviceId, image);
+        else if constexpr (requires { page->LoadDefaultEEPROM(deviceId, image); })
+            page->LoadDefaultEEPROM(deviceId, image);
+        else
+            page->LoadDefaultEEPROM(image);
+    }
+    static constexpr PageBinding value = {Create, nullptr, Show, Collect, LoadDefault};
+};
+
+}  // namespace eepage
