@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
+#include "controls/page_panel.h"
 #include "controls/tooltips.h"
 
 #include "logo.xpm"
@@ -21,10 +22,7 @@ wxPanelLogo::wxPanelLogo(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 wxPanelLogo::~wxPanelLogo() = default;
 
 bool wxPanelLogo::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    wxPanel::Create(parent, id, pos, size, style, "panel");
-    CreateControls();
-    if (GetSizer()) GetSizer()->Fit(this);
-    return true;
+    return CreatePagePanel(this, parent, id, pos, size, style);
 }
 
 void wxPanelLogo::CreateControls() {

@@ -4,6 +4,8 @@
 // offsets where it found them.
 #pragma once
 
+#include "controls/page_panel.h"
+
 #include <cstdint>
 
 #include <wx/panel.h>
@@ -73,10 +75,7 @@ class wxPanelPciExpressCapabilities : public wxPanel {
     }                                                                                                 \
     bool cls::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,         \
                      long style) {                                                                    \
-        wxPanel::Create(parent, id, pos, size, style, "panel");                                       \
-        CreateControls();                                                                             \
-        if (GetSizer()) GetSizer()->Fit(this);                                                        \
-        return true;                                                                                  \
+        return CreatePagePanel(this, parent, id, pos, size, style);                                   \
     }                                                                                                 \
     void cls::CreateControls() { m_rows.Build(this, caption, kLayout); }
 

@@ -1,6 +1,7 @@
 // The Type 0 header page: the 64-byte header of an endpoint, every register at its fixed
 // offset. Its boxes store their edits at the register's offset and width, as the Type 1 page
 // does, so that what the user types is what "Set" writes.
+#include "controls/page_panel.h"
 #include "pages/bindings.h"
 #include "pages/config/config_pages.h"
 
@@ -69,10 +70,7 @@ wxPanelPciConfigSpaceType0::wxPanelPciConfigSpaceType0(wxWindow* parent, wxWindo
 
 bool wxPanelPciConfigSpaceType0::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                         long style) {
-    wxPanel::Create(parent, id, pos, size, style, "panel");
-    CreateControls();
-    if (GetSizer()) GetSizer()->Fit(this);
-    return true;
+    return CreatePagePanel(this, parent, id, pos, size, style);
 }
 
 void wxPanelPciConfigSpaceType0::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }

@@ -2,6 +2,7 @@
 // and no bridge windows, and the chip's BAR-configuration registers of the virtual and the
 // link side, of which the device number of the function decides which side can be edited.
 #include "hw/devices.h"
+#include "controls/page_panel.h"
 #include "pages/bindings.h"
 #include "pages/config/config_pages.h"
 
@@ -76,10 +77,7 @@ wxPanelPciConfigSpaceType1_1::wxPanelPciConfigSpaceType1_1(wxWindow* parent, wxW
 
 bool wxPanelPciConfigSpaceType1_1::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                           long style) {
-    wxPanel::Create(parent, id, pos, size, style, "panel");
-    CreateControls();
-    if (GetSizer()) GetSizer()->Fit(this);
-    return true;
+    return CreatePagePanel(this, parent, id, pos, size, style);
 }
 
 void wxPanelPciConfigSpaceType1_1::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }

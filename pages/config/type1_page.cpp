@@ -1,5 +1,6 @@
 // The Type 1 header page: the 64-byte header of a bridge, every register at its fixed offset;
 // each box stores its edits at its register's offset and width.
+#include "controls/page_panel.h"
 #include "pages/bindings.h"
 #include "pages/config/config_pages.h"
 
@@ -72,10 +73,7 @@ wxPanelPciConfigSpaceType1::wxPanelPciConfigSpaceType1(wxWindow* parent, wxWindo
 
 bool wxPanelPciConfigSpaceType1::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                         long style) {
-    wxPanel::Create(parent, id, pos, size, style, "panel");
-    CreateControls();
-    if (GetSizer()) GetSizer()->Fit(this);
-    return true;
+    return CreatePagePanel(this, parent, id, pos, size, style);
 }
 
 void wxPanelPciConfigSpaceType1::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }

@@ -1,4 +1,6 @@
 #include "pages/eeprom/eeprom_su68.h"
+
+#include "controls/page_panel.h"
 #include "pages/eeprom/engine/eeprom_binding.h"
 
 #include "pages/bindings.h"
@@ -94,10 +96,7 @@ wxPanelEEPROMSU68::~wxPanelEEPROMSU68() = default;
 
 bool wxPanelEEPROMSU68::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
     m_fields = eepage::EepromPage();
-    wxPanel::Create(parent, id, pos, size, style, "panel");
-    CreateControls();
-    if (GetSizer()) GetSizer()->Fit(this);
-    return true;
+    return CreatePagePanel(this, parent, id, pos, size, style);
 }
 
 void wxPanelEEPROMSU68::CreateControls() { m_fields.Build(this, kSpec); }
