@@ -13,6 +13,7 @@
 #include "app/page_protocol.h"
 #include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
+#include "controls/plaintextctrl.h"
 #include "controls/tooltips.h"
 #include "platform/win32.h"
 
@@ -127,8 +128,9 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
                     FitBoxToDigits(box, row.digits);
                     control = box;
                 } else if (row.kind == Value::PlainBox) {
-                    wxTextCtrl* box = new wxTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size,
-                                                     wxBORDER_STATIC, wxDefaultValidator, "text");
+                    wxPlainTextCtrl* box =
+                        new wxPlainTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size, wxBORDER_STATIC);
+                    box->SetMaxLength(row.maxLength ? row.maxLength : row.digits);
                     FitBoxToDigits(box, row.digits);
                     control = box;
                 } else {

@@ -33,7 +33,7 @@ namespace regpage {
 enum class Value : uint8_t {
     HexBox,    // wxHexTextCtrl: hexadecimal digits only, red when typed
     Text,      // bordered static text: read-only
-    PlainBox,  // plain wxTextCtrl (the pages of some bridges and UARTs)
+    PlainBox,  // wxPlainTextCtrl: any character, up to the typing limit (some bridges and UARTs)
     None,      // no offset label and no value: a spacer row holding one empty name label
 };
 

@@ -15,7 +15,7 @@
 #include "controls/hextextctrl.h"
 #include "controls/tooltips.h"
 #include "pages/eeprom/engine/hex_strict.h"
-#include "pages/eeprom/engine/plain_text_ctrl.h"
+#include "controls/plaintextctrl.h"
 
 namespace eepage {
 

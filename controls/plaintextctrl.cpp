@@ -1,4 +1,4 @@
-#include "pages/eeprom/engine/plain_text_ctrl.h"
+#include "controls/plaintextctrl.h"
 
 wxBEGIN_EVENT_TABLE(wxPlainTextCtrl, wxLimitedTextCtrl)
     EVT_CHAR(wxPlainTextCtrl::OnChar)

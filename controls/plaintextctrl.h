@@ -1,6 +1,7 @@
-// wxPlainTextCtrl: the plain value box of the EEPROM pages. Any character can be typed, up
-// to the box's maximum length (kept by wxLimitedTextCtrl, so a text the page sets is always
-// shown whole), and the text keeps its colour whether the page or the user set it.
+// wxPlainTextCtrl: the plain value box of some EEPROM pages and register pages. Any
+// character can be typed, up to the box's maximum length (kept by wxLimitedTextCtrl, so a
+// text the page sets is always shown whole), and the text keeps its colour whether the page
+// or the user set it.
 #pragma once
 
 #include "controls/limitedtextctrl.h"
