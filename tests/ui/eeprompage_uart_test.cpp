@@ -21,7 +21,7 @@
 #include "hw/devices.h"
 #include "pages/eeprom/eeprom_su68.h"
 #include "pages/eeprom/eeprom_su88.h"
-#include "pages/eeprom/engine/plain_text_ctrl.h"
+#include "controls/plaintextctrl.h"
 
 namespace {
 
