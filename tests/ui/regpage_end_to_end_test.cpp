@@ -9,24 +9,13 @@
 #include "pages/capability/capability_pages.h"
 #include "pages/config/config_pages.h"
 #include "regpage_support.h"
+#include "chip_page_support.h"
 
 using namespace regtest;
 
 namespace {
 
-// The bytes the function received in configuration writes, by offset (the driver may reach a
-// register in dwords or bytes, as its alignment allows).
-std::map<uint32_t, int> BytesWritten(machine::SimMachine& m, const machine::Bdf& bdf) {
-    std::map<uint32_t, int> out;
-    for (const machine::ConfigAccess& a : m.Log()) {
-        if (!a.write || !(a.bdf == bdf)) continue;
-        for (int i = 0; i < a.width; ++i) {
-            EXPECT_EQ(out.count(a.offset + i), 0u) << "byte 0x" << std::hex << a.offset + i << " written twice";
-            out[a.offset + i] = int((a.value >> (8 * i)) & 0xFF);
-        }
-    }
-    return out;
-}
+using chiptest::BytesWritten;
 
 // The bytes of registers written with these values.
 struct Register_ {
@@ -41,11 +30,7 @@ std::map<uint32_t, int> Bytes(std::initializer_list<Register_> registers) {
     return out;
 }
 
-std::string Hex(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, unsigned(value));
-    return text;
-}
+using chiptest::Hex;
 
 bool InNotebook(frametest::FrameRun& run, wxWindow* page) {
     for (wxWindow* p : run.Pages())
@@ -133,4 +118,24 @@ TEST(RegisterPagesThroughTheFrame, ExtendedCapabilityEditsReachTheFunction) {
     EXPECT_EQ(ValueText(aer, 12064), Hex(m.ConfigRead(kBridge, uint32_t(secondaryMask), 4), 8));
     EXPECT_EQ(ValueText(vc, 13012), Hex(m.ConfigRead(kBridge, uint32_t(portControl), 2), 4));
     EXPECT_TRUE(Recorded().empty());
+}
+
+TEST(RegisterPagesThroughTheFrame, EveryEditableHeaderAndCapabilityRowReachesTheFunction) {
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()));
+    // A GS-95 downstream port: its capabilities lie clear of the chip's own registers.
+    int index = run.Select("11:01:0");
+    ASSERT_GE(index, 0);
+    machine::Bdf bdf = chiptest::BdfOf(run, index);
+    for (int number : {kPageType1, kPageCapabilities, kPagePciExpress, kPageAer}) {
+        SCOPED_TRACE(PageRow(number).className);
+        wxWindow* page = run.frame->Page(number);
+        ASSERT_TRUE(page && InNotebook(run, page));
+        regpage::RegisterRows* rows = nullptr;
+        if (number == kPageType1) rows = &static_cast<wxPanelPciConfigSpaceType1*>(page)->Rows();
+        if (number == kPageCapabilities) rows = &static_cast<wxPanelPciCapabilities*>(page)->Rows();
+        if (number == kPagePciExpress) rows = &static_cast<wxPanelPciExpressCapabilities*>(page)->Rows();
+        if (number == kPageAer) rows = &static_cast<wxPanelPciExpressExtendedCapabilities1*>(page)->Rows();
+        EXPECT_GT(chiptest::ExpectEveryEditReachesTheFunction(run, page, *rows, bdf), 3);
+    }
 }
