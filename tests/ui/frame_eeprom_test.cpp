@@ -149,7 +149,7 @@ TEST(FrameEeprom, ProgramOfAnHsSwitchListsEveryFunctionAtTheNextRescan) {
     EXPECT_EQ(run.Count(), 2);
 }
 
-TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
+TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
     run.Select("33:00:0");
@@ -161,7 +161,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail: a field holds no hexadecimal number");
+    EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number");
     EXPECT_FALSE(run.HasLine("Corvane: before call eeprom_write, ulLength=1e"));
     EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
@@ -170,6 +170,29 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
     EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(run.frame->Page(kPageEepromSU88)));
     wxYield();
     EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(box));
+
+    // A combo box without a selection (the bit-field pages) is named with its own reason.
+    EXPECT_EQ(TessalFrame::ProgramRefusedText(
+                  CollectResult::Refused(CollectResult::Fault::NoChoice, "Arbiter Mode")),
+              "Programming fail: \"Arbiter Mode\" has no choice selected");
+}
+
+TEST(FrameEeprom, AnEmptiedFieldProgramsZero) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    int index = run.Select("33:00:0");
+    ASSERT_GE(index, 0);
+    wxTextCtrl* box = Su88Box(run);
+    if (!box) GTEST_SKIP() << "the SU88 EEPROM page is not part of the program yet";
+    const DeviceRecord& r = g_arrDevices[size_t(index)];
+    auto chip = machine::FindEeprom(run.Machine(), {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)});
+    ASSERT_TRUE(chip);
+    ASSERT_NE(chip->Word(0x02), 0x0000);
+    box->ChangeValue("");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_EQ(chip->Word(0x02), 0x0000) << "the emptied field zeroes its word";
+    EXPECT_EQ(box->GetValue(), "0000");
 }
 
 TEST(FrameEeprom, CommandsDoNothingWithoutASelection) {
