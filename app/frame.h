@@ -69,6 +69,9 @@ public:
     int m_nNumberOfDevice;
     int m_iSelected;
     uint64_t m_ulMmcfg;
+    // Set when the EEPROM read at the last selection that read one failed: ep_old then does not
+    // mirror the chip, and the next "Program" writes every word.
+    bool m_blEpOldUnknown;
 
 private:
     void Init();

@@ -1,4 +1,5 @@
 // The frame's EEPROM commands, the EEPROM image files and the register dump.
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -165,7 +166,19 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     }
     SetStatus("Programming EEPROM...");
     DebugLine("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
-    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ep_old, ulLength);
+    // While the chip's contents are unknown, every word counts as changed: each is written
+    // and verified, and only then does the old image mirror the chip again.
+    unsigned char unknownOld[sizeof ep_old];
+    unsigned char* old = ep_old;
+    if (m_blEpOldUnknown) {
+        eeprom_old_unknown(ep, unknownOld);
+        old = unknownOld;
+    }
+    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, ulLength);
+    if (result > 0 && old == unknownOld) {
+        std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
+        m_blEpOldUnknown = false;
+    }
     SetStatus(result ? "Programming OK" : "Programming fail");
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
     ShowEepromPages(true);
