@@ -86,6 +86,7 @@ void TessalFrame::Init() {
     m_iSelected = -1;
     m_ulMmcfg = 0;
     m_blEpOldUnknown = false;
+    m_ulEpOldOwner = kNoEpOldOwner;
 }
 
 bool TessalFrame::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -203,6 +204,10 @@ void TessalFrame::FillDeviceList() {
     for (int i = 0; i < m_nNumberOfDevice; ++i) m_pListBox->Insert(wxString(g_arrDevices[i].szName), unsigned(i));
 }
 
+uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) {
+    return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
+}
+
 DeviceRecord& TessalFrame::Selected() const { return g_arrDevices[size_t(m_iSelected)]; }
 
 void TessalFrame::SetStatus(const wxString& text) {
@@ -258,6 +263,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
             if (readFailed) std::memset(ep, 0xFF, sizeof ep);
             std::memcpy(ep_old, ep, sizeof ep);
             m_blEpOldUnknown = readFailed;
+            m_ulEpOldOwner = FunctionKey(record);
         }
         ShowDevicePages(m_iSelected);
     } else {

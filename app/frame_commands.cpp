@@ -167,10 +167,12 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     SetStatus("Programming EEPROM...");
     DebugLine("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
     // While the chip's contents are unknown, every word counts as changed: each is written
-    // and verified, and only then does the old image mirror the chip again.
+    // and verified, and only then does the old image mirror the chip again. They are unknown
+    // after a failed read, and on a function whose EEPROM was not the last one read (ep_old
+    // then holds another chip's words, or none).
     unsigned char unknownOld[sizeof ep_old];
     unsigned char* old = ep_old;
-    if (m_blEpOldUnknown) {
+    if (m_blEpOldUnknown || m_ulEpOldOwner != FunctionKey(record)) {
         eeprom_old_unknown(ep, unknownOld);
         old = unknownOld;
     }
@@ -179,6 +181,7 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
         std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
         m_blEpOldUnknown = false;
     }
+    if (result > 0) m_ulEpOldOwner = FunctionKey(record);
     SetStatus(result ? "Programming OK" : "Programming fail");
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
     ShowEepromPages(true);

@@ -316,3 +316,37 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
     }
 }
+
+TEST(FrameEeprom, ProgramOnAFunctionWhoseEepromWasNotReadWritesEveryWord) {
+    // Two KB-23 bridges: the one at device 0 is read when it is selected, the one at device 4
+    // is not, so the image and the old image still hold the first bridge's contents when the
+    // second is programmed. Its words are then unknown: each is written, none is skipped for
+    // matching the other chip's old image.
+    TempDir state;
+    FrameRun run(testsupport::MachineFromJson(R"({
+      "functions": [
+        {"at": "00:00.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400", "secondary_bus": 1,
+         "subordinate_bus": 1, "eeprom": {"controller": "command_c8", "initial": "16 15 3A 1C 23 5C 00 00"}},
+        {"at": "01:04.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400",
+         "eeprom": {"controller": "command_c8", "initial": "16 15 3A 1C 23 5C 11 11"}}]})"));
+    ASSERT_EQ(run.Count(), 2);
+    auto first = ChipOf(run, 0);
+    auto second = ChipOf(run, 1);
+    ASSERT_TRUE(first && second);
+    run.Select(0);
+    ASSERT_EQ(ep[6], 0x00);
+    run.Select(1);  // not read: the image still holds the first bridge's words
+    ASSERT_EQ(ep[6], 0x00);
+    // Whatever the page collects, the second chip ends up holding the image.
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    const DeviceRecord& record = g_arrDevices[1];
+    for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(second->Contents()[a], ep[a]) << a;
+    EXPECT_EQ(second->Word(6), uint16_t(ep[6] | ep[7] << 8));
+    EXPECT_EQ(first->Word(6), 0x0000);
+    // Now the old image mirrors the second chip: a second "Program" writes nothing.
+    second->Stats().writtenAddresses.clear();
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_TRUE(second->Stats().writtenAddresses.empty());
+}
