@@ -52,13 +52,13 @@ regpage::RegisterRows& Select(frametest::FrameRun& run, int number, const Chip& 
     return page->Rows();
 }
 
-// The chip's rows show its registers; the rows it lacks are disabled (texts as `lacking` says).
-void ExpectLayout(frametest::FrameRun& run, regpage::RegisterRows& rows, const machine::Bdf& bdf, const Chip& chip) {
+// The chip's rows show its registers; the rows it lacks are disabled.
+void ExpectLayout(regpage::RegisterRows& rows, const Chip& chip) {
     SCOPED_TRACE(chip.at);
     ASSERT_EQ(int(chip.offsets.size()), rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         if (chip.offsets[size_t(r)] >= 0) {
-            ExpectShows(rows, r, run.Machine(), bdf, chip.offsets[size_t(r)]);
+            ExpectShows(rows, r, chip.offsets[size_t(r)]);
             EXPECT_TRUE(rows.ValueControl(r)->IsThisEnabled()) << rows.Entry(r).name;
         } else {
             EXPECT_FALSE(rows.NameLabel(r)->IsThisEnabled()) << rows.Entry(r).name;
@@ -77,7 +77,7 @@ TEST(MiscKB2X, EachChipShowsItsRegistersAndEveryEditReachesTheFunction) {
     // The KB-21 after the KB-23 resets the rows it lacks; the KB-23 after it enables them again.
     for (const Chip* chip : {&kKB23, &kKB21, &kKB23}) {
         regpage::RegisterRows& rows = Select<wxPanelMiscKB2X>(run, kPageMiscKB2X, *chip, &bdf);
-        ExpectLayout(run, rows, bdf, *chip);
+        ExpectLayout(rows, *chip);
         for (int r = 0; r < rows.RowCount(); ++r)
             if (chip->offsets[size_t(r)] < 0) ExpectReset(rows, r);
     }
@@ -115,7 +115,7 @@ TEST(MiscKB3X, EachChipShowsItsRegistersAndEveryEditReachesTheFunction) {
     machine::Bdf bdf;
     for (const Chip* chip : {&kKB39, &kKB53, &kKB35, &kKB37}) {
         regpage::RegisterRows& rows = Select<wxPanelMiscKB3X>(run, kPageMiscKB3X, *chip, &bdf);
-        ExpectLayout(run, rows, bdf, *chip);
+        ExpectLayout(rows, *chip);
         EXPECT_EQ(chiptest::ExpectEveryEditReachesTheFunction(run, run.frame->Page(kPageMiscKB3X), rows, bdf),
                   Used(*chip))
             << chip->at;

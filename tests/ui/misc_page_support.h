@@ -22,15 +22,15 @@ inline bool InNotebook(frametest::FrameRun& run, wxWindow* page) {
     return false;
 }
 
-// The row shows the function's register at `offset`, with its label, and stores through it.
-inline void ExpectShows(regpage::RegisterRows& rows, int r, machine::SimMachine& m, const machine::Bdf& bdf,
-                        long offset) {
+// The row shows the register at `offset` of the frame's image (as the function held it when
+// the image was read), with its label, and stores through that offset.
+inline void ExpectShows(regpage::RegisterRows& rows, int r, long offset) {
     const regpage::Row& row = rows.Entry(r);
     SCOPED_TRACE(std::string(row.name) + " at " + OffsetLabel(offset));
     EXPECT_EQ(rows.Offset(r), offset);
     EXPECT_EQ(rows.OffsetLabel(r)->GetLabel().ToStdString(), OffsetLabel(offset));
-    EXPECT_EQ(rows.ValueText(r).ToStdString(),
-              chiptest::Hex(m.ConfigRead(bdf, uint32_t(offset), row.readWidth), row.digits));
+    ASSERT_LE(offset + row.readWidth, g_nCfgSize);
+    EXPECT_EQ(rows.ValueText(r).ToStdString(), chiptest::Hex(regpage::ReadLE(g_pCfgImage + offset, row.readWidth), row.digits));
     EXPECT_TRUE(rows.NameLabel(r)->IsThisEnabled());
     EXPECT_TRUE(rows.OffsetLabel(r)->IsThisEnabled());
 }
