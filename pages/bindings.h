@@ -14,6 +14,12 @@ extern const PageBinding g_BindingPciExpressExtendedCapabilities1;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities2;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities3;
 
+// Chip-register pages of the bridges and small switches (pages/chip).
+extern const PageBinding g_BindingMiscKB2X;
+extern const PageBinding g_BindingMiscKB3X;
+extern const PageBinding g_BindingMiscMS61;
+extern const PageBinding g_BindingMiscUSB;
+
 // EEPROM pages of the UARTs (pages/eeprom).
 extern const PageBinding g_BindingEEPROMSU68;
 extern const PageBinding g_BindingEEPROMSU88;
