@@ -96,8 +96,11 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
             wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
             column->Add(line, 0, row.rowFlags, 5);
 
-            state.name = new wxStaticText(page, row.nameId, Tr(row.name), wxDefaultPosition,
+            // A register's name is shown as it stands: an ampersand ("Cmd & Status") is text,
+            // not a mnemonic marker.
+            state.name = new wxStaticText(page, row.nameId, wxEmptyString, wxDefaultPosition,
                                           wxSize(160, row.nameHeight), 0, "staticText");
+            state.name->SetLabelText(Tr(row.name));
             FitLabel(state.name, state.name->GetLabelText());
             if (row.blackName) state.name->SetForegroundColour(*wxBLACK);
             if (row.builtDisabled) state.name->Disable();
@@ -236,6 +239,16 @@ void RegisterRows::ShowLayout(const Layout& layout) {
     }
 }
 
+void RegisterRows::ShowFixed() {
+    for (int index = 0; index < int(m_rows.size()); ++index) {
+        const Row& row = m_rows[index];
+        if (Show(index, row.offset) || row.kind == Value::None) continue;
+        char label[16];
+        std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
+        m_state[index].offsetLabel->SetLabel(Tr(label));
+    }
+}
+
 const Layout* FindLayout(std::span<const Layout> layouts, uint32_t key) {
     for (const Layout& layout : layouts)
         if (layout.key == key) return &layout;
@@ -249,7 +262,7 @@ void RegisterRows::Reset(int index) {
     ++m_filling;
     state.offset = -1;
     if (state.renamed) {
-        state.name->SetLabel(Tr(row.name));
+        state.name->SetLabelText(Tr(row.name));
         state.renamed = false;
     }
     state.offsetLabel->SetLabel(Tr("(000)"));
@@ -273,7 +286,7 @@ void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
 
 void RegisterRows::Rename(int index, const char* name) {
     State& state = m_state[index];
-    state.name->SetLabel(Tr(name));
+    state.name->SetLabelText(Tr(name));
     state.renamed = true;
 }
 
