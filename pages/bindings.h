@@ -14,6 +14,12 @@ extern const PageBinding g_BindingPciExpressExtendedCapabilities1;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities2;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities3;
 
+// Chip-register pages of the GS95 family and the HS switches (pages/chip/misc_gs95*.cpp).
+extern const PageBinding g_BindingMiscGS95;
+extern const PageBinding g_BindingMiscGS95_2;
+extern const PageBinding g_BindingMiscGS95NT1;
+extern const PageBinding g_BindingMiscGS95NT2;
+
 // EEPROM pages of the UARTs (pages/eeprom).
 extern const PageBinding g_BindingEEPROMSU68;
 extern const PageBinding g_BindingEEPROMSU88;
