@@ -14,6 +14,12 @@ extern const PageBinding g_BindingPciExpressExtendedCapabilities1;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities2;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities3;
 
+// Chip-register pages of the bridges and UARTs (pages/chip).
+extern const PageBinding g_BindingMiscXB26;
+extern const PageBinding g_BindingMiscRB83;
+extern const PageBinding g_BindingMiscRG47;
+extern const PageBinding g_BindingMiscSU68;
+
 // EEPROM pages of the UARTs (pages/eeprom).
 extern const PageBinding g_BindingEEPROMSU68;
 extern const PageBinding g_BindingEEPROMSU88;
