@@ -146,3 +146,26 @@ TEST(MiscBridgeUartPages, ChipRegistersHaveOneMeaningOnTheDemoMachine) {
         }
     }
 }
+
+// Before the first selection: "(000)" in every offset label but the UART page's, which are
+// built with their texts, the initial zeros in every box, and every row enabled.
+TEST(MiscBridgeUartPages, UnfilledPagesShowTheirBuiltTexts) {
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()));
+    for (int number : {kPageMiscXB26, kPageMiscRB83, kPageMiscRG47, kPageMiscSU68}) {
+        SCOPED_TRACE(PageRow(number).className);
+        wxPanel* page = run.frame->Page(number);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetId(), PageRow(number).windowId);
+        EXPECT_FALSE(page->IsShown());
+        regpage::RegisterRows& rows = *RowsOf(run, number);
+        for (int r = 0; r < rows.RowCount(); ++r) {
+            const regpage::Row& row = rows.Entry(r);
+            SCOPED_TRACE(row.name);
+            std::string label = number == kPageMiscSU68 ? "(" + chiptest::Hex(unsigned(row.offset), 3) + ")" : "(000)";
+            EXPECT_EQ(OffsetText(rows, row.valueId), label);
+            EXPECT_EQ(ValueText(page, row.valueId), std::string(row.digits, '0'));
+            EXPECT_TRUE(RowEnabled(rows, row.valueId));
+        }
+    }
+}
