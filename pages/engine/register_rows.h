@@ -125,6 +125,14 @@ constexpr Row UnstoredBox(const char* name, int offset, int valueId, int width) 
     return r;
 }
 
+// A plain text box (any character may be typed) for a register of `width` bytes whose edits
+// are stored at that width; MaxLength limits typing only, never a value the page sets.
+constexpr Row PlainBox(const char* name, int offset, int valueId, int width) {
+    Row r = Box(name, offset, valueId, width);
+    r.kind = Value::PlainBox;
+    return r;
+}
+
 // The header row of a classic capability: the label shows the capability's offset, the value
 // its next pointer (the byte after the id) as "00" and two digits.
 constexpr Row ClassicHeader(const char* name, int valueId) {

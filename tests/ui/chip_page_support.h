@@ -30,6 +30,17 @@ inline std::map<uint32_t, int> BytesWritten(machine::SimMachine& m, const machin
     return out;
 }
 
+// The bytes the function answered in its configuration reads since the log was last cleared,
+// by offset, the last answer for each: what the frame's refill of the image found there.
+inline std::map<uint32_t, int> BytesLastRead(machine::SimMachine& m, const machine::Bdf& bdf) {
+    std::map<uint32_t, int> out;
+    for (const machine::ConfigAccess& a : m.Log()) {
+        if (a.write || !(a.bdf == bdf)) continue;
+        for (int i = 0; i < a.width; ++i) out[a.offset + i] = int((a.value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
 inline std::string Hex(uint32_t value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", digits, unsigned(value));
@@ -76,11 +87,22 @@ inline int ExpectEveryEditReachesTheFunction(frametest::FrameRun& run, wxWindow*
             regtest::Type(page, row.valueId + k, Hex(value, int(digits)).c_str());
             run.Menu(ID_MENU_SET);
             EXPECT_EQ(BytesWritten(m, bdf), expected);
+            std::map<uint32_t, int> answered = BytesLastRead(m, bdf);
             m.SetLogging(false);
-            // The refilled row shows what the function kept.
+            // The refilled row shows what the function kept: what it answered when the image
+            // was read again (a register that the chip changes by itself, such as the start
+            // bit of an EEPROM controller, may have moved on since).
             if (rows.Offset(r) == offset && row.shift == 0 && row.readDelta == 0) {
-                EXPECT_EQ(rows.ValueText(r, k).ToStdString(),
-                          Hex(m.ConfigRead(bdf, uint32_t(at), row.readWidth) & mask, int(digits)));
+                uint32_t kept = 0;
+                for (unsigned i = 0; i < row.readWidth; ++i) {
+                    auto byte = answered.find(uint32_t(at + i));
+                    if (byte == answered.end()) {
+                        kept = m.ConfigRead(bdf, uint32_t(at), row.readWidth);
+                        break;
+                    }
+                    kept |= uint32_t(byte->second) << (8 * i);
+                }
+                EXPECT_EQ(rows.ValueText(r, k).ToStdString(), Hex(kept & mask, int(digits)));
             }
             EXPECT_TRUE(regtest::Recorded().empty());
             ++edited;

@@ -13,13 +13,6 @@ using namespace regpage;
 
 namespace {
 
-// A plain text box, as the pages of some bridges and UARTs have.
-constexpr Row Plain(const char* name, int offset, int valueId, int width) {
-    Row r = Box(name, offset, valueId, width);
-    r.kind = Value::PlainBox;
-    return r;
-}
-
 constexpr Row kTable[] = {
     Box("Control", 0x40, 901, 2),
     Box("GPIO Control", 0xC5, 902, 2),                        // 16 bits at an odd offset
@@ -27,7 +20,7 @@ constexpr Row kTable[] = {
     Box("Ack Latency Timer", 0x72, 904, 2).Records(-2, 4),    // half of a dword written whole
     Text("Status", 0x4C, 905, 4).Initial("0000"),             // starts with four zeros, shows eight
     Box("Extended", 0x3FC, 906, 4).EditLine("edit, offset=%lx, data=%lx"),
-    Plain("Plain", 0x50, 907, 1),
+    PlainBox("Plain", 0x50, 907, 1),
     Box("Table", 0x60, 910, 4).Stack(3),
     Text("Fixed", 0x80, 920, 1).LabelBuilt(),
 };

@@ -33,16 +33,10 @@ class wxPanelShellTest : public wxPanel {
 
 namespace {
 
-constexpr Row Plain(const char* name, int offset, int valueId, int width, int typed) {
-    Row r = Box(name, offset, valueId, width).MaxLength(typed);
-    r.kind = Value::PlainBox;
-    return r;
-}
-
 constexpr Row kRows[] = {
     Box("Control", 0x40, 951, 2),
     Text("Status", 0x42, 952, 2),
-    Plain("Plain", 0x44, 953, 4, 4),  // eight digits shown, four typed
+    PlainBox("Plain", 0x44, 953, 4).MaxLength(4),  // eight digits shown, four typed
     UnstoredBox("Unstored", 0x48, 954, 1),
 };
 constexpr Item kLayout[] = {Separator(), Column(0, 3), Separator()};
