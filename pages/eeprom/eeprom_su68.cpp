@@ -1,8 +1,5 @@
 #include "pages/eeprom/eeprom_su68.h"
 
-#include "controls/page_panel.h"
-#include "pages/eeprom/engine/eeprom_binding.h"
-
 #include "pages/bindings.h"
 
 namespace {
@@ -80,35 +77,6 @@ const PageSpec kSpec = {
 
 }  // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(wxPanelEEPROMSU68, wxPanel);
-
-wxBEGIN_EVENT_TABLE(wxPanelEEPROMSU68, wxPanel)
-wxEND_EVENT_TABLE()
-
-wxPanelEEPROMSU68::wxPanelEEPROMSU68() = default;
-
-wxPanelEEPROMSU68::wxPanelEEPROMSU68(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                     long style) {
-    Create(parent, id, pos, size, style);
-}
-
-wxPanelEEPROMSU68::~wxPanelEEPROMSU68() = default;
-
-bool wxPanelEEPROMSU68::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    m_fields = eepage::EepromPage();
-    return CreatePagePanel(this, parent, id, pos, size, style);
-}
-
-void wxPanelEEPROMSU68::CreateControls() { m_fields.Build(this, kSpec); }
-
-void wxPanelEEPROMSU68::ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
-
-CollectResult wxPanelEEPROMSU68::CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
-
-void wxPanelEEPROMSU68::LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image) {
-    m_fields.LoadDefault(0x1C3A, deviceId, image);
-}
-
-const eepage::PageSpec& wxPanelEEPROMSU68::Spec() { return kSpec; }
+Q64_EEPROM_PAGE_IMPLEMENT(wxPanelEEPROMSU68, kSpec)
 
 const PageBinding g_BindingEEPROMSU68 = eepage::Binding<wxPanelEEPROMSU68>::value;

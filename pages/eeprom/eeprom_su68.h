@@ -2,34 +2,17 @@
 // (shown only under "/su6xep"): fourteen values in bytes 02h to 1Ch of the EEPROM image.
 #pragma once
 
-#include <wx/panel.h>
-
-#include "pages/eeprom/engine/eeprom_page.h"
+#include "pages/eeprom/engine/eeprom_page_shell.h"
 
 class wxPanelEEPROMSU68 : public wxPanel {
-    wxDECLARE_DYNAMIC_CLASS(wxPanelEEPROMSU68);
-    wxDECLARE_EVENT_TABLE();
+    Q64_EEPROM_PAGE(wxPanelEEPROMSU68, 32400)
 
-public:
-    wxPanelEEPROMSU68();
-    wxPanelEEPROMSU68(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                      const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-    ~wxPanelEEPROMSU68() override;
-
-    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-    void CreateControls();
-
-    void ShowEEPROM(unsigned char* image);
+    void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
     // Refused, naming the box, with the image unchanged and the box focused, when a box holds
     // text that is not a hexadecimal number; an empty box collects 0.
-    CollectResult CollectEEPROM(unsigned char* image);
+    CollectResult CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
     // Shows the default content for the device; the image is not touched.
-    void LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image);
-
-    const eepage::EepromPage& Fields() const { return m_fields; }
-    static const eepage::PageSpec& Spec();
-
-private:
-    eepage::EepromPage m_fields;  // the fourteen value boxes
+    void LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image) {
+        m_fields.LoadDefault(0x1C3A, deviceId, image);
+    }
 };

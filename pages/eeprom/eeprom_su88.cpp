@@ -1,8 +1,5 @@
 #include "pages/eeprom/eeprom_su88.h"
 
-#include "controls/page_panel.h"
-#include "pages/eeprom/engine/eeprom_binding.h"
-
 #include "pages/bindings.h"
 
 namespace {
@@ -65,35 +62,6 @@ const PageSpec kSpec = {
 
 }  // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(wxPanelEEPROMSU88, wxPanel);
-
-wxBEGIN_EVENT_TABLE(wxPanelEEPROMSU88, wxPanel)
-wxEND_EVENT_TABLE()
-
-wxPanelEEPROMSU88::wxPanelEEPROMSU88() = default;
-
-wxPanelEEPROMSU88::wxPanelEEPROMSU88(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                     long style) {
-    Create(parent, id, pos, size, style);
-}
-
-wxPanelEEPROMSU88::~wxPanelEEPROMSU88() = default;
-
-bool wxPanelEEPROMSU88::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    m_fields = eepage::EepromPage();
-    return CreatePagePanel(this, parent, id, pos, size, style);
-}
-
-void wxPanelEEPROMSU88::CreateControls() { m_fields.Build(this, kSpec); }
-
-void wxPanelEEPROMSU88::ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
-
-CollectResult wxPanelEEPROMSU88::CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
-
-void wxPanelEEPROMSU88::LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image) {
-    m_fields.LoadDefault(0x1C3A, deviceId, image);
-}
-
-const eepage::PageSpec& wxPanelEEPROMSU88::Spec() { return kSpec; }
+Q64_EEPROM_PAGE_IMPLEMENT(wxPanelEEPROMSU88, kSpec)
 
 const PageBinding g_BindingEEPROMSU88 = eepage::Binding<wxPanelEEPROMSU88>::value;

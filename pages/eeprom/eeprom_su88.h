@@ -3,34 +3,17 @@
 // A868h at 00h and FFFFh at 0Ch.
 #pragma once
 
-#include <wx/panel.h>
-
-#include "pages/eeprom/engine/eeprom_page.h"
+#include "pages/eeprom/engine/eeprom_page_shell.h"
 
 class wxPanelEEPROMSU88 : public wxPanel {
-    wxDECLARE_DYNAMIC_CLASS(wxPanelEEPROMSU88);
-    wxDECLARE_EVENT_TABLE();
+    Q64_EEPROM_PAGE(wxPanelEEPROMSU88, 32700)
 
-public:
-    wxPanelEEPROMSU88();
-    wxPanelEEPROMSU88(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                      const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-    ~wxPanelEEPROMSU88() override;
-
-    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
-    void CreateControls();
-
-    void ShowEEPROM(unsigned char* image);
+    void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
     // Refused, naming the box, with the image unchanged and the box focused, when a box holds
     // text that is not a hexadecimal number; an empty box collects 0.
-    CollectResult CollectEEPROM(unsigned char* image);
+    CollectResult CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
     // Shows the default content for the device; the image is not touched.
-    void LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image);
-
-    const eepage::EepromPage& Fields() const { return m_fields; }
-    static const eepage::PageSpec& Spec();
-
-private:
-    eepage::EepromPage m_fields;  // the five value boxes
+    void LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image) {
+        m_fields.LoadDefault(0x1C3A, deviceId, image);
+    }
 };
