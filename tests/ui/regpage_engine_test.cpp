@@ -1,7 +1,7 @@
 // The register-page engine on a small page of its own, with the row shapes that the
 // chip-register pages use: layouts chosen by the data, a register at an odd offset, a
 // three-byte register, an edit recorded wider than it is stored, a plain box, stacked values,
-// registers beyond the image, and an image that the frame has replaced.
+// registers beyond the image, an image that the frame has replaced, and the value control's border.
 #include <gtest/gtest.h>
 #include <wx/panel.h>
 
@@ -163,4 +163,33 @@ TEST(RegisterEngine, NothingOutsideTheImageOrInAReplacedImage) {
     host.page->ShowRegisters(next.data());
     Type(host.page, 901, "1234");
     EXPECT_EQ(next[0x40], 0x34);
+}
+
+namespace {
+
+constexpr Row kBorderTable[] = {
+    Box("Four", 0x40, 931, 4),
+    Text("Two", 0x44, 932, 2).ValueBorder(2),
+    Box("One", 0x48, 933, 1).ValueBorder(1),
+};
+constexpr Item kBorderItems[] = {Separator(), Column(0, 2)};
+
+class BorderPage : public wxPanel {
+public:
+    explicit BorderPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) { m_rows.Build(this, nullptr, kBorderItems); }
+    RegisterRows m_rows{kBorderTable};
+};
+
+}  // namespace
+
+TEST(RegisterEngine, AValueControlHasTheBorderItsRowGives) {
+    Host<BorderPage> host;
+    for (auto [id, border] : {std::pair{931, 4}, {932, 2}, {933, 1}}) {
+        wxWindow* value = host.page->FindWindow(id);
+        ASSERT_NE(value, nullptr);
+        wxSizerItem* item = value->GetContainingSizer()->GetItem(value);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetBorder(), border) << id;
+        EXPECT_EQ(item->GetFlag() & wxALL, wxLEFT | wxRIGHT | wxTOP) << id;
+    }
 }
