@@ -14,6 +14,11 @@ extern const PageBinding g_BindingPciExpressExtendedCapabilities1;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities2;
 extern const PageBinding g_BindingPciExpressExtendedCapabilities3;
 
+// Chip-register pages of the GS73, GS73L and GS85 switches (pages/chip).
+extern const PageBinding g_BindingMiscGS73;
+extern const PageBinding g_BindingMiscGS73L;
+extern const PageBinding g_BindingMiscGS85;
+
 // EEPROM pages of the UARTs (pages/eeprom).
 extern const PageBinding g_BindingEEPROMSU68;
 extern const PageBinding g_BindingEEPROMSU88;
