@@ -5,6 +5,7 @@
 #include "pages/chip/misc_gs85.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "pages/bindings.h"
 
