@@ -40,7 +40,7 @@ const Port kPorts[] = {
     {"2F:01:0", kPageMiscGS73L, "GS73 Low Power only", 23009},   // downstream port
 };
 
-// Every row's offset label as the Part gives it, in row order.
+// Every row's offset label, in row order.
 const char* const kOffsets[] = {"(068)", "(06C)", "(070)", "(072)", "(074)", "(076)", "(078)", "(07A)",
                                 "(07C)", "(080)", "(084)", "(088)", "(08C)", "(08E)", "(08F)", "(090)",
                                 "(094)", "(098)", "(0B8)", "(0BC)", "(0BD)", "(0BE)"};
@@ -74,7 +74,7 @@ TEST(MiscGS73Pages, EachPortShowsItsRegistersAndEveryEditReachesTheFunction) {
             EXPECT_TRUE(rows.NameLabel(r)->IsThisEnabled() && rows.ValueControl(r)->IsThisEnabled());
             EXPECT_EQ(rows.ValueText(r).ToStdString(),
                       chiptest::Hex(run.Machine().ConfigRead(bdf, uint32_t(rows.Offset(r)), row.readWidth), row.digits));
-            // Boxes and read-only texts as the Part gives them.
+            // A box where the row stores its edits, a read-only text elsewhere.
             bool box = dynamic_cast<wxTextCtrl*>(rows.ValueControl(r)) != nullptr;
             EXPECT_EQ(box, row.storeWidth != 0);
         }
@@ -82,7 +82,7 @@ TEST(MiscGS73Pages, EachPortShowsItsRegistersAndEveryEditReachesTheFunction) {
         EXPECT_EQ(rows.ValueText(0), "00C80101");
         EXPECT_EQ(rows.ValueText(18), "00F5");  // GPIO Data & Control: four digits
 
-        // Nine boxes of the Part and the three whose typing is stored too (0x80, 0x88, 0x8C).
+        // Twelve boxes, XPIP_CSR3, XPIP_CSR5 and TL_CSR among them.
         EXPECT_EQ(chiptest::ExpectEveryEditReachesTheFunction(run, page, rows, bdf), 12);
     }
 }

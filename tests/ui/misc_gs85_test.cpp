@@ -79,7 +79,7 @@ TEST(MiscGS85Page, BothLayoutsShowTheirRegistersAndEveryEditReachesTheFunction) 
         }
         EXPECT_EQ(ValueText(page, kCsr0), "00C80101");
         EXPECT_EQ(ValueText(page, kLed), "0F");
-        // Nineteen boxes of the Part and XPIP CSR0, whose typing is stored too.
+        // Twenty boxes, XPIP CSR0 among them.
         EXPECT_EQ(chiptest::ExpectEveryEditReachesTheFunction(run, page, rows, bdf), 20);
     }
 }
