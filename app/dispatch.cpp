@@ -184,6 +184,19 @@ void Expand(std::vector<int>& out, int page, const unsigned char* image, int siz
     }
 }
 
+// The header page of the default set. The header type (byte 0x0E, bits 6:0) says how
+// bytes 0x10 to 0x3F are laid out: a bridge-class function with a Type 0 header (a host
+// bridge, an ISA or LPC bridge) has Base Address Registers there, not bus numbers and
+// windows, so it gets the Type 0 page. A header type the pages do not know (a CardBus
+// bridge, a reserved value) keeps the choice by base class.
+int DefaultHeaderPage(const unsigned char* image, int size) {
+    int headerType = image && size > 0x0E ? image[0x0E] & 0x7F : -1;
+    if (headerType == 0) return kPageType0;
+    if (headerType == 1) return kHeaderByClass;
+    bool bridge = image && size > 0x0B && image[0x0B] == 0x06;
+    return bridge ? kHeaderByClass : kPageType0;
+}
+
 }  // namespace
 
 bool IsUpstreamPort(const DeviceRecord& record) { return record.ulDevice == 0 && record.ulClassCode == 0x060400; }
@@ -208,8 +221,7 @@ bool TakesIdentifierDispatch(const DeviceRecord& record) {
 
 std::vector<int> DefaultPageSet(const unsigned char* image, int size) {
     std::vector<int> pages;
-    bool bridge = image && size > 0x0B && image[0x0B] == 0x06;
-    Expand(pages, bridge ? kHeaderByClass : kPageType0, image, size, false);
+    Expand(pages, DefaultHeaderPage(image, size), image, size, false);
     pages.push_back(kPageCapabilities);
     if (FindClassicCapability(image, size, 0x10) >= 0) {
         pages.push_back(kPagePciExpress);

@@ -31,7 +31,8 @@ bool TakesIdentifierDispatch(const DeviceRecord& record);
 std::vector<int> RegisterPageSet(const DeviceRecord& record, const unsigned char* image, int size,
                                  bool forRefresh = false);
 
-// The default page set by class code and capability list alone.
+// The default page set: the header page by header type (Type 0 or Type 1; any other type by
+// base class), then the capability pages by the capability list.
 std::vector<int> DefaultPageSet(const unsigned char* image, int size);
 
 // The EEPROM pages of the function, added after the register pages (none under /NOEP).

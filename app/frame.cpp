@@ -85,6 +85,8 @@ void TessalFrame::Init() {
     m_nNumberOfDevice = 0;
     m_iSelected = -1;
     m_ulMmcfg = 0;
+    m_blEpOldUnknown = false;
+    m_ulEpOldOwner = kNoEpOldOwner;
 }
 
 bool TessalFrame::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -202,6 +204,10 @@ void TessalFrame::FillDeviceList() {
     for (int i = 0; i < m_nNumberOfDevice; ++i) m_pListBox->Insert(wxString(g_arrDevices[i].szName), unsigned(i));
 }
 
+uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) {
+    return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
+}
+
 DeviceRecord& TessalFrame::Selected() const { return g_arrDevices[size_t(m_iSelected)]; }
 
 void TessalFrame::SetStatus(const wxString& text) {
@@ -233,6 +239,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
     SetStatus(g_blNoEP ? "Please wait to parse cfg registers..."
                        : "Please wait to parse cfg registers and eeprom content...");
     int index = event.GetInt();
+    bool readFailed = false;
     if (index >= 0 && index < m_nNumberOfDevice) {
         DeviceRecord& record = g_arrDevices[size_t(index)];
         SetTitle(_("Quillon64") + wxString(record.szName));
@@ -247,9 +254,16 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         if (newGen3) g_blNewGen3 = true;
         OutputDebugStringA(g_blNewGen3 ? "it is new gen3 board" : "it is not new gen3 board");
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
-            eeprom_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
-                        record.usEepromLength);
+            uint32_t words = eeprom_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
+                                         record.usEepromLength);
+            // A read that was tried and failed leaves part of this chip's words over the last
+            // image: the pages show a blank image instead, never another chip's contents, and
+            // the chip's contents count as unknown until a read or a "Program" succeeds.
+            readFailed = words == 0 && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
+            if (readFailed) std::memset(ep, 0xFF, sizeof ep);
             std::memcpy(ep_old, ep, sizeof ep);
+            m_blEpOldUnknown = readFailed;
+            m_ulEpOldOwner = FunctionKey(record);
         }
         ShowDevicePages(m_iSelected);
     } else {
@@ -257,7 +271,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         m_iSelected = -1;
         ShowDevicePages(-1);
     }
-    SetStatus(wxString(' ', 17));
+    SetStatus(readFailed ? wxString("EEPROM read fail: the EEPROM pages show a blank image (FFh)") : wxString(' ', 17));
 }
 
 void TessalFrame::EnableMenuItem(const wxString& menu, const wxString& label, bool enable) {

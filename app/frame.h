@@ -55,6 +55,8 @@ public:
     void ShowDevicePages(int index);
     // Reads the selected function's configuration space again and refills its register pages.
     void RefreshAllRegisters();
+    // The status text of a "Program" that a field stopped: it names the field and why.
+    static wxString ProgramRefusedText(const CollectResult& result);
 
     // The page of a page number (1 to 44), null while its class is not part of the program.
     wxPanel* Page(int number) const { return number >= 1 && number <= kPageCount ? m_pPages[number - 1] : nullptr; }
@@ -67,6 +69,14 @@ public:
     int m_nNumberOfDevice;
     int m_iSelected;
     uint64_t m_ulMmcfg;
+    // Set when the EEPROM read at the last selection that read one failed: ep_old then does not
+    // mirror the chip, and the next "Program" writes every word.
+    bool m_blEpOldUnknown;
+    // The function whose EEPROM ep_old mirrors (bus << 16 | device << 8 | function), or
+    // kNoEpOldOwner: "Program" on any other function cannot trust ep_old either.
+    static constexpr uint32_t kNoEpOldOwner = 0xFFFFFFFFu;
+    uint32_t m_ulEpOldOwner;
+    static uint32_t FunctionKey(const DeviceRecord& record);
 
 private:
     void Init();
@@ -79,7 +89,9 @@ private:
     void AddDevicePage(int number, const DeviceRecord& record);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
-    bool CollectEepromPages(int page1, int page2, DeviceRecord& record);
+    // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a
+    // field gives no value.
+    CollectResult CollectEepromPages(int page1, int page2, DeviceRecord& record);
     // Whether a page of the device's EEPROM family, if it has one, can give default content.
     static bool HasDefaultContent(uint16_t deviceId);
 };

@@ -1,4 +1,5 @@
 // The frame's EEPROM commands, the EEPROM image files and the register dump.
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -107,26 +108,39 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
     SetStatus("Done");
 }
 
-bool TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord& record) {
+CollectResult TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord& record) {
     // Both pages are collected into a copy, which becomes the image only when every field of
-    // both held a number: a refusal leaves `ep` exactly as it was.
+    // both gave a value: a refusal leaves `ep` exactly as it was.
     unsigned char image[sizeof ep];
     std::memcpy(image, ep, sizeof ep);
     for (int number : {page1, page2}) {
         const PageBinding* binding = number ? PageRow(number).binding : nullptr;
         wxPanel* page = Page(number);
         if (!page || !binding || !binding->collectEEPROM) continue;
-        if (binding->collectEEPROM(page, record, image)) continue;
+        CollectResult result = binding->collectEEPROM(page, record, image);
+        if (result) continue;
         // The page has focused the field that holds no number: bring its tab to the front
         // and keep the focus there.
         wxWindow* field = wxWindow::FindFocus();
         int at = m_pNotebook->FindPage(page);
         if (at != wxNOT_FOUND && at != m_pNotebook->GetSelection()) m_pNotebook->ChangeSelection(size_t(at));
         if (field && (field == page || page->IsDescendant(field))) field->SetFocus();
-        return false;
+        return result;
     }
     std::memcpy(ep, image, sizeof ep);
-    return true;
+    return CollectResult::Collected();
+}
+
+wxString TessalFrame::ProgramRefusedText(const CollectResult& result) {
+    switch (result.fault) {
+    case CollectResult::Fault::NotHexadecimal:
+        return "Programming fail: \"" + result.field + "\" holds no hexadecimal number";
+    case CollectResult::Fault::NoChoice:
+        return "Programming fail: \"" + result.field + "\" has no choice selected";
+    case CollectResult::Fault::None:
+        break;
+    }
+    return "Programming fail";
 }
 
 void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
@@ -136,8 +150,8 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     uint16_t ulType = 0;
     if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
         if (EepromConditionHolds(family->program, record, g_blSu6xEP)) {
-            if (!CollectEepromPages(family->page1, family->page2, record)) {
-                SetStatus("Programming fail: a field holds no hexadecimal number");
+            if (CollectResult collected = CollectEepromPages(family->page1, family->page2, record); !collected) {
+                SetStatus(ProgramRefusedText(collected));
                 return;
             }
             if (family->lengthFromImage) {
@@ -152,7 +166,22 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     }
     SetStatus("Programming EEPROM...");
     DebugLine("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
-    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ep_old, ulLength);
+    // While the chip's contents are unknown, every word counts as changed: each is written
+    // and verified, and only then does the old image mirror the chip again. They are unknown
+    // after a failed read, and on a function whose EEPROM was not the last one read (ep_old
+    // then holds another chip's words, or none).
+    unsigned char unknownOld[sizeof ep_old];
+    unsigned char* old = ep_old;
+    if (m_blEpOldUnknown || m_ulEpOldOwner != FunctionKey(record)) {
+        eeprom_old_unknown(ep, unknownOld);
+        old = unknownOld;
+    }
+    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, ulLength);
+    if (result > 0 && old == unknownOld) {
+        std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
+        m_blEpOldUnknown = false;
+    }
+    if (result > 0) m_ulEpOldOwner = FunctionKey(record);
     SetStatus(result ? "Programming OK" : "Programming fail");
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
     ShowEepromPages(true);

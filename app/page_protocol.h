@@ -22,7 +22,12 @@ extern unsigned char ep[512];
 extern unsigned char ep_old[512];
 
 // Records an edit of the register of `width` bytes at `offset` for "Set": its entries of
-// g_ucModifiedWidth get the width. A pending edit that overlaps it (another register of
-// another width) is dropped whole, so that "Set" never writes across two registers; an edit
-// that does not lie wholly inside the image is not recorded.
+// g_ucModifiedWidth get the width. No typed byte is ever dropped, and no byte belongs to two
+// records (so "Set" never writes across two registers):
+// - an edit that lies inside a pending record leaves that record as it is: the image holds
+//   the new bytes, and the record writes them with its register;
+// - a pending record that lies inside the new one goes (the new one writes its bytes);
+// - a pending record that the new one partly overlaps goes, and its bytes outside the new
+//   record stay recorded on their own, as naturally aligned bytes and words.
+// An edit that does not lie wholly inside the image is not recorded.
 void RecordEdit(unsigned offset, unsigned width);

@@ -9,6 +9,8 @@
 #include <wx/gdicmn.h>
 #include <wx/panel.h>
 
+#include "app/collect_result.h"
+
 struct DeviceRecord;
 
 // The calls through which the frame reaches one page class.
@@ -20,11 +22,12 @@ struct PageBinding {
     void (*showRegisters)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
     // EEPROM pages: ShowEEPROM and CollectEEPROM with the record's arguments and `ep`;
     // LoadDefaultEEPROM with the vendor and device id the frame chose and `ep`.
-    // CollectEEPROM answers false when a field holds no value the user could have meant (a
-    // text that is not a hexadecimal number): the page then shows that field to the user
-    // (focused, its text selected) and the frame programs nothing.
+    // CollectEEPROM is refused when a field holds no value the user could have meant (a text
+    // that is not a hexadecimal number, a combo box without a selection): the answer names
+    // the field and why, the page shows that field to the user (focused, its text selected),
+    // the image is left as it was, and the frame programs nothing.
     void (*showEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
-    bool (*collectEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
+    CollectResult (*collectEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
     void (*loadDefaultEEPROM)(wxPanel* page, uint16_t vendorId, uint16_t deviceId, unsigned char* image);
 };
 

@@ -254,9 +254,11 @@ WordReader UartReader(const Target& t) {
     };
 }
 
+// A UART EEPROM with content carries this signature in word 0.
+constexpr uint16_t kUartSignature = 0xA868;
+
 int UartWrite(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    // A UART EEPROM with content carries the signature 0xA868 in word 0.
-    if (GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, 0xA868);
+    if (GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, kUartSignature);
     WordReader read = UartReader(t);
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word = GetWord(pNew, a);
@@ -434,4 +436,19 @@ int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function
     int result = pNew && pOld ? WriteDispatched({base, bus, device, function}, ulType, pNew, pOld, ulLength) : 0;
     BusyEnd();
     return result;
+}
+
+bool eeprom_read_possible(uint16_t ulType, uint32_t device) {
+    return !g_blNoEP && Admitted(Choose(ulType, false), device);
+}
+
+void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld) {
+    if (!pNew || !pOld) return;
+    for (uint32_t a = 0; a < kImageBytes; a += 2) {
+        uint16_t old = uint16_t(~GetWord(pNew, a));
+        // The UART write puts its signature into word 0 before it compares: word 0 of the
+        // stand-in differs from that signature too.
+        if (a == 0 && old == kUartSignature) old ^= 0x0101;
+        PutWord(pOld, a, old);
+    }
 }

@@ -29,6 +29,16 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                  unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
 
+// Whether eeprom_read has a protocol for the type code at that device number under the
+// switches in force: a read it refuses returns 0 without having tried, a read it tries
+// returns 0 only when it failed.
+bool eeprom_read_possible(uint16_t ulType, uint32_t device);
+
+// Fills pOld (512 bytes) with a stand-in for an old image that is not known (the read of the
+// EEPROM failed): every word differs from the word of pNew that eeprom_write will compare,
+// so that eeprom_write writes and verifies every word of its range.
+void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld);
+
 // The serial flashes of the 16-port and third-generation switches.
 
 // The address mode of the serial flashes: 0 (two address bytes) or 0x80000000 (the over-64K

@@ -103,7 +103,7 @@ void wxPanelEEPROMSU68::CreateControls() { m_fields.Build(this, kSpec); }
 
 void wxPanelEEPROMSU68::ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
 
-bool wxPanelEEPROMSU68::CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
+CollectResult wxPanelEEPROMSU68::CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
 
 void wxPanelEEPROMSU68::LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image) {
     m_fields.LoadDefault(0x1C3A, deviceId, image);

@@ -21,9 +21,9 @@ public:
     void CreateControls();
 
     void ShowEEPROM(unsigned char* image);
-    // False, with the image unchanged and the offending box focused, when a box holds no
-    // hexadecimal number.
-    bool CollectEEPROM(unsigned char* image);
+    // Refused, naming the box, with the image unchanged and the box focused, when a box holds
+    // text that is not a hexadecimal number; an empty box collects 0.
+    CollectResult CollectEEPROM(unsigned char* image);
     // Shows the default content for the device; the image is not touched.
     void LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image);
 

@@ -88,7 +88,7 @@ void wxPanelEEPROMSU88::CreateControls() { m_fields.Build(this, kSpec); }
 
 void wxPanelEEPROMSU88::ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
 
-bool wxPanelEEPROMSU88::CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
+CollectResult wxPanelEEPROMSU88::CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
 
 void wxPanelEEPROMSU88::LoadDefaultEEPROM(unsigned short deviceId, unsigned char* image) {
     m_fields.LoadDefault(0x1C3A, deviceId, image);

@@ -76,6 +76,15 @@ public:
 // A list of no handlers, for a page whose rows are all read-only.
 #define Q64_NO_HANDLERS(X, cls)
 
+// The ShowRegisters of a page whose registers all lie at fixed offsets: keeps the image and
+// shows every row at its table offset (RegisterRows::ShowFixed).
+#define Q64_FIXED_PAGE_SHOW_REGISTERS(cls)            \
+    void cls::ShowRegisters(unsigned char* cfg) {     \
+        m_pCfg = cfg;                                 \
+        regpage::RegisterRows::Fill fill(m_rows, cfg); \
+        m_rows.ShowFixed();                           \
+    }
+
 namespace regpage {
 
 // The frame's binding of a register page class: its constructor, and ShowRegisters called

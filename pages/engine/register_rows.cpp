@@ -23,6 +23,14 @@ namespace {
 
 wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text ? text : "")); }
 
+// A register's name as the label shows it: a doubled ampersand ("Cap && Ctrl") and a single
+// one ("Cmd & Status") both stand for one "&"; a name label is never a mnemonic.
+wxString NameText(const char* name) {
+    wxString text = Tr(name);
+    text.Replace("&&", "&");
+    return text;
+}
+
 wxString Hex(uint32_t value, unsigned digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", int(digits), unsigned(value));
@@ -96,8 +104,9 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
             wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
             column->Add(line, 0, row.rowFlags, 5);
 
-            state.name = new wxStaticText(page, row.nameId, Tr(row.name), wxDefaultPosition,
+            state.name = new wxStaticText(page, row.nameId, wxEmptyString, wxDefaultPosition,
                                           wxSize(160, row.nameHeight), 0, "staticText");
+            state.name->SetLabelText(NameText(row.name));
             FitLabel(state.name, state.name->GetLabelText());
             if (row.blackName) state.name->SetForegroundColour(*wxBLACK);
             if (row.builtDisabled) state.name->Disable();
@@ -236,6 +245,16 @@ void RegisterRows::ShowLayout(const Layout& layout) {
     }
 }
 
+void RegisterRows::ShowFixed() {
+    for (int index = 0; index < int(m_rows.size()); ++index) {
+        const Row& row = m_rows[index];
+        if (Show(index, row.offset) || row.kind == Value::None) continue;
+        char label[16];
+        std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
+        m_state[index].offsetLabel->SetLabel(Tr(label));
+    }
+}
+
 const Layout* FindLayout(std::span<const Layout> layouts, uint32_t key) {
     for (const Layout& layout : layouts)
         if (layout.key == key) return &layout;
@@ -249,7 +268,7 @@ void RegisterRows::Reset(int index) {
     ++m_filling;
     state.offset = -1;
     if (state.renamed) {
-        state.name->SetLabel(Tr(row.name));
+        state.name->SetLabelText(NameText(row.name));
         state.renamed = false;
     }
     state.offsetLabel->SetLabel(Tr("(000)"));
@@ -273,7 +292,7 @@ void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
 
 void RegisterRows::Rename(int index, const char* name) {
     State& state = m_state[index];
-    state.name->SetLabel(Tr(name));
+    state.name->SetLabelText(NameText(name));
     state.renamed = true;
 }
 

@@ -207,6 +207,10 @@ public:
     bool Show(int row, long offset);
     // Shows every row at its offset in the layout; the rows it leaves out are Reset.
     void ShowLayout(const Layout& layout);
+    // The fill of a page whose registers lie at fixed offsets: shows every row at its table
+    // offset. A row outside the image is Reset all the same, but its offset label keeps naming
+    // the register, so that the user sees which register the image does not reach.
+    void ShowFixed();
     // "(000)", the initial text, the table's name, and the row's controls disabled.
     void Reset(int row);
     void ResetAll();

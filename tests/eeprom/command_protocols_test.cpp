@@ -415,4 +415,44 @@ TEST_F(CommandProtocols, UartWriteCarriesTheSignatureAndWaitsTwoSecondsAWord) {
     EXPECT_TRUE(busy.Balanced());
 }
 
+TEST_F(CommandProtocols, AnUnknownOldImageMakesEveryWordWrittenAndVerified) {
+    // Whatever the new image holds (the UART's 5797h is the word whose complement is the
+    // signature the UART write puts into word 0), every word of the range reaches the chip.
+    for (const Protocol& p : {kRb83, kSu68, kGs85}) {
+        SCOPED_TRACE(p.name);
+        BootChip(p);
+        const uint32_t count = (p.length + 1) / 2;
+        std::vector<uint32_t> every;
+        for (uint32_t a = 0; a < 2 * count; a += 2) every.push_back(a);
+        for (Image next : {ImageOf({}, 0xFF), ImageOf({}, 0x00), ImageOf({0x5797, 0x0002}, 0xA8), OldImage(p)}) {
+            Image old;
+            old.fill(0x33);
+            eeprom_old_unknown(next.data(), old.data());
+            Chip()->Stats().writtenAddresses.clear();
+            EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), old.data(), p.length), int(count));
+            EXPECT_EQ(Chip()->Stats().writtenAddresses, every);
+            for (uint32_t a = 0; a < 2 * count; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << a;
+        }
+    }
+}
+
+TEST_F(CommandProtocols, AReadIsPossibleWhereTheEngineWouldTryIt) {
+    struct Case {
+        bool noEp, su6x;
+        uint16_t type;
+        uint32_t device;
+        bool possible;
+    } cases[] = {
+        {false, false, 0x8E83, 3, true},  {true, false, 0x8E83, 0, false},  {false, false, 0x6A61, 1, false},
+        {false, false, 0x6A61, 0, true},  {false, false, 0x0E68, 0, false}, {false, true, 0x0E68, 0, true},
+        {false, false, 0x5C39, 0, false}, {false, false, 0x0000, 0, false}, {false, false, 0x8E84, 0, true},
+        {false, false, 0x4E95, 0, true},  {false, false, 0x8606, 2, false},
+    };
+    for (const Case& c : cases) {
+        g_blNoEP = c.noEp;
+        g_blSu6xEP = c.su6x;
+        EXPECT_EQ(eeprom_read_possible(c.type, c.device), c.possible) << std::hex << c.type << " device " << c.device;
+    }
+}
+
 }  // namespace

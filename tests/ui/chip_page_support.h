@@ -78,9 +78,10 @@ inline int ExpectEveryEditReachesTheFunction(frametest::FrameRun& run, wxWindow*
             EXPECT_EQ(BytesWritten(m, bdf), expected);
             m.SetLogging(false);
             // The refilled row shows what the function kept.
-            if (rows.Offset(r) == offset && row.shift == 0 && row.readDelta == 0)
+            if (rows.Offset(r) == offset && row.shift == 0 && row.readDelta == 0) {
                 EXPECT_EQ(rows.ValueText(r, k).ToStdString(),
                           Hex(m.ConfigRead(bdf, uint32_t(at), row.readWidth) & mask, int(digits)));
+            }
             EXPECT_TRUE(regtest::Recorded().empty());
             ++edited;
         }

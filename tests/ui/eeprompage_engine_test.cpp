@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "controls/hextextctrl.h"
@@ -205,6 +206,48 @@ TEST_F(EepromPageFixture, BitFieldBytesAreRebuiltFromTheirControls) {
         EXPECT_EQ(image[0x11], 0x5A);
         EXPECT_EQ(image[0x00], 0x16) << "the fixed word";
         EXPECT_EQ(image[0x01], 0x15);
+    }
+}
+
+TEST_F(EepromPageFixture, ARefusedCollectNamesTheFieldAndWhyAnEmptiedBoxCollectsZero) {
+    auto* mode = dynamic_cast<wxComboBox*>(m_page.FieldControl(2));
+    ASSERT_TRUE(mode);
+    Image image{};
+    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(i * 3 + 5);
+    m_page.Show(3, image.data());
+
+    // Emptied boxes, a field's and a grid's, collect 0.
+    Word()->ChangeValue("");
+    Cell(1, 2)->ChangeValue("");
+    Image collected = image;
+    ASSERT_TRUE(m_page.Collect(3, collected.data()));
+    EXPECT_EQ(ReadField(collected.data(), 0x02, 2), 0u);
+    EXPECT_EQ(collected[0x34], 0x00);
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        wxWindow* control;
+        CollectResult::Fault fault;
+        const char* name;
+    } cases[] = {
+        {"a combo box without a selection", [&] { mode->SetSelection(wxNOT_FOUND); }, mode,
+         CollectResult::Fault::NoChoice, "Mode"},
+        {"a grid box", [&] { Cell(1, 2)->ChangeValue("zz"); }, Cell(1, 2), CollectResult::Fault::NotHexadecimal,
+         "Row B, Port 2"},
+        {"a field's box", [&] { Word()->ChangeValue("12G"); }, Word(), CollectResult::Fault::NotHexadecimal, "Word"},
+    };
+    for (const Case& c : cases) {
+        m_page.Show(3, image.data());
+        c.spoil();
+        collected = image;
+        CollectResult result = m_page.Collect(3, collected.data());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.fault, c.fault) << c.what;
+        EXPECT_EQ(result.field, c.name) << c.what;
+        EXPECT_EQ(collected, image) << c.what << ": nothing is half-collected";
+        wxYield();
+        EXPECT_EQ(wxWindow::FindFocus(), c.control) << c.what;
     }
 }
 

@@ -77,7 +77,7 @@ public:
     ~PageHost() { m_frame->Destroy(); }
 
     void Show(Image& image) { m_binding.showEEPROM(m_page, m_record, image.data()); }
-    bool Collect(Image& image) { return m_binding.collectEEPROM(m_page, m_record, image.data()); }
+    CollectResult Collect(Image& image) { return m_binding.collectEEPROM(m_page, m_record, image.data()); }
     void LoadDefault(uint16_t deviceId, Image& image) { m_binding.loadDefaultEEPROM(m_page, 0x1C3A, deviceId, image.data()); }
 
     const eepage::PageSpec& Spec() const { return m_case.spec(); }
@@ -211,6 +211,11 @@ TEST(EepromPageUart, BoxTextsCollectByTheStrictReading) {
         {0, 12, "12345", 0x1A, {0x45, 0x23}},     // more digits than the field: its low bytes
         {1, 4, "0102", 0x0A, {0x02, 0x01}},       // the SU88 revision is a whole word
         {1, 0, "1c3a", 0x02, {0x3A, 0x1C}},
+        // A box the user emptied zeroes its field, whatever its width.
+        {0, 0, "", 0x02, {0x00, 0x00}},
+        {0, 13, "", 0x1C, {0x00}},
+        {1, 4, "", 0x0A, {0x00, 0x00}},
+        {0, 5, "  ", 0x0C, {0x00, 0x00}},
     };
     for (const Case& c : cases) {
         const PageCase& page = Pages()[size_t(c.page)];
@@ -233,7 +238,7 @@ TEST(EepromPageUart, BoxTextsCollectByTheStrictReading) {
 }
 
 TEST(EepromPageUart, ABoxWithoutANumberStopsTheCollectAndIsShownToTheUser) {
-    const char* bad[] = {"", "12G4", "xyz", "1 2", "FFFFFFFFF", "0x", "-"};
+    const char* bad[] = {"12G4", "xyz", "1 2", "FFFFFFFFF", "0x", "-", " - "};
     for (const PageCase& page : Pages()) {
         PageHost host(page);
         size_t last = page.spec().fields.size() - 1;
@@ -244,7 +249,10 @@ TEST(EepromPageUart, ABoxWithoutANumberStopsTheCollectAndIsShownToTheUser) {
             host.Box(last)->ChangeValue(text);
             host.Book()->ChangeSelection(0);   // the page is behind another tab
             Image before = image;
-            EXPECT_FALSE(host.Collect(image)) << page.name << " '" << text << "'";
+            CollectResult result = host.Collect(image);
+            EXPECT_FALSE(result) << page.name << " '" << text << "'";
+            EXPECT_EQ(result.fault, CollectResult::Fault::NotHexadecimal);
+            EXPECT_EQ(result.field, page.spec().fields[last].label) << "the field is named by its label";
             EXPECT_EQ(image, before) << page.name << ": nothing is half-collected";
             EXPECT_EQ(host.Book()->GetCurrentPage(), host.Page()) << page.name;
             wxYield();
@@ -260,7 +268,7 @@ TEST(EepromPageUart, ABoxWithoutANumberStopsTheCollectAndIsShownToTheUser) {
         host.Show(image);
         host.Box(2)->ChangeValue("zz");
         host.Box(last)->ChangeValue("yy");
-        EXPECT_FALSE(host.Collect(image));
+        EXPECT_EQ(host.Collect(image).field, page.spec().fields[2].label) << page.name;
         wxYield();
         EXPECT_EQ(wxWindow::FindFocus(), host.Box(2)) << page.name;
     }

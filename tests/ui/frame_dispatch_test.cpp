@@ -40,13 +40,15 @@ DeviceRecord Record(uint16_t vendor, uint16_t device, uint32_t deviceNumber, uin
     return r;
 }
 
-// An image: a bridge header (base class 0x06) with the given sub-class, byte 0x100 as given,
-// and a classic list that holds capability 0x10 or not.
+// An image: a header of the given base class and sub-class, byte 0x100 as given, and a
+// classic list that holds capability 0x10 or not. The header type (byte 0x0E) is 1 for a
+// bridge class and 0 otherwise, unless given.
 std::vector<unsigned char> Image(int size, unsigned char subClass, unsigned char byte100, bool pcie,
-                                 unsigned char baseClass = 0x06) {
+                                 unsigned char baseClass = 0x06, int headerType = -1) {
     std::vector<unsigned char> image(size_t(size), 0);
     image[0x0B] = baseClass;
     image[0x0A] = subClass;
+    image[0x0E] = static_cast<unsigned char>(headerType >= 0 ? headerType : baseClass == 0x06 ? 1 : 0);
     if (size > 0x100) image[0x100] = byte100;
     image[0x34] = 0x40;
     image[0x40] = 0x01;  // power management
@@ -116,26 +118,31 @@ std::vector<uint16_t> Ids(const std::string& list) {
 }  // namespace
 
 TEST(Dispatch, RegisterPagesOfEveryListedIdFollowTheTable) {
+    // The header type does not enter the identifier dispatch (the GS-95's non-transparent
+    // port has a Type 0 header and takes the Type 1 variant by its sub-class).
     for (const auto& [ids, pages] : kRegisterTable)
         for (uint16_t id : Ids(ids))
             for (bool sub80 : {false, true})
                 for (unsigned char byte100 : {0x00, 0x01, 0xFF})
-                    for (bool refresh : {false, true}) {
-                        DeviceRecord r = Record(id == 0x8606 ? 0x10B5 : 0x1C3A, id, 0, 0x060400);
-                        auto image = Image(0x1000, sub80 ? 0x80 : 0x04, byte100, true);
-                        EXPECT_EQ(RegisterPageSet(r, image.data(), int(image.size()), refresh),
-                                  Expand(pages, sub80, byte100 != 0xFF, refresh))
-                            << std::hex << id << " sub80 " << sub80 << " byte100 " << int(byte100);
-                    }
+                    for (int headerType : {0x00, 0x01})
+                        for (bool refresh : {false, true}) {
+                            DeviceRecord r = Record(id == 0x8606 ? 0x10B5 : 0x1C3A, id, 0, 0x060400);
+                            auto image = Image(0x1000, sub80 ? 0x80 : 0x04, byte100, true, 0x06, headerType);
+                            EXPECT_EQ(RegisterPageSet(r, image.data(), int(image.size()), refresh),
+                                      Expand(pages, sub80, byte100 != 0xFF, refresh))
+                                << std::hex << id << " sub80 " << sub80 << " byte100 " << int(byte100)
+                                << " header type " << headerType;
+                        }
 }
 
-TEST(Dispatch, DefaultPageSetByClassAndCapabilityList) {
+TEST(Dispatch, DefaultPageSetByHeaderTypeClassAndCapabilityList) {
     struct Case {
         uint16_t vendor, device;
         int size;
         unsigned char baseClass, subClass, byte100;
         bool pcie;
         std::string pages;
+        int headerType = -1;  // -1: 1 for a bridge class, else 0
     } cases[] = {
         // Another vendor's bridge, a function without capability 0x10, one with it.
         {0x8086, 0xA338, 0x1000, 0x06, 0x04, 0x00, true, "T1, CAP, PCIE, AER, VC, EXT"},
@@ -153,12 +160,26 @@ TEST(Dispatch, DefaultPageSetByClassAndCapabilityList) {
         // Another vendor's function with a listed id takes the default set, except 0x8606.
         {0x8086, 0x4E95, 0x1000, 0x06, 0x04, 0x00, false, "T1, CAP"},
         {0x8086, 0x8606, 0x1000, 0x06, 0x04, 0x00, true, "T1, CAP, PCIE, AER, VC, EXT, wxPanelMiscGS85"},
+        // The header type (bits 6:0 of byte 0x0E) chooses the header page: a host bridge and
+        // an ISA bridge have Type 0 headers, the multifunction bit does not count, and a
+        // header type the pages do not know (CardBus 2, reserved 0x7F) keeps the base class.
+        {0x8086, 0x3E30, 0x100, 0x06, 0x00, 0x00, false, "T0, CAP", 0x00},
+        {0x8086, 0xA306, 0x1000, 0x06, 0x01, 0x00, false, "T0, CAP", 0x80},
+        {0x8086, 0x3E30, 0x1000, 0x06, 0x80, 0x00, true, "T0, CAP, PCIE, AER, VC, EXT", 0x00},
+        {0x8086, 0xA338, 0x1000, 0x06, 0x04, 0x00, false, "T1, CAP", 0x81},
+        {0x8086, 0xA338, 0x1000, 0x06, 0x80, 0x00, false, "wxPanelPciConfigSpaceType1_1, CAP", 0x01},
+        {0x8086, 0x1533, 0x1000, 0x02, 0x00, 0x00, false, "T1, CAP", 0x01},
+        {0x1217, 0x7134, 0x100, 0x06, 0x07, 0x00, false, "T1, CAP", 0x02},
+        {0x1217, 0x7134, 0x100, 0x06, 0x80, 0x00, false, "wxPanelPciConfigSpaceType1_1, CAP", 0x7F},
+        {0x8086, 0x1533, 0x1000, 0x02, 0x00, 0x00, false, "T0, CAP", 0x02},
+        {0x1C3A, 0x6A58, 0x400, 0x06, 0x04, 0x00, false, "T0, CAP", 0x00},
+        {0x10B5, 0x8732, 0x1000, 0x06, 0x00, 0x00, false, "T0, CAP", 0x00},
     };
     for (const Case& c : cases) {
         DeviceRecord r = Record(c.vendor, c.device, 0, 0x060400);
-        auto image = Image(c.size, c.subClass, c.byte100, c.pcie, c.baseClass);
+        auto image = Image(c.size, c.subClass, c.byte100, c.pcie, c.baseClass, c.headerType);
         EXPECT_EQ(RegisterPageSet(r, image.data(), c.size), Expand(c.pages, c.subClass == 0x80, c.byte100 != 0xFF, false))
-            << std::hex << c.vendor << ":" << c.device;
+            << std::hex << c.vendor << ":" << c.device << " header type " << c.headerType;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "hw/driver.h"
@@ -106,43 +108,138 @@ TEST(FrameEdit, SetWritesEachEditedRegisterOnceAtItsWidthAndShowsWhatTheChipKept
     EXPECT_GE(run.Machine().Log().size(), size_t(g_nCfgSize / 4));
 }
 
-TEST(FrameEdit, OverlappingEditsAndEntriesOutsideTheImageNeverWriteAcrossRegisters) {
+TEST(FrameEdit, OverlappingEditsKeepEveryTypedByteAndNeverWriteAcrossRegisters) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     int index = run.Select("04:06:0");  // another vendor's 256-byte function
     ASSERT_GE(index, 0);
     ASSERT_EQ(g_nCfgSize, 0x100);
     machine::Bdf bdf = BdfOf(g_arrDevices[size_t(index)]);
-    // A 2-byte edit at 0x3C, then a 1-byte edit of 0x3D that overlaps it: the older record
-    // goes, so one 1-byte register is written. A 4-byte edit at 0x40 replaces a 2-byte one at 0x42.
-    g_pCfgImage[0x3C] = 0x0B;
-    g_pCfgImage[0x3D] = 0x02;
-    RecordEdit(0x3C, 2);
-    RecordEdit(0x3D, 1);
-    RecordEdit(0x42, 2);
-    RecordEdit(0x40, 4);
-    EXPECT_EQ(g_ucModifiedWidth[0x3C], 0);
-    EXPECT_EQ(g_ucModifiedWidth[0x3D], 1);
-    // Outside the image: not recorded; and a stray entry there is never acted on.
-    RecordEdit(0xFE, 4);
-    RecordEdit(0x100, 1);
-    EXPECT_EQ(g_ucModifiedWidth[0xFE], 0);
-    EXPECT_EQ(g_ucModifiedWidth[0x100], 0);
-    g_ucModifiedWidth[0x200] = 1;
-    g_ucModifiedWidth[0xFE] = 4;  // a run that would run past the image's end
-    g_ucModifiedWidth[0xFF] = 4;
+    struct Edit {
+        unsigned offset, width;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;               // in the order the pages record them
+        std::vector<Edit> records;             // what "Set" writes, in ascending order
+    } cases[] = {
+        {"a byte inside a pending word: the word carries both typed bytes",
+         {{0x3C, 2}, {0x3D, 1}}, {{0x3C, 2}}},
+        {"a word inside a pending dword (two pages; the misaligned dword at 0x4A never arises)",
+         {{0x48, 4}, {0x48, 2}}, {{0x48, 4}}},
+        {"a dword over a pending word", {{0x42, 2}, {0x40, 4}}, {{0x40, 4}}},
+        {"the same register twice", {{0x44, 2}, {0x44, 2}}, {{0x44, 2}}},
+        {"a word over the end of a 3-byte register: its first two bytes stay, as a word",
+         {{0x50, 3}, {0x52, 2}}, {{0x50, 2}, {0x52, 2}}},
+        {"a 3-byte register over the start of a word: the word's last byte stays, as a byte",
+         {{0x62, 2}, {0x60, 3}}, {{0x60, 3}, {0x63, 1}}},
+        {"a dword across two words: a byte stays on each side, the word inside goes",
+         {{0x70, 2}, {0x72, 2}, {0x74, 2}, {0x71, 4}}, {{0x70, 1}, {0x71, 4}, {0x75, 1}}},
+        {"a word over the end of a dword: the dword's first half stays as a word",
+         {{0x80, 4}, {0x82, 2}, {0x83, 2}}, {{0x80, 2}, {0x82, 1}, {0x83, 2}}},
+        {"edits outside the image are not recorded", {{0xFE, 4}, {0x100, 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
+        // Each edit stores its bytes in the image, as a page's handler does.
+        std::map<uint32_t, int> typed;
+        int serial = 0;
+        for (const Edit& e : c.edits) {
+            for (unsigned k = 0; k < e.width && e.offset + k < unsigned(g_nCfgSize); ++k) {
+                g_pCfgImage[e.offset + k] = static_cast<unsigned char>(0xA0 + serial++);
+                typed[e.offset + k] = g_pCfgImage[e.offset + k];
+            }
+            RecordEdit(e.offset, e.width);
+        }
+        run.Machine().SetLogging(true);
+        run.Machine().ClearLog();
+        run.lines.clear();
+        run.Menu(ID_MENU_SET);
+        // "Set" writes each record once, at its width.
+        std::vector<std::string> expectLines;
+        for (const Edit& r : c.records) {
+            char line[80];
+            std::snprintf(line, sizeof line, "OnMenuSetClick, iIndex=%x, data=%x", r.offset, unsigned(typed.at(r.offset)));
+            expectLines.push_back(line);
+        }
+        EXPECT_EQ(run.LinesStartingWith("OnMenuSetClick, iIndex="), expectLines) << c.what;
+        // The function receives every typed byte once, with the last value typed, and no
+        // other byte; no access is misaligned or runs across a dword.
+        std::map<uint32_t, int> written;
+        for (const auto& w : Writes(run.Machine())) {
+            EXPECT_EQ(w.bdf, bdf);
+            EXPECT_EQ(w.offset % unsigned(w.width), 0u) << c.what << ": access at " << w.offset << " of " << w.width;
+            EXPECT_LE(w.offset % 4 + unsigned(w.width), 4u) << c.what;
+            for (int k = 0; k < w.width; ++k) {
+                EXPECT_EQ(written.count(w.offset + unsigned(k)), 0u) << c.what << ": byte written twice";
+                written[w.offset + unsigned(k)] = int((w.value >> (8 * k)) & 0xFF);
+            }
+        }
+        if (c.records.empty()) typed.clear();  // nothing inside the image was typed
+        EXPECT_EQ(written, typed) << c.what;
+        EXPECT_TRUE(NoPendingEdit()) << c.what;
+    }
 
-    run.Machine().SetLogging(true);
+    // A stray entry beyond the image, or a run that would run past its end, is never acted on.
+    g_ucModifiedWidth[0x200] = 1;
+    g_ucModifiedWidth[0xFE] = 4;
+    g_ucModifiedWidth[0xFF] = 4;
     run.Machine().ClearLog();
     run.Menu(ID_MENU_SET);
-    auto writes = Writes(run.Machine());
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0].offset, 0x3Du);
-    EXPECT_EQ(writes[0].width, 1);
-    EXPECT_EQ(writes[1].offset, 0x40u);
-    EXPECT_EQ(writes[1].width, 4);
-    for (const auto& w : writes) EXPECT_EQ(w.bdf, bdf);
-    EXPECT_TRUE(NoPendingEdit());
+    EXPECT_TRUE(Writes(run.Machine()).empty());
+}
+
+TEST(FrameEdit, TwoPagesEditingTheSameBytesWriteEveryTypedByte) {
+    // A bridge whose capability pointer places a power-management capability at 0x38, in its
+    // header: the PCI Capabilities page shows its Control/Status register (2 bytes at 0x3C)
+    // over the Type 1 page's Interrupt Line (0x3C) and Interrupt Pin (0x3D).
+    TempDir state;
+    FrameRun run(testsupport::MachineFromJson(R"({
+      "ecam_base": "0xE0000000", "acpi": {},
+      "functions": [{"at": "00:1c.0", "vendor": "0x8086", "device": "0xA110", "class": "0x060400",
+                     "secondary_bus": 1, "subordinate_bus": 1,
+                     "config": {"0x34": "38", "0x38": "01 00 03 00 00 01"}}]})"),
+                 {"quillon64", "/all"});
+    constexpr int kLine = 10027, kPin = 10029, kPowerControl = 10109;
+    struct Typed {
+        int page, box;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Typed> typed;
+        std::map<uint32_t, int> bytes;  // what reaches the function
+        std::vector<int> widths;        // of the writes, in order
+    } cases[] = {
+        {"the control word, then the pin inside it",
+         {{kPageCapabilities, kPowerControl, "8103"}, {kPageType1, kPin, "01"}}, {{0x3C, 0x03}, {0x3D, 0x01}}, {2}},
+        {"the line, then the control word over it",
+         {{kPageType1, kLine, "0B"}, {kPageCapabilities, kPowerControl, "8103"}}, {{0x3C, 0x03}, {0x3D, 0x81}}, {2}},
+        {"the line and the pin alone", {{kPageType1, kLine, "0B"}, {kPageType1, kPin, "02"}},
+         {{0x3C, 0x0B}, {0x3D, 0x02}}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        int index = run.Select("00:1C:0");
+        ASSERT_GE(index, 0);
+        machine::Bdf bdf = BdfOf(g_arrDevices[size_t(index)]);
+        for (const Typed& t : c.typed) {
+            wxTextCtrl* box = Box(run, t.page, t.box);
+            ASSERT_TRUE(box && box->IsEnabled()) << c.what << ": box " << t.box;
+            box->SetValue(t.text);
+        }
+        run.Machine().SetLogging(true);
+        run.Machine().ClearLog();
+        run.Menu(ID_MENU_SET);
+        std::map<uint32_t, int> written;
+        std::vector<int> widths;
+        for (const auto& w : Writes(run.Machine())) {
+            EXPECT_EQ(w.bdf, bdf);
+            widths.push_back(w.width);
+            for (int k = 0; k < w.width; ++k) written[w.offset + unsigned(k)] = int((w.value >> (8 * k)) & 0xFF);
+        }
+        EXPECT_EQ(written, c.bytes) << c.what;
+        EXPECT_EQ(widths, c.widths) << c.what;
+    }
 }
 
 TEST(FrameEdit, FillsRecordNothingAndEditsAreOffWhileTheImageIsReplaced) {

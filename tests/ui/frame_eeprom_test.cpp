@@ -149,7 +149,7 @@ TEST(FrameEeprom, ProgramOfAnHsSwitchListsEveryFunctionAtTheNextRescan) {
     EXPECT_EQ(run.Count(), 2);
 }
 
-TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
+TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
     run.Select("33:00:0");
@@ -161,7 +161,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail: a field holds no hexadecimal number");
+    EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number");
     EXPECT_FALSE(run.HasLine("Corvane: before call eeprom_write, ulLength=1e"));
     EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
@@ -170,6 +170,29 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgramming) {
     EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(run.frame->Page(kPageEepromSU88)));
     wxYield();
     EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(box));
+
+    // A combo box without a selection (the bit-field pages) is named with its own reason.
+    EXPECT_EQ(TessalFrame::ProgramRefusedText(
+                  CollectResult::Refused(CollectResult::Fault::NoChoice, "Arbiter Mode")),
+              "Programming fail: \"Arbiter Mode\" has no choice selected");
+}
+
+TEST(FrameEeprom, AnEmptiedFieldProgramsZero) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    int index = run.Select("33:00:0");
+    ASSERT_GE(index, 0);
+    wxTextCtrl* box = Su88Box(run);
+    if (!box) GTEST_SKIP() << "the SU88 EEPROM page is not part of the program yet";
+    const DeviceRecord& r = g_arrDevices[size_t(index)];
+    auto chip = machine::FindEeprom(run.Machine(), {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)});
+    ASSERT_TRUE(chip);
+    ASSERT_NE(chip->Word(0x02), 0x0000);
+    box->ChangeValue("");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_EQ(chip->Word(0x02), 0x0000) << "the emptied field zeroes its word";
+    EXPECT_EQ(box->GetValue(), "0000");
 }
 
 TEST(FrameEeprom, CommandsDoNothingWithoutASelection) {
@@ -239,4 +262,91 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
         EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming fail"}));
     }
     chip->Faults().stuck = false;
+}
+
+TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
+    // The SU-88 is read first, so that the image holds another chip's contents; then the
+    // SU-68's controller never finishes while the selection reads it.
+    const machine::Bdf su68{0x01, 0x00, 0};
+    const uint32_t kLength = 0x1E;  // the SU-68's content length
+    for (bool answersAgain : {false, true}) {
+        TempDir state;
+        FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+        auto chip = machine::FindEeprom(run.Machine(), su68);
+        ASSERT_TRUE(chip);
+        std::vector<uint8_t> before = chip->Contents();
+        ASSERT_GE(run.Select("33:00:0"), 0);
+        ASSERT_EQ(run.Status(), std::string(17, ' '));
+        ASSERT_FALSE(All(ep, 0xFF));
+
+        chip->Faults().stuck = true;
+        ASSERT_GE(run.Select("01:00:0"), 0);
+        EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+        EXPECT_TRUE(All(ep, 0xFF)) << "never the SU-88's contents";
+        wxPanel* page = run.frame->Page(kPageEepromSU68);
+        ASSERT_TRUE(page);
+        auto* vendor = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page));
+        ASSERT_TRUE(vendor);
+        EXPECT_EQ(vendor->GetValue().Upper(), "FFFF");
+        // "Read" shows the image again and reads no chip.
+        run.Menu(ID_MENU_READ_EEPROM);
+        EXPECT_EQ(vendor->GetValue().Upper(), "FFFF");
+
+        if (answersAgain) chip->Faults().stuck = false;
+        chip->Stats().writtenAddresses.clear();
+        run.Menu(ID_MENU_CLEAR_EEPROM);
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        if (!answersAgain) {
+            EXPECT_EQ(run.Status(), "Programming fail");
+            EXPECT_EQ(chip->Contents(), before);
+            continue;
+        }
+        // Every word of the content is written and verified, whatever the old image held.
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint32_t> every;
+        for (uint32_t a = 0; a < kLength; a += 2) every.push_back(a);
+        EXPECT_EQ(chip->Stats().writtenAddresses, every);
+        std::vector<uint8_t> want = before;
+        std::fill(want.begin(), want.begin() + kLength, 0xFF);
+        EXPECT_EQ(chip->Contents(), want);
+        // The old image mirrors the chip again: a second "Program" has nothing to write.
+        chip->Stats().writtenAddresses.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
+    }
+}
+
+TEST(FrameEeprom, ProgramOnAFunctionWhoseEepromWasNotReadWritesEveryWord) {
+    // Two KB-23 bridges: the one at device 0 is read when it is selected, the one at device 4
+    // is not, so the image and the old image still hold the first bridge's contents when the
+    // second is programmed. Its words are then unknown: each is written, none is skipped for
+    // matching the other chip's old image.
+    TempDir state;
+    FrameRun run(testsupport::MachineFromJson(R"({
+      "functions": [
+        {"at": "00:00.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400", "secondary_bus": 1,
+         "subordinate_bus": 1, "eeprom": {"controller": "command_c8", "initial": "16 15 3A 1C 23 5C 00 00"}},
+        {"at": "01:04.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400",
+         "eeprom": {"controller": "command_c8", "initial": "16 15 3A 1C 23 5C 11 11"}}]})"));
+    ASSERT_EQ(run.Count(), 2);
+    auto first = ChipOf(run, 0);
+    auto second = ChipOf(run, 1);
+    ASSERT_TRUE(first && second);
+    run.Select(0);
+    ASSERT_EQ(ep[6], 0x00);
+    run.Select(1);  // not read: the image still holds the first bridge's words
+    ASSERT_EQ(ep[6], 0x00);
+    // Whatever the page collects, the second chip ends up holding the image.
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    const DeviceRecord& record = g_arrDevices[1];
+    for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(second->Contents()[a], ep[a]) << a;
+    EXPECT_EQ(second->Word(6), uint16_t(ep[6] | ep[7] << 8));
+    EXPECT_EQ(first->Word(6), 0x0000);
+    // Now the old image mirrors the second chip: a second "Program" writes nothing.
+    second->Stats().writtenAddresses.clear();
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_TRUE(second->Stats().writtenAddresses.empty());
 }

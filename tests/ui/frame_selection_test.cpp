@@ -208,3 +208,20 @@ TEST(FrameSelection, AnIndexOutsideTheListSelectsNothing) {
     run.Menu(ID_MENU_SET);
     EXPECT_EQ(g_pCfgImage, nullptr);
 }
+
+TEST(FrameSelection, BridgesWithAType0HeaderGetTheType0Page) {
+    // The demo PC's host bridge (class 060000) and LPC bridge (class 060100) have Type 0
+    // headers: bytes 10h to 3Fh hold BARs, not bus numbers, so they get the Type 0 page, on
+    // the selection and on every refresh. A PCI-to-PCI bridge of the same vendor keeps the
+    // Type 1 page.
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/all"});
+    for (const char* at : {"00:00:0", "00:1F:0"}) {
+        SelectAndCheck(run, {at, Pages({T0, CAP}), false, kNone});
+        ASSERT_EQ(g_pCfgImage[0x0B], 0x06) << at;
+        ASSERT_EQ(g_pCfgImage[0x0E] & 0x7F, 0x00) << at;
+        run.Menu(ID_MENU_REFRESH);
+        EXPECT_EQ(run.Pages(), run.Existing({T0, CAP})) << at;
+    }
+    SelectAndCheck(run, {"00:1C:0", Pages({T1, CAP, PCIE, AER, VC, EXT}), false, kNone});
+}

@@ -167,10 +167,71 @@ TEST(RegisterEngine, NothingOutsideTheImageOrInAReplacedImage) {
 
 namespace {
 
+// A page whose registers lie at fixed offsets, filled with ShowFixed.
+constexpr Row kFixedTable[] = {
+    Box("Cmd & Status", 0x40, 931, 4),
+    Text("Cap && Ctrl", 0x44, 934, 4),
+    Spacer(),
+    Box("Extended", 0x3FC, 932, 4),
+    Text("Last", 0xFFC, 933, 4),
+};
+constexpr Item kFixedItems[] = {Separator(), Column(0, 4)};
+
+class FixedPage : public wxPanel {
+public:
+    explicit FixedPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+        m_rows.Build(this, nullptr, kFixedItems);
+        Bind(wxEVT_TEXT, [this](wxCommandEvent& event) { m_rows.Store(event.GetId()); });
+    }
+    void ShowRegisters(unsigned char* cfg) {
+        RegisterRows::Fill fill(m_rows, cfg);
+        m_rows.ShowFixed();
+    }
+    RegisterRows& Rows() { return m_rows; }
+
+private:
+    RegisterRows m_rows{kFixedTable};
+};
+
+}  // namespace
+
+TEST(RegisterEngine, FixedRowsShowTheirNamesAndKeepNamingTheirRegistersOutsideTheImage) {
+    Host<FixedPage> host;
+    RegisterRows& rows = host.page->Rows();
+    EXPECT_EQ(OffsetText(rows, 932), "(000)");  // until the first fill
+    // A single ampersand and a doubled one both show as one "&".
+    EXPECT_EQ(rows.NameLabel(RowOf(rows, 931))->GetLabelText(), "Cmd & Status");
+    EXPECT_EQ(rows.NameLabel(RowOf(rows, 934))->GetLabelText(), "Cap & Ctrl");
+    {
+        Image image(0x400);
+        image.Put32(0x3FC, 0xCAFEF00D);
+        host.page->ShowRegisters(image.data());
+        EXPECT_EQ(ValueText(host.page, 932), "CAFEF00D");
+        EXPECT_EQ(OffsetText(rows, 933), "(FFC)");
+        EXPECT_TRUE(RowDisabled(rows, 933));
+        EXPECT_EQ(ValueText(host.page, 933), "00000000");
+    }
+    Image small(0x100);
+    host.page->ShowRegisters(small.data());
+    EXPECT_TRUE(RowEnabled(rows, 931));
+    // Reset and disabled as any row outside the image: no offset is kept, and an edit stores
+    // nothing, while the label names the register the image does not reach.
+    EXPECT_TRUE(RowDisabled(rows, 932));
+    EXPECT_EQ(rows.Offset(RowOf(rows, 932)), -1);
+    EXPECT_EQ(OffsetText(rows, 932), "(3FC)");
+    EXPECT_EQ(ValueText(host.page, 932), "00000000");
+    Type(host.page, 932, "12345678");
+    EXPECT_TRUE(Recorded().empty());
+    Type(host.page, 931, "12345678");
+    EXPECT_EQ(Recorded(), Register(0x40, 4));
+}
+
+namespace {
+
 constexpr Row kBorderTable[] = {
-    Box("Four", 0x40, 931, 4),
-    Text("Two", 0x44, 932, 2).ValueBorder(2),
-    Box("One", 0x48, 933, 1).ValueBorder(1),
+    Box("Four", 0x40, 941, 4),
+    Text("Two", 0x44, 942, 2).ValueBorder(2),
+    Box("One", 0x48, 943, 1).ValueBorder(1),
 };
 constexpr Item kBorderItems[] = {Separator(), Column(0, 2)};
 
@@ -184,7 +245,7 @@ public:
 
 TEST(RegisterEngine, AValueControlHasTheBorderItsRowGives) {
     Host<BorderPage> host;
-    for (auto [id, border] : {std::pair{931, 4}, {932, 2}, {933, 1}}) {
+    for (auto [id, border] : {std::pair{941, 4}, {942, 2}, {943, 1}}) {
         wxWindow* value = host.page->FindWindow(id);
         ASSERT_NE(value, nullptr);
         wxSizerItem* item = value->GetContainingSizer()->GetItem(value);

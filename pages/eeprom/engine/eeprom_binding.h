@@ -21,7 +21,7 @@ struct Binding {
         else
             page->ShowEEPROM(image);
     }
-    static bool Collect(wxPanel* panel, const DeviceRecord& record, unsigned char* image) {
+    static CollectResult Collect(wxPanel* panel, const DeviceRecord& record, unsigned char* image) {
         Page* page = static_cast<Page*>(panel);
         if constexpr (requires { page->CollectEEPROM(record.usDeviceId, image); })
             return page->CollectEEPROM(record.usDeviceId, image);

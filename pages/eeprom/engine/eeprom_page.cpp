@@ -375,6 +375,45 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
     if (relabelled && m_panel->GetSizer()) m_panel->Layout();
 }
 
+namespace {
+
+// A label as one line: its words separated by single blanks, "&&" shown as "&".
+wxString OneLine(const char* text) {
+    if (!text) return wxString();
+    wxString label = wxGetTranslation(text);
+    label.Replace("&&", "&");
+    wxString line;
+    bool blank = false;
+    for (wxUniChar c : label) {
+        if (wxIsspace(c)) {
+            blank = !line.empty();
+            continue;
+        }
+        if (blank) line += ' ';
+        blank = false;
+        line += c;
+    }
+    return line;
+}
+
+}  // namespace
+
+wxString EepromPage::NameOf(const Slot& slot, const Value& value) const {
+    wxString name;
+    if (slot.field >= 0) {
+        name = OneLine(CurrentFields()[size_t(slot.field)].label);
+    } else {
+        const Grid& grid = m_spec->grids[size_t(slot.grid)];
+        name = OneLine(grid.rows[size_t(slot.row)].label);
+        wxString port = size_t(slot.port) < grid.headings.size() ? OneLine(grid.headings[size_t(slot.port)])
+                                                                 : wxString::Format("port %d", slot.port);
+        name = name.empty() ? port : name + ", " + port;
+    }
+    // A control without a label is named by its field's place in the image.
+    if (name.empty()) name = wxString::Format("byte %02Xh", unsigned(value.offset));
+    return name;
+}
+
 void EepromPage::Focus(wxWindow* control) {
     // Bring the page forward in its notebook, then the box.
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(m_panel->GetParent())) {
@@ -385,7 +424,7 @@ void EepromPage::Focus(wxWindow* control) {
     if (auto* text = dynamic_cast<wxTextCtrl*>(control)) text->SelectAll();
 }
 
-bool EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
+CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
     std::vector<int> live(m_spec->grids.size());
     for (size_t g = 0; g < live.size(); ++g)
         live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
@@ -409,9 +448,11 @@ bool EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
             wxString boxText = static_cast<wxTextCtrl*>(slot.control)->GetValue();
             wxScopedCharBuffer text = boxText.utf8_str();
             uint32_t number = 0;
-            if (!ReadHexStrict(std::string_view(text.data(), text.length()), &number)) {
+            // A box the user emptied zeroes its field; any other text must be a number.
+            bool emptied = boxText.find_first_not_of(" \t\n\v\f\r") == wxString::npos;
+            if (!emptied && !ReadHexStrict(std::string_view(text.data(), text.length()), &number)) {
                 Focus(slot.control);
-                return false;
+                return CollectResult::Refused(CollectResult::Fault::NotHexadecimal, NameOf(slot, value));
             }
             WriteField(copy.data(), value.offset, value.width, number);
             break;
@@ -423,7 +464,7 @@ bool EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
             int chosen = static_cast<wxComboBox*>(slot.control)->GetSelection();
             if (chosen == wxNOT_FOUND || size_t(chosen) >= value.choices.size()) {
                 Focus(slot.control);
-                return false;
+                return CollectResult::Refused(CollectResult::Fault::NoChoice, NameOf(slot, value));
             }
             copy[value.offset] |= value.choices[size_t(chosen)].value;
             break;
@@ -434,7 +475,7 @@ bool EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
         for (unsigned i = 0; i < fixed.count; ++i) copy[fixed.offset + i] = fixed.bytes[i];
 
     std::memcpy(image, copy.data(), kImageSize);
-    return true;
+    return CollectResult::Collected();
 }
 
 std::array<uint8_t, kImageSize> EepromPage::DefaultContent(uint16_t vendorId, uint16_t deviceId) const {

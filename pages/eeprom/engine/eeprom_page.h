@@ -7,15 +7,16 @@
 // A field is a run of 1 to 4 bytes of the image at any byte offset, little-endian (the byte
 // at the lowest offset is the least significant). It is shown in upper-case hexadecimal,
 // two digits per byte, and collected by the strict reading of hex_strict.h: a box whose text
-// is not a hexadecimal number makes the whole collect fail and change nothing.
+// is not a hexadecimal number makes the whole collect fail and change nothing. A box the user
+// emptied (nothing but blanks in it) collects 0, so that emptying a box zeroes its field.
 //
 // Bit fields (check boxes and read-only combo boxes) share whole bytes: a collect rebuilds
 // each such byte from zero out of the controls that stand for its bits.
 //
 // A page class (see eeprom_su68.cpp) derives from wxPanel, holds an EepromPage, keeps its
 // PageSpec as const data in its source file, and forwards to it: CreateControls to Build,
-// ShowEEPROM to Show, CollectEEPROM to Collect (answering its result), LoadDefaultEEPROM to
-// LoadDefault. Its PageBinding for the frame is eepage::Binding<Page>::value (eeprom_binding.h).
+// ShowEEPROM to Show, CollectEEPROM to Collect (answering its CollectResult), LoadDefaultEEPROM
+// to LoadDefault. Its PageBinding for the frame is eepage::Binding<Page>::value (eeprom_binding.h).
 #pragma once
 
 #include <array>
@@ -26,6 +27,8 @@
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
+
+#include "app/collect_result.h"
 
 class wxStaticText;
 class wxTextCtrl;
@@ -185,10 +188,12 @@ public:
     // the name labels take its texts and the boxes its lengths.
     void Show(uint16_t deviceId, const unsigned char* image);
 
-    // Collects every field into the image, and the fixed bytes. When a live box's text is not
-    // a hexadecimal number, nothing is written: the image keeps every byte, that box is
-    // brought into view, focused and its text selected, and the answer is false.
-    bool Collect(uint16_t deviceId, unsigned char* image);
+    // Collects every field into the image, and the fixed bytes; an empty box collects 0.
+    // When a live box's text is not a hexadecimal number, or a live combo box has nothing
+    // selected, nothing is written: the image keeps every byte, the first such control (in
+    // page order) is brought into view and focused (a text box with its text selected), and
+    // the answer is refused with the field's name and the reason.
+    CollectResult Collect(uint16_t deviceId, unsigned char* image);
 
     // Builds the default content for the ids, copies its first `copyLength` bytes into the
     // image, and shows it.
@@ -227,6 +232,9 @@ private:
     };
 
     Value ValueOf(const Slot& slot) const;
+    // How a refused collect names a control: its label as the page shows it (a grid box: the
+    // row's label and the port's heading).
+    wxString NameOf(const Slot& slot, const Value& value) const;
     bool IsLive(const Slot& slot, int livePorts[]) const;
     void ShowSlot(Slot& slot, const Value& value, const unsigned char* image);
     void Focus(wxWindow* control);
