@@ -46,12 +46,6 @@ constexpr Row kRows[] = {
 
 constexpr Item kLayout[] = {Separator(), Column(0, 21), Separator(), EmptySizer()};
 
-// Every row at its fixed offset.
-void ShowRows(RegisterRows& rows, unsigned char* cfg) {
-    RegisterRows::Fill fill(rows, cfg);
-    for (int row = 0; row < rows.RowCount(); ++row) rows.Show(row, rows.Entry(row).offset);
-}
-
 }  // namespace
 
 Q64_REGISTER_PAGE_IMPLEMENT(wxPanelMiscGS73, "GS73 only", Q64_MISC_GS73_HANDLERS)
@@ -59,12 +53,14 @@ Q64_REGISTER_PAGE_IMPLEMENT(wxPanelMiscGS73L, "GS73 Low Power only", Q64_MISC_GS
 
 void wxPanelMiscGS73::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
-    ShowRows(m_rows, cfg);
+    RegisterRows::Fill fill(m_rows, cfg);
+    m_rows.ShowFixed();
 }
 
 void wxPanelMiscGS73L::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
-    ShowRows(m_rows, cfg);
+    RegisterRows::Fill fill(m_rows, cfg);
+    m_rows.ShowFixed();
 }
 
 const PageBinding g_BindingMiscGS73 = regpage::Binding<wxPanelMiscGS73>::value;
