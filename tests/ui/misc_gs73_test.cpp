@@ -52,12 +52,9 @@ TEST(MiscGS73Pages, EachPortShowsItsRegistersAndEveryEditReachesTheFunction) {
     frametest::FrameRun run(switchtest::DemoMachineWithQuickEeproms(state.Path()));
     for (const Port& port : kPorts) {
         SCOPED_TRACE(port.line);
-        int index = run.Select(port.line);
-        ASSERT_GE(index, 0);
-        // The selection read the image before it read the EEPROM of an upstream port through
-        // the controller's register; read it again.
-        run.Menu(ID_MENU_REFRESH);
-        machine::Bdf bdf = chiptest::BdfOf(run, index);
+        std::optional<machine::Bdf> selected = switchtest::SelectAndRefresh(run, port.line);
+        ASSERT_TRUE(selected);
+        machine::Bdf bdf = *selected;
         wxWindow* page = port.number == kPageMiscGS73 ? static_cast<wxWindow*>(MiscPage<wxPanelMiscGS73>(run, port.number))
                                                       : MiscPage<wxPanelMiscGS73L>(run, port.number);
         ASSERT_NE(page, nullptr);
@@ -66,18 +63,7 @@ TEST(MiscGS73Pages, EachPortShowsItsRegistersAndEveryEditReachesTheFunction) {
         regpage::RegisterRows& rows = *RowsOf(page);
         ASSERT_EQ(rows.RowCount(), 22);
 
-        // Every row shows its register as the function holds it, beside its offset.
-        for (int r = 0; r < rows.RowCount(); ++r) {
-            const regpage::Row& row = rows.Entry(r);
-            SCOPED_TRACE(row.name);
-            EXPECT_EQ(rows.OffsetLabel(r)->GetLabel(), kOffsets[r]);
-            EXPECT_TRUE(rows.NameLabel(r)->IsThisEnabled() && rows.ValueControl(r)->IsThisEnabled());
-            EXPECT_EQ(rows.ValueText(r).ToStdString(),
-                      chiptest::Hex(run.Machine().ConfigRead(bdf, uint32_t(rows.Offset(r)), row.readWidth), row.digits));
-            // A box where the row stores its edits, a read-only text elsewhere.
-            bool box = dynamic_cast<wxTextCtrl*>(rows.ValueControl(r)) != nullptr;
-            EXPECT_EQ(box, row.storeWidth != 0);
-        }
+        switchtest::ExpectRowsShowTheFunction(run, rows, bdf, kOffsets);
         // The demo's chip registers are not blank.
         EXPECT_EQ(rows.ValueText(0), "00C80101");
         EXPECT_EQ(rows.ValueText(18), "00F5");  // GPIO Data & Control: four digits

@@ -55,28 +55,17 @@ TEST(MiscGS85Page, BothLayoutsShowTheirRegistersAndEveryEditReachesTheFunction) 
     frametest::FrameRun run(switchtest::DemoMachineWithQuickEeproms(state.Path()));
     for (const Port& port : kPorts) {
         SCOPED_TRACE(port.line);
-        int index = run.Select(port.line);
-        ASSERT_GE(index, 0);
-        // The selection read the image before it read the EEPROM of an upstream port through
-        // the controller's registers; read it again.
-        run.Menu(ID_MENU_REFRESH);
+        std::optional<machine::Bdf> selected = switchtest::SelectAndRefresh(run, port.line);
+        ASSERT_TRUE(selected);
+        machine::Bdf bdf = *selected;
         ASSERT_EQ(g_nCfgSize, 0x1000);
-        machine::Bdf bdf = chiptest::BdfOf(run, index);
         wxPanelMiscGS85* page = MiscPage(run);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetId(), 23003);
         EXPECT_EQ(page->GetToolTipText(), "GS85 only");
         regpage::RegisterRows& rows = page->Rows();
         ASSERT_EQ(rows.RowCount(), 31);
-        for (int r = 0; r < rows.RowCount(); ++r) {
-            const regpage::Row& row = rows.Entry(r);
-            SCOPED_TRACE(row.name);
-            EXPECT_EQ(rows.OffsetLabel(r)->GetLabel(), port.offsets[r]);
-            EXPECT_TRUE(RowEnabled(rows, row.valueId));
-            EXPECT_EQ(rows.ValueText(r).ToStdString(),
-                      chiptest::Hex(run.Machine().ConfigRead(bdf, uint32_t(rows.Offset(r)), row.readWidth), row.digits));
-            EXPECT_EQ(dynamic_cast<wxTextCtrl*>(rows.ValueControl(r)) != nullptr, row.storeWidth != 0);
-        }
+        switchtest::ExpectRowsShowTheFunction(run, rows, bdf, port.offsets);
         EXPECT_EQ(ValueText(page, kCsr0), "00C80101");
         EXPECT_EQ(ValueText(page, kLed), "0F");
         // Twenty boxes, XPIP CSR0 among them.

@@ -1,17 +1,22 @@
 // Test support for the "Misc" pages of the GS73, GS73L and GS85 switches through the main
-// window: the page of the selected function as the notebook holds it, and the demo machine
-// with EEPROM controllers that finish each transaction at once.
+// window: the page of the selected function as the notebook holds it, the demo machine with
+// EEPROM controllers that finish each transaction at once, and what every row shows.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <wx/textctrl.h>
+
+#include "chip_page_support.h"
 #include "frame_support.h"
+#include "regpage_support.h"
 
 namespace switchtest {
 
@@ -46,6 +51,32 @@ inline std::shared_ptr<machine::SimMachine> DemoMachineWithQuickEeproms(const st
                                       std::string(QUILLON64_SOURCE_DIR) + "/machines");
     EXPECT_TRUE(m) << error;
     return m ? m : std::make_shared<machine::SimMachine>();
+}
+
+// Selects the list line and reads the image again: the selection read it before it read the
+// EEPROM of an upstream port through the controller's registers. Answers the function, or
+// nothing when the line is not listed.
+inline std::optional<machine::Bdf> SelectAndRefresh(frametest::FrameRun& run, const char* line) {
+    int index = run.Select(line);
+    if (index < 0) return std::nullopt;
+    run.Menu(ID_MENU_REFRESH);
+    return chiptest::BdfOf(run, index);
+}
+
+// Every row is enabled and shows, beside its offset label (`offsets`, in row order), its
+// register as the function holds it: in a box where the row stores its edits, in a read-only
+// text elsewhere.
+inline void ExpectRowsShowTheFunction(frametest::FrameRun& run, regpage::RegisterRows& rows, const machine::Bdf& bdf,
+                                      const char* const* offsets) {
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const regpage::Row& row = rows.Entry(r);
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(rows.OffsetLabel(r)->GetLabel(), offsets[r]);
+        EXPECT_TRUE(regtest::RowEnabled(rows, row.valueId));
+        EXPECT_EQ(rows.ValueText(r).ToStdString(),
+                  chiptest::Hex(run.Machine().ConfigRead(bdf, uint32_t(rows.Offset(r)), row.readWidth), row.digits));
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(rows.ValueControl(r)) != nullptr, row.storeWidth != 0);
+    }
 }
 
 }  // namespace switchtest
