@@ -152,7 +152,7 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
                 control->SetSize(control->GetMinSize());
                 if (row.tooltip && ShowToolTips()) control->SetToolTip(Tr(row.tooltip));
                 if (row.builtDisabled) control->Disable();
-                (stack ? stack : line)->Add(control, 0, stack ? kValueFlags : row.valueFlags, 4);
+                (stack ? stack : line)->Add(control, 0, stack ? kValueFlags : row.valueFlags, row.valueBorder);
                 state.values.push_back(control);
             }
         }

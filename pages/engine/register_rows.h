@@ -74,6 +74,7 @@ struct Row {
     bool builtDisabled = false;       // created disabled (rows that are never filled)
     bool blackName = false;           // name label drawn in black
     bool labelBuilt = false;          // offset label created with "(XXX)" of `offset` rather than "(000)"
+    uint8_t valueBorder = 4;          // border around the value control in its row
 
     constexpr Row Ids(int name_, int offset_) const { Row r = *this; r.nameId = name_; r.offsetId = offset_; return r; }
     constexpr Row Size(int w, int h = 16) const { Row r = *this; r.width = int16_t(w); r.height = int16_t(h); return r; }
@@ -93,6 +94,7 @@ struct Row {
     constexpr Row BlackName() const { Row r = *this; r.blackName = true; return r; }
     constexpr Row Offset(int o) const { Row r = *this; r.offset = o; return r; }
     constexpr Row LabelBuilt() const { Row r = *this; r.labelBuilt = true; return r; }
+    constexpr Row ValueBorder(int b) const { Row r = *this; r.valueBorder = uint8_t(b); return r; }
 };
 
 // A hex box for a register of `width` bytes (2 digits a byte, 8 pixels a digit) whose edits

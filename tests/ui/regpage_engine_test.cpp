@@ -1,7 +1,7 @@
 // The register-page engine on a small page of its own, with the row shapes that the
 // chip-register pages use: layouts chosen by the data, a register at an odd offset, a
 // three-byte register, an edit recorded wider than it is stored, a plain box, stacked values,
-// registers beyond the image, and an image that the frame has replaced.
+// registers beyond the image, an image that the frame has replaced, and the value control's border.
 #include <gtest/gtest.h>
 #include <wx/panel.h>
 
@@ -217,4 +217,33 @@ TEST(RegisterEngine, FixedRowsShowTheirNamesAndKeepNamingTheirRegistersOutsideTh
     EXPECT_TRUE(Recorded().empty());
     Type(host.page, 931, "12345678");
     EXPECT_EQ(Recorded(), Register(0x40, 4));
+}
+
+namespace {
+
+constexpr Row kBorderTable[] = {
+    Box("Four", 0x40, 941, 4),
+    Text("Two", 0x44, 942, 2).ValueBorder(2),
+    Box("One", 0x48, 943, 1).ValueBorder(1),
+};
+constexpr Item kBorderItems[] = {Separator(), Column(0, 2)};
+
+class BorderPage : public wxPanel {
+public:
+    explicit BorderPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) { m_rows.Build(this, nullptr, kBorderItems); }
+    RegisterRows m_rows{kBorderTable};
+};
+
+}  // namespace
+
+TEST(RegisterEngine, AValueControlHasTheBorderItsRowGives) {
+    Host<BorderPage> host;
+    for (auto [id, border] : {std::pair{941, 4}, {942, 2}, {943, 1}}) {
+        wxWindow* value = host.page->FindWindow(id);
+        ASSERT_NE(value, nullptr);
+        wxSizerItem* item = value->GetContainingSizer()->GetItem(value);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetBorder(), border) << id;
+        EXPECT_EQ(item->GetFlag() & wxALL, wxLEFT | wxRIGHT | wxTOP) << id;
+    }
 }
