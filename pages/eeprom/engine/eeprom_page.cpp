@@ -38,9 +38,20 @@ const int kLabelFlags = wxLEFT | wxRIGHT;
 const int kBoxFlags = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
 const int kLineFlags = wxEXPAND | wxLEFT | wxRIGHT;
 
+// A stated width is a minimum: under this toolkit's font a text may need more, and a label,
+// check box or combo box then grows to show all of it (a static text would otherwise wrap
+// into lines it has no height for, a check box or combo box would cut its text).
+void AtLeastItsText(wxWindow* window, int width) {
+    if (width <= 0) return;
+    int needed = window->GetBestSize().x;  // a static text's best size is its unwrapped text
+    if (needed > width) window->SetMinSize(wxSize(needed, -1));
+}
+
 wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
-    return new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
-                            wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    auto* label = new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
+                                   wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    AtLeastItsText(label, width);
+    return label;
 }
 
 // A text box of `kind` with its initial text, its stated size (a minimum) and its typing limit.
@@ -194,6 +205,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
                 control = new wxCheckBox(parent, field.id, field.label ? wxGetTranslation(field.label) : wxString(),
                                          wxDefaultPosition, wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1), 0,
                                          wxDefaultValidator, "check");
+                AtLeastItsText(control, field.boxWidth);
                 break;
             case Kind::Choice: {
                 auto* combo = new wxComboBox(parent, field.id, wxEmptyString, wxDefaultPosition,
@@ -201,6 +213,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
                                              wxCB_READONLY, wxDefaultValidator, "comboBox");
                 for (const Choice& choice : field.choices) combo->Append(wxGetTranslation(choice.label));
                 control = combo;
+                AtLeastItsText(control, field.boxWidth);
                 break;
             }
             }
