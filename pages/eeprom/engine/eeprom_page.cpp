@@ -205,7 +205,6 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
                 control = new wxCheckBox(parent, field.id, field.label ? wxGetTranslation(field.label) : wxString(),
                                          wxDefaultPosition, wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1), 0,
                                          wxDefaultValidator, "check");
-                AtLeastItsText(control, field.boxWidth);
                 break;
             case Kind::Choice: {
                 auto* combo = new wxComboBox(parent, field.id, wxEmptyString, wxDefaultPosition,
@@ -213,7 +212,6 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
                                              wxCB_READONLY, wxDefaultValidator, "comboBox");
                 for (const Choice& choice : field.choices) combo->Append(wxGetTranslation(choice.label));
                 control = combo;
-                AtLeastItsText(control, field.boxWidth);
                 break;
             }
             }
@@ -231,8 +229,12 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         slot.control = control;
         AddTo(into, control, flags, border);
         // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
-        // a text box must still be wide and tall enough for its digits in this toolkit.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(control)) FitBoxToDigits(text, unsigned(slot.maxLength));
+        // a text box must still be wide and tall enough for its digits in this toolkit, and a
+        // check box or combo box for its text.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+            FitBoxToDigits(text, unsigned(slot.maxLength));
+        else if (slot.field >= 0)
+            AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
 
     for (const Item& item : spec.layout) {
