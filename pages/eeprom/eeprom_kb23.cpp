@@ -72,7 +72,8 @@ constexpr Field kFields[] = {
     Bit("memory read underflow control", 0x0E, 4, 30025),
     {kPmCapability, 0x10, 2, Kind::Hex, 30026, 0, 36},
     {kPmData, 0x13, 1, Kind::Hex, 30027, 0, 18},
-    {nullptr, 0x14, 2, Kind::Plain, 30028, 0, 36},  // 30: the second box of the data line
+    // 30: the second box of the data line, named by the line's caption when it holds no number.
+    {kPmData, 0x14, 2, Kind::Plain, 30028, 0, 36},
 };
 
 const int kCentred = wxALIGN_CENTER_VERTICAL;
