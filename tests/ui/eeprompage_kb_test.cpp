@@ -130,12 +130,13 @@ wxCheckBox* CheckOf(const eepage::EepromPage& fields, const char* label) {
 // The KB23 combo boxes, by their place in member order.
 constexpr size_t kRegion = 4, kBehavior = 20, kPreemption = 21, kPmDataWord = 29;
 
-// One page created by the frame's binding in a notebook of a shown frame, as the frame does.
+// One page created by the frame's binding in a notebook of a shown frame, as the frame does;
+// the frame holds the whole page.
 template <class Page>
 class PageHost {
 public:
     explicit PageHost(int number) : m_binding(*PageRow(number).binding) {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "page", wxDefaultPosition, wxSize(830, 550));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "page", wxDefaultPosition, wxSize(1200, 1000));
         m_book = new wxNotebook(m_frame, wxID_ANY);
         m_book->AddPage(new wxPanel(m_book, wxID_ANY), "Other");
         m_page = static_cast<Page*>(
