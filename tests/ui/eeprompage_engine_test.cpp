@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "controls/hextextctrl.h"
 #include "pages/eeprom/engine/eeprom_page.h"
@@ -283,6 +284,50 @@ TEST_F(EepromPageFixture, DefaultsAreCopiedForTheirLengthAndShown) {
     EXPECT_EQ(Word()->GetValue(), "1C3A");
     EXPECT_EQ(dynamic_cast<wxComboBox*>(m_page.FieldControl(2))->GetStringSelection(), "three");
     EXPECT_EQ(m_page.DefaultContent(0x1C3A, 2)[0x10], 0x02) << "the adjusting hook sees the ids";
+}
+
+// Stated widths of labels, check boxes and combo boxes are minimums: under this toolkit's font
+// a text wider than its stated width is shown whole, never wrapped into lines the label has no
+// height for, nor cut.
+TEST(EepromPageEngine, AStatedWidthGrowsToShowTheWholeText) {
+    static const Choice kLong[] = {{"a choice far wider than ten pixels", 0x00, 0x00}};
+    static const Field kFields[] = {
+        {.label = "A check box with a long text", .offset = 0x10, .width = 1, .kind = Kind::Check, .id = 101,
+         .boxWidth = 10},
+        {.label = "Combo", .offset = 0x11, .width = 1, .kind = Kind::Choice, .id = 102, .boxWidth = 10,
+         .choices = kLong},
+        {.label = "Short", .offset = 0x12, .width = 1, .kind = Kind::Check, .id = 103, .boxWidth = 300},
+    };
+    static const Item kLayout[] = {
+        {.op = Op::VBox},
+        {.op = Op::Label, .text = "A caption\nof three lines,\nthe last one far wider than twenty pixels", .width = 20,
+         .style = wxALIGN_RIGHT},
+        {.op = Op::Label, .text = "Short", .width = 150},
+        {.op = Op::Control, .field = 0},
+        {.op = Op::Control, .field = 1},
+        {.op = Op::Control, .field = 2},
+        {.op = Op::End},
+    };
+    static const PageSpec kSpec = {.className = "widths", .caption = nullptr, .tooltip = false, .fields = kFields,
+                                   .grids = {}, .layout = kLayout, .fixed = {}, .defaults = {}};
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "widths");
+    auto* panel = new wxPanel(frame, wxID_ANY);
+    EepromPage page;
+    page.Build(panel, kSpec);
+    panel->GetSizer()->SetSizeHints(frame);
+    frame->Show();
+    panel->Layout();
+    std::vector<wxWindow*> shown(panel->GetChildren().begin(), panel->GetChildren().end());
+    ASSERT_EQ(shown.size(), 5u);
+    for (wxWindow* window : shown) {
+        SCOPED_TRACE(window->GetLabel().ToStdString());
+        wxSize best = window->GetBestSize();
+        EXPECT_GE(window->GetSize().x, best.x) << "the whole text is shown";
+        EXPECT_GE(window->GetSize().y, best.y) << "with the height of all its lines";
+    }
+    EXPECT_GE(shown[1]->GetSize().x, 150) << "a short text keeps its stated width";
+    EXPECT_GE(shown[4]->GetSize().x, 300);
+    frame->Destroy();
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
         {"26:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMX10, kPageEepromMX10_2}), true, kAllSix},
         {"28:00:0", Pages({T0, CAP, PCIE, kPageMiscUSB}), false, kNone},
         // Bridges.
-        {"03:04:0", Pages({T1, CAP, kPageMiscKB2X, kPageEepromKB23}), false, kAllSix},
+        {"03:00:0", Pages({T1, CAP, kPageMiscKB2X, kPageEepromKB23}), true, kAllSix},
         {"04:05:0", Pages({T1, CAP, kPageMiscKB2X}), false, kNone},
         {"05:01:0", Pages({T1, CAP, kPageMiscKB3X, kPageEepromKB39}), false, kAllSix},
         {"05:02:0", Pages({T1, CAP, kPageMiscKB3X}), false, kNone},

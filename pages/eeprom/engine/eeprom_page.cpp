@@ -38,9 +38,20 @@ const int kLabelFlags = wxLEFT | wxRIGHT;
 const int kBoxFlags = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
 const int kLineFlags = wxEXPAND | wxLEFT | wxRIGHT;
 
+// A stated width is a minimum: under this toolkit's font a text may need more, and a label,
+// check box or combo box then grows to show all of it (a static text would otherwise wrap
+// into lines it has no height for, a check box or combo box would cut its text).
+void AtLeastItsText(wxWindow* window, int width) {
+    if (width <= 0) return;
+    int needed = window->GetBestSize().x;  // a static text's best size is its unwrapped text
+    if (needed > width) window->SetMinSize(wxSize(needed, -1));
+}
+
 wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
-    return new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
-                            wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    auto* label = new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
+                                   wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    AtLeastItsText(label, width);
+    return label;
 }
 
 // A text box of `kind` with its initial text, its stated size (a minimum) and its typing limit.
@@ -218,8 +229,12 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         slot.control = control;
         AddTo(into, control, flags, border);
         // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
-        // a text box must still be wide and tall enough for its digits in this toolkit.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(control)) FitBoxToDigits(text, unsigned(slot.maxLength));
+        // a text box must still be wide and tall enough for its digits in this toolkit, and a
+        // check box or combo box for its text.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+            FitBoxToDigits(text, unsigned(slot.maxLength));
+        else if (slot.field >= 0)
+            AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
 
     for (const Item& item : spec.layout) {
