@@ -74,6 +74,9 @@ private:
     DeviceRecord& Selected() const;
     void SetStatus(const wxString& text);
     void FillDeviceList();
+    // The page area the header and capability pages need, and the frame's opening size.
+    wxSize PageAreaNeeded() const;
+    void FitToPages();
     void ReadConfigurationImage(const DeviceRecord& record);
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     void AddDevicePage(int number, const DeviceRecord& record);

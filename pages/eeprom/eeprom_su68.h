@@ -2,11 +2,11 @@
 // (shown only under "/su6xep"): fourteen values in bytes 02h to 1Ch of the EEPROM image.
 #pragma once
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "pages/eeprom/engine/eeprom_page.h"
 
-class wxPanelEEPROMSU68 : public wxPanel {
+class wxPanelEEPROMSU68 : public wxScrolledWindow {
     wxDECLARE_DYNAMIC_CLASS(wxPanelEEPROMSU68);
     wxDECLARE_EVENT_TABLE();
 

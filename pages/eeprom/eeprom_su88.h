@@ -3,11 +3,11 @@
 // A868h at 00h and FFFFh at 0Ch.
 #pragma once
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "pages/eeprom/engine/eeprom_page.h"
 
-class wxPanelEEPROMSU88 : public wxPanel {
+class wxPanelEEPROMSU88 : public wxScrolledWindow {
     wxDECLARE_DYNAMIC_CLASS(wxPanelEEPROMSU88);
     wxDECLARE_EVENT_TABLE();
 

@@ -12,10 +12,10 @@
 // Bit fields (check boxes and read-only combo boxes) share whole bytes: a collect rebuilds
 // each such byte from zero out of the controls that stand for its bits.
 //
-// A page class (see eeprom_su68.cpp) derives from wxPanel, holds an EepromPage, keeps its
-// PageSpec as const data in its source file, and forwards to it: CreateControls to Build,
-// ShowEEPROM to Show, CollectEEPROM to Collect (answering its result), LoadDefaultEEPROM to
-// LoadDefault. Its PageBinding for the frame is eepage::Binding<Page>::value (eeprom_binding.h).
+// A page class (see eeprom_su68.cpp) derives from wxScrolledWindow (a wxPanel that scrolls,
+// created by CreatePagePanel of controls/page_panel.h), holds an EepromPage, keeps its PageSpec
+// as const data in its source file, and forwards to it: CreateControls to Build, ShowEEPROM to
+// Show, CollectEEPROM to Collect (answering its result), LoadDefaultEEPROM to LoadDefault. Its PageBinding for the frame is eepage::Binding<Page>::value (eeprom_binding.h).
 #pragma once
 
 #include <array>
