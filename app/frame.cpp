@@ -16,7 +16,7 @@
 
 #include "app/dispatch.h"
 #include "app/page_protocol.h"
-#include "controls/gtk_layout.h"
+#include "controls/gtk_native.h"
 #include "controls/logo.h"
 #include "controls/tooltips.h"
 #include "eeprom/eeprom.h"

@@ -15,7 +15,7 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
-#include "controls/gtk_layout.h"
+#include "controls/gtk_native.h"
 
 // Pixels a scroll step moves a page, across and down.
 inline constexpr int kPageScrollRate = 10;
