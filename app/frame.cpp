@@ -317,9 +317,16 @@ void TessalFrame::AddDevicePage(int number, const DeviceRecord& record) {
     m_pNotebook->AddPage(page, _(PageRow(number).title), false);
 }
 
+void TessalFrame::RemoveAllPages() {
+    // The notebook shows no tabs while its pages go (see ShowNotebookTabs).
+    ShowNotebookTabs(m_pNotebook, false);
+    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    ShowNotebookTabs(m_pNotebook, true);
+}
+
 void TessalFrame::ShowDevicePages(int index) {
     g_blEditEnabled = false;
-    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    RemoveAllPages();
     for (wxPanel* page : m_pPages)
         if (page) page->Hide();
     m_pLogo->Hide();
@@ -402,7 +409,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
-    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    RemoveAllPages();
     m_pLogo->Show();
     m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
     for (wxPanel* page : m_pPages)

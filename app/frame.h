@@ -80,6 +80,7 @@ private:
     void ReadConfigurationImage(const DeviceRecord& record);
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     void AddDevicePage(int number, const DeviceRecord& record);
+    void RemoveAllPages();
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     bool CollectEepromPages(int page1, int page2, DeviceRecord& record);

@@ -41,6 +41,11 @@ void ReleaseNativeMinimum(wxWindow* window) {
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
+void ShowNotebookTabs(wxWindow* notebook, bool show) {
+    static auto setShowTabs = Gtk<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
+    if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
+}
+
 bool IsSensitive(wxWindow* window) {
     static auto isSensitive = Gtk<int (*)(void*)>("gtk_widget_is_sensitive");
     void* widget = Widget(window);

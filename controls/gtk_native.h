@@ -18,6 +18,13 @@ void LayOutNow(wxWindow* window);
 // the notebook to its size (GTK complains when it has less room, and the page cannot scroll).
 void ReleaseNativeMinimum(wxWindow* window);
 
+// Shows or hides the tabs of a notebook. While it removes pages, the notebook shows no tabs:
+// GTK's accessibility layer (active wherever an assistive tool or a desktop's accessibility
+// service listens) asks each page that goes for its tab label after the page has left the
+// notebook ("gtk_notebook_get_tab_label: assertion 'list != NULL' failed"), and asks only
+// while the notebook shows tabs.
+void ShowNotebookTabs(wxWindow* notebook, bool show);
+
 // Whether GTK shows the window as enabled: neither it nor any of its parents is disabled.
 bool IsSensitive(wxWindow* window);
 

@@ -218,6 +218,44 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
     if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
 }
 
+// An assistive tool as GTK's accessibility bridge serves it: it takes the notebook's pages as
+// accessible objects and, whenever one of them changes state, reads its name and its states.
+class AssistiveTool {
+public:
+    explicit AssistiveTool(wxWindow* notebook) : m_notebook(notebook) {}
+    // Takes every page of the notebook as it is now.
+    void Follow() {
+        using GetAccessible = void* (*)(void* widget);
+        using RefChild = void* (*)(void* accessible, int index);
+        using ChildCount = int (*)(void* accessible);
+        using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                          void* destroy, int flags);
+        static auto accessible = reinterpret_cast<GetAccessible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+        static auto refChild = reinterpret_cast<RefChild>(dlsym(RTLD_DEFAULT, "atk_object_ref_accessible_child"));
+        static auto count = reinterpret_cast<ChildCount>(dlsym(RTLD_DEFAULT, "atk_object_get_n_accessible_children"));
+        static auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        static auto unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        if (!accessible || !refChild || !count || !connect || !unref) return;
+        void* book = accessible(m_notebook->GetHandle());
+        for (int i = 0, n = count(book); i < n; ++i) {
+            void* page = refChild(book, i);
+            connect(page, "state-change", reinterpret_cast<void (*)()>(&OnStateChange), nullptr, nullptr, 0);
+            unref(page);
+        }
+    }
+
+private:
+    static void OnStateChange(void* page, const char* /*state*/, int /*set*/, void* /*data*/) {
+        static auto name = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_get_name"));
+        static auto states = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
+        static auto unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        if (name) name(page);
+        if (states && unref)
+            if (void* set = states(page)) unref(set);
+    }
+    wxWindow* m_notebook;
+};
+
 }  // namespace
 
 TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
@@ -228,6 +266,7 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
         TessalFrame* frame = run.frame;
         WaitUntilShownOnScreen(frame);
         ASSERT_GT(run.Count(), 0);
+        AssistiveTool tool(frame->m_pNotebook);
 
         // The list shows its lines whole, as far as the screen leaves room beside the header
         // and capability pages (on the demo machine it does not for the longest line).
@@ -243,6 +282,7 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
         for (int index = 0; index < run.Count(); ++index) {
             run.Select(index);
             Settle();
+            tool.Follow();
             std::string function = run.ListLine(index);
             for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
                 frame->m_pNotebook->SetSelection(tab);
@@ -271,6 +311,7 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
 
 TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     TempDir state;
+    StderrCapture capture;
     FrameRun run(frametest::DemoMachine(state.Path()));
     TessalFrame* frame = run.frame;
     WaitUntilShownOnScreen(frame);
@@ -301,4 +342,8 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     Settle(10);
     EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook);
     EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page);
+
+    // Given less room than the pages' sizes, GTK has nothing to complain about.
+    std::vector<std::string> complaints = GtkComplaints(capture.Stop());
+    EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
 }
