@@ -347,3 +347,21 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     std::vector<std::string> complaints = GtkComplaints(capture.Stop());
     EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
 }
+
+TEST(WindowLayout, TheUartEepromPageCanBeSeenUnderItsSwitch) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    WaitUntilShownOnScreen(run.frame);
+    for (int index = 0; index < run.Count(); ++index) {
+        if (run.ListLine(index).find("SU-68") == std::string::npos) continue;
+        run.Select(index);
+        Settle();
+        for (size_t tab = 0; tab < run.frame->m_pNotebook->GetPageCount(); ++tab) {
+            run.frame->m_pNotebook->SetSelection(tab);
+            Settle();
+            CheckCurrentPage(run.frame, run.ListLine(index).substr(0, 7) + " \"" +
+                                            run.frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"");
+            MaybeScreenshot(run, index, tab);
+        }
+    }
+}
