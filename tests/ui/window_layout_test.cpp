@@ -149,7 +149,8 @@ wxRect VisibleArea(wxScrolledWindow* page, TessalFrame* frame) {
 
 // Where the control lies in the page's scrolled area.
 wxRect VirtualRect(wxScrolledWindow* page, wxWindow* control) {
-    wxPoint at = control->GetScreenPosition() - page->ClientToScreen(wxPoint(0, 0));
+    wxPoint at;
+    for (wxWindow* w = control; w && w != page; w = w->GetParent()) at += w->GetPosition();
     return wxRect(page->CalcUnscrolledPosition(at), control->GetSize());
 }
 
@@ -166,7 +167,7 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetCurrentPage());
     ASSERT_NE(page, nullptr) << what << ": a page that cannot scroll";
     page->Scroll(0, 0);
-    Settle(1);
+    wxYield();
     wxRect visible = VisibleArea(page, frame);
     EXPECT_EQ(visible.GetSize(), page->GetClientSize()) << what << ": the page is cut by the notebook or the frame";
     wxSize area = page->GetVirtualSize();
@@ -179,6 +180,7 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     ValueControls(page, controls);
     wxWindow* rightmost = nullptr;
     wxWindow* lowest = nullptr;
+    int right = -1, bottom = -1;
     for (wxWindow* control : controls) {
         TextRoom room = RoomForText(control);
         EXPECT_GE(room.has, room.needs) << Describe(what, control) << " is narrower than its text";
@@ -188,12 +190,18 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
             << rect.width << "x" << rect.height << " in " << area.x << "x" << area.y;
         EXPECT_LE(rect.width, visible.width) << Describe(what, control);
         EXPECT_LE(rect.height, visible.height) << Describe(what, control);
-        if (!rightmost || rect.GetRight() > VirtualRect(page, rightmost).GetRight()) rightmost = control;
-        if (!lowest || rect.GetBottom() > VirtualRect(page, lowest).GetBottom()) lowest = control;
+        if (rect.GetRight() > right) {
+            right = rect.GetRight();
+            rightmost = control;
+        }
+        if (rect.GetBottom() > bottom) {
+            bottom = rect.GetBottom();
+            lowest = control;
+        }
     }
     // Scrolled as far as it goes, the page shows the controls at its right and bottom ends.
     page->Scroll(area.x, area.y);
-    Settle(1);
+    wxYield();
     for (wxWindow* control : {rightmost, lowest})
         if (control)
             EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
@@ -286,7 +294,7 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
             std::string function = run.ListLine(index);
             for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
                 frame->m_pNotebook->SetSelection(tab);
-                Settle();
+                Settle(2);
                 std::string what = function.substr(0, 7) + " \"" + frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"";
                 CheckCurrentPage(frame, what);
                 MaybeScreenshot(run, index, tab);
