@@ -173,8 +173,12 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     wxSize area = page->GetVirtualSize();
     int rateX = 0, rateY = 0;
     page->GetScrollPixelsPerUnit(&rateX, &rateY);
-    if (area.x > visible.width) EXPECT_GT(rateX, 0) << what << " is wider than the notebook and cannot scroll across";
-    if (area.y > visible.height) EXPECT_GT(rateY, 0) << what << " is taller than the notebook and cannot scroll down";
+    if (area.x > visible.width) {
+        EXPECT_GT(rateX, 0) << what << " is wider than the notebook and cannot scroll across";
+    }
+    if (area.y > visible.height) {
+        EXPECT_GT(rateY, 0) << what << " is taller than the notebook and cannot scroll down";
+    }
 
     std::vector<wxWindow*> controls;
     ValueControls(page, controls);
@@ -202,10 +206,11 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     // Scrolled as far as it goes, the page shows the controls at its right and bottom ends.
     page->Scroll(area.x, area.y);
     wxYield();
-    for (wxWindow* control : {rightmost, lowest})
-        if (control)
-            EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
-                << Describe(what, control) << " cannot be scrolled into view";
+    for (wxWindow* control : {rightmost, lowest}) {
+        if (!control) continue;
+        EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
+            << Describe(what, control) << " cannot be scrolled into view";
+    }
     page->Scroll(0, 0);
 }
 
