@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
