@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include "app/dispatch.h"
 #include "app/page_protocol.h"
+#include "controls/gtk_native.h"
 #include "controls/logo.h"
 #include "controls/tooltips.h"
 #include "eeprom/eeprom.h"
@@ -46,6 +49,9 @@ private:
 };
 
 BusyCursorIndicator g_busyCursor;
+
+// The device list's width as created, and the least it opens with.
+constexpr int kListWidth = 130;
 
 }  // namespace
 
@@ -145,7 +151,8 @@ void TessalFrame::CreateControls() {
                                                       wxSP_3DBORDER | wxSP_3DSASH | wxNO_BORDER, "splitter");
     wxArrayString placeholder;
     placeholder.Add(_("device 1"));
-    m_pListBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxSize(130, -1), placeholder, wxLB_SINGLE);
+    m_pListBox = new wxListBox(splitter, ID_LISTBOX, wxDefaultPosition, wxSize(kListWidth, -1), placeholder,
+                               wxLB_SINGLE);
     m_pNotebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxSize(300, -1),
                                  wxBK_TOP | wxNO_BORDER);
 
@@ -180,9 +187,8 @@ void TessalFrame::CreateControls() {
     m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
     m_pStatusBar->SetFieldsCount(1);
     SetStatusBar(m_pStatusBar);
-    // The one layout of the frame: the splitter fills the client area (the size events that
-    // follow are consumed by OnSize).
-    splitter->SetSize(GetClientSize());
+    // The splitter fills the client area, now and whenever the frame is resized (OnSize).
+    Layout();
 
     // The hardware.
     SetEepromBusyIndicator(&g_busyCursor);
@@ -197,6 +203,7 @@ void TessalFrame::CreateControls() {
     m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
     if (m_nNumberOfDevice == 0) OutputDebugStringA("m_nNumberOfDevice == 0");
     FillDeviceList();
+    FitToPages();
 }
 
 void TessalFrame::FillDeviceList() {
@@ -208,6 +215,35 @@ uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) {
     return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
 }
 
+wxSize TessalFrame::PageAreaNeeded() const {
+    // What the header and capability pages need in the toolkit's font: their sizers' minimum.
+    wxSize needed;
+    for (int number = kPageType0; number <= kPageExtended; ++number)
+        if (wxPanel* page = Page(number); page && page->GetSizer()) needed.IncTo(page->GetSizer()->GetMinSize());
+    return needed;
+}
+
+void TessalFrame::FitToPages() {
+    // The frame opens at least at the size it was given, and large enough to show the header
+    // and capability pages whole beside the list, within the screen; every larger page
+    // scrolls. The list is as wide as its lines need, as far as the pages leave room for it
+    // (never narrower than it was created), and keeps that width when the frame is resized:
+    // the notebook takes what the frame gains or loses.
+    auto* splitter = static_cast<wxSplitterWindow*>(m_pListBox->GetParent());
+    int display = wxDisplay::GetFromWindow(this);
+    wxSize screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetSize();
+    wxSize decoration = GetSize() - GetClientSize();
+    wxSize notebook = m_pNotebook->CalcSizeFromPage(PageAreaNeeded());
+    int room = screen.x - decoration.x - splitter->GetSashSize() - notebook.x;
+    m_pListBox->InvalidateBestSize();
+    int list = std::min(m_pListBox->GetBestSize().x, std::max(room, kListWidth));
+    wxSize frame = wxSize(list + splitter->GetSashSize() + notebook.x, notebook.y) + decoration;
+    frame.IncTo(GetSize());
+    frame.DecTo(screen);
+    SetSize(frame);
+    splitter->SetSashPosition(list);
+}
+
 DeviceRecord& TessalFrame::Selected() const { return g_arrDevices[size_t(m_iSelected)]; }
 
 void TessalFrame::SetStatus(const wxString& text) {
@@ -217,7 +253,11 @@ void TessalFrame::SetStatus(const wxString& text) {
     m_pStatusBar->Update();
 }
 
-void TessalFrame::OnSize(wxSizeEvent&) {}
+void TessalFrame::OnSize(wxSizeEvent& event) {
+    // The frame's own handling lays the splitter out over the new client area, so that the
+    // notebook grows and shrinks with the window.
+    event.Skip();
+}
 
 void TessalFrame::OnNotebookPageChanged(wxBookCtrlEvent&) {}
 
@@ -291,9 +331,16 @@ void TessalFrame::AddDevicePage(int number, const DeviceRecord& record) {
     m_pNotebook->AddPage(page, _(PageRow(number).title), false);
 }
 
+void TessalFrame::RemoveAllPages() {
+    // The notebook shows no tabs while its pages go (see ShowNotebookTabs).
+    ShowNotebookTabs(m_pNotebook, false);
+    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    ShowNotebookTabs(m_pNotebook, true);
+}
+
 void TessalFrame::ShowDevicePages(int index) {
     g_blEditEnabled = false;
-    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    RemoveAllPages();
     for (wxPanel* page : m_pPages)
         if (page) page->Hide();
     m_pLogo->Hide();
@@ -320,6 +367,7 @@ void TessalFrame::ShowDevicePages(int index) {
     for (int page : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) AddDevicePage(page, record);
 
     m_pNotebook->Refresh(true);
+    LayOutNow(m_pNotebook);
     g_blEditEnabled = true;
 }
 
@@ -375,11 +423,12 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
-    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    RemoveAllPages();
     m_pLogo->Show();
     m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
     for (wxPanel* page : m_pPages)
         if (page) page->Hide();
+    LayOutNow(m_pNotebook);
     g_blEditEnabled = true;
 }
 

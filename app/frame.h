@@ -84,9 +84,13 @@ private:
     DeviceRecord& Selected() const;
     void SetStatus(const wxString& text);
     void FillDeviceList();
+    // The page area the header and capability pages need, and the frame's opening size.
+    wxSize PageAreaNeeded() const;
+    void FitToPages();
     void ReadConfigurationImage(const DeviceRecord& record);
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     void AddDevicePage(int number, const DeviceRecord& record);
+    void RemoveAllPages();
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a

@@ -2,6 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
+
+#include <wx/window.h>
+
 namespace {
 
 // The few GTK calls needed, found in the toolkit's GTK library already loaded by the
@@ -12,6 +16,13 @@ using ScreenGetDefault = void* (*)();
 using AddProviderForScreen = void (*)(void* screen, void* provider, unsigned priority);
 
 constexpr unsigned kPriorityApplication = 600;
+
+using WidgetGetStyleContext = void* (*)(void* widget);
+using StyleContextGetState = int (*)(void* context);
+struct GtkBorderSides {
+    int16_t left, right, top, bottom;
+};
+using StyleContextGetSides = void (*)(void* context, int state, GtkBorderSides* sides);
 
 constexpr const char kCss[] =
     "entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; padding-left: 3px; padding-right: 3px; }\n";
@@ -33,4 +44,19 @@ void InstallCompactEntryStyle() {
     if (!load(provider, kCss, -1, nullptr)) return;
     add(screen, provider, kPriorityApplication);
     installed = true;
+}
+
+int EntryFrameWidth(wxWindow* entry) {
+    static auto styleContext = reinterpret_cast<WidgetGetStyleContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
+    static auto getState = reinterpret_cast<StyleContextGetState>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_state"));
+    static auto getPadding = reinterpret_cast<StyleContextGetSides>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_padding"));
+    static auto getBorder = reinterpret_cast<StyleContextGetSides>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_border"));
+    if (!entry || !entry->GetHandle() || !styleContext || !getState || !getPadding || !getBorder) return -1;
+    void* context = styleContext(entry->GetHandle());
+    if (!context) return -1;
+    int state = getState(context);
+    GtkBorderSides padding{}, border{};
+    getPadding(context, state, &padding);
+    getBorder(context, state, &border);
+    return padding.left + padding.right + border.left + border.right;
 }

@@ -4,3 +4,11 @@
 #pragma once
 
 void InstallCompactEntryStyle();
+
+class wxWindow;
+
+// The room across that GTK takes from an entry of this style for its padding and border (the
+// text shows in what is left), read from the entry's own style; -1 when it cannot be read.
+// The toolkit's own estimate (GetSizeFromTextSize) is a pixel short before the entry is
+// first shown and two pixels long after.
+int EntryFrameWidth(wxWindow* entry);

@@ -57,6 +57,9 @@ void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
     for (char digit : std::string_view("0123456789ABCDEF"))
         widest = std::max(widest, box->GetTextExtent(wxString(digit, digits)).x);
     wxSize wanted = box->GetSizeFromTextSize(widest);
+    // The text shows in what the entry's padding and border leave, and the caret (a pixel)
+    // follows the last digit.
+    if (int frame = EntryFrameWidth(box); frame >= 0) wanted.x = widest + frame + 1;
     wxSize minimum = box->GetMinSize();
     box->SetMinSize(wxSize(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y)));
 }

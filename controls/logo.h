@@ -3,9 +3,9 @@
 #pragma once
 
 #include <wx/bitmap.h>
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
-class wxPanelLogo : public wxPanel {
+class wxPanelLogo : public wxScrolledWindow {
     wxDECLARE_DYNAMIC_CLASS(wxPanelLogo);
     wxDECLARE_EVENT_TABLE();
 

@@ -1,15 +1,34 @@
 // The construction every page of the notebook shares, the logo page's included: the panel
 // window (named "panel"), then the page's own controls, then the panel fitted to its sizer.
 // It answers true whatever the toolkit's window creation did.
+//
+// Every page scrolls. A page derives from wxScrolledWindow (itself a wxPanel) and is created
+// here, which makes it scroll both ways by the rate below: under the GTK font a page is often
+// larger than the notebook shows, and a register the user cannot reach is a wrong result. The
+// page's sizer then sets the scrolled area, so every control can be reached, and a page is
+// never squeezed below the sizes its sizer asks for.
 #pragma once
 
+#include <type_traits>
+
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
+
+#include "controls/gtk_native.h"
+
+// Pixels a scroll step moves a page, across and down.
+inline constexpr int kPageScrollRate = 10;
 
 template <class Page>
 bool CreatePagePanel(Page* page, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    page->wxPanel::Create(parent, id, pos, size, style, "panel");
+    static_assert(std::is_base_of_v<wxScrolledWindow, Page>,
+                  "a page derives from wxScrolledWindow, so that it scrolls when it is larger than the notebook");
+    page->wxScrolledWindow::Create(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL, "panel");
+    page->SetScrollRate(kPageScrollRate, kPageScrollRate);
     page->CreateControls();
     if (wxSizer* sizer = page->GetSizer()) sizer->Fit(page);
+    // The fitted size is where the page starts, not a minimum the notebook must keep.
+    ReleaseNativeMinimum(page);
     return true;
 }

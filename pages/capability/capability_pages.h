@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "pages/engine/register_rows.h"
 
@@ -45,7 +45,7 @@ public:
     X(OnTextctrlPcixSecondaryStatusUpdated, 10171) X(OnTextctrlPcixBridgeStatusUpdated, 10174)      \
     X(OnTextctrlSecondaryUpstreamSplitUpdated, 10177) X(OnTextctrlPrimaryUpstreamSplitUpdated, 10180)
 
-class wxPanelPciCapabilities : public wxPanel {
+class wxPanelPciCapabilities : public wxScrolledWindow {
     Q64_CAPABILITY_PAGE_COMMON(wxPanelPciCapabilities, 10100, wxDefaultSize)
     Q64_PCI_CAPABILITIES_HANDLERS(Q64_DECLARE_ROW_HANDLER)
 };
@@ -59,7 +59,7 @@ class wxPanelPciCapabilities : public wxPanel {
     X(OnTextctrlDataCap1012Updated, 11057) X(OnTextctrlDataCap1013Updated, 11060)                   \
     X(OnTextctrlDataCap1015Updated, 11066) X(OnTextctrlDataCap1016Updated, 11069)
 
-class wxPanelPciExpressCapabilities : public wxPanel {
+class wxPanelPciExpressCapabilities : public wxScrolledWindow {
     Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressCapabilities, 11000, wxSize(300, -1))
     Q64_PCI_EXPRESS_HANDLERS(Q64_DECLARE_ROW_HANDLER)
 };
@@ -102,7 +102,7 @@ class wxPanelPciExpressCapabilities : public wxPanel {
 
 // The Advanced Error Reporting capability (0001h); a bridge between PCI Express and PCI/PCI-X
 // also shows its secondary registers.
-class wxPanelPciExpressExtendedCapabilities1 : public wxPanel {
+class wxPanelPciExpressExtendedCapabilities1 : public wxScrolledWindow {
     Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressExtendedCapabilities1, 12000, wxSize(300, -1))
     Q64_AER_HANDLERS(Q64_DECLARE_ROW_HANDLER)
 };
@@ -124,7 +124,7 @@ class wxPanelPciExpressExtendedCapabilities1 : public wxPanel {
 
 // The Virtual Channel capability (0002h): the port's registers, VC0 and VC1, the VC
 // arbitration table and the port arbitration tables of VC0 and VC1.
-class wxPanelPciExpressExtendedCapabilities2 : public wxPanel {
+class wxPanelPciExpressExtendedCapabilities2 : public wxScrolledWindow {
     Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressExtendedCapabilities2, 13000, wxSize(300, -1))
     Q64_VC_HANDLERS(Q64_DECLARE_ROW_HANDLER)
 };
@@ -142,7 +142,7 @@ class wxPanelPciExpressExtendedCapabilities2 : public wxPanel {
 // Device Serial Number (0003h), Power Budgeting (0004h), Access Control Services (000Dh),
 // Multicast (0012h), Latency Tolerance Reporting (0018h) and L1 PM Substates (001Eh), each in a
 // group of rows of its own.
-class wxPanelPciExpressExtendedCapabilities3 : public wxPanel {
+class wxPanelPciExpressExtendedCapabilities3 : public wxScrolledWindow {
     Q64_CAPABILITY_PAGE_COMMON(wxPanelPciExpressExtendedCapabilities3, 14000, wxSize(300, -1))
     Q64_EXTENDED_HANDLERS(Q64_DECLARE_ROW_HANDLER)
 };

@@ -16,14 +16,14 @@
     X(cls, OnTextctrl0BDUpdated, 20030) X(cls, OnTextctrl0BEUpdated, 20033)
 
 // GS-73B, GS-72B and GS-71E (device ids 0x4E73, 0x4E72, 0x4E71).
-class wxPanelMiscGS73 : public wxPanel {
+class wxPanelMiscGS73 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS73, 23002)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS73_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS73)
 };
 
 // Their low-power variants (device ids 0x4F73, 0x4F72, 0x4F71): the same rows.
-class wxPanelMiscGS73L : public wxPanel {
+class wxPanelMiscGS73L : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS73L, 23009)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS73_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS73L)

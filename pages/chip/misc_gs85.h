@@ -19,7 +19,7 @@
     X(cls, OnTextctrlMsic27Updated, 22029) X(cls, OnTextctrlMsic28Updated, 22032)                  \
     X(cls, OnTextctrlMsic29Updated, 22035) X(cls, OnTextctrlMsic30Updated, 25003)
 
-class wxPanelMiscGS85 : public wxPanel {
+class wxPanelMiscGS85 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS85, 23003)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS85_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS85)

@@ -27,7 +27,7 @@
     X(cls, OnTextctrlFFCUpdated, 25030)
 
 // "Misc": switch, PHY, EEPROM-controller and clock registers.
-class wxPanelMiscGS95 : public wxPanel {
+class wxPanelMiscGS95 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS95, 23004)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS95_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS95)
@@ -52,7 +52,7 @@ class wxPanelMiscGS95 : public wxPanel {
     X(cls, OnTextctrl884Updated, 25015)
 
 // "Misc2": error, PHY test, SerDes, GPIO and debug registers.
-class wxPanelMiscGS95_2 : public wxPanel {
+class wxPanelMiscGS95_2 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS95_2, 23005)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS95_2_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS95_2)
@@ -73,7 +73,7 @@ class wxPanelMiscGS95_2 : public wxPanel {
 
 // "NT Misc": the non-transparent bridge's translation BARs, interrupt set, clear and mask
 // registers, scratchpads, fail-over register and EEPROM scratchpad.
-class wxPanelMiscGS95NT1 : public wxPanel {
+class wxPanelMiscGS95NT1 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS95NT1, 23006)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS95NT1_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS95NT1)
@@ -95,7 +95,7 @@ class wxPanelMiscGS95NT1 : public wxPanel {
 
 // "LTT Entry": the lookup translation tables, one row per dword (a pair of Link IF entries is
 // one dword and is always written whole).
-class wxPanelMiscGS95NT2 : public wxPanel {
+class wxPanelMiscGS95NT2 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscGS95NT2, 23006)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_GS95NT2_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscGS95NT2)

@@ -18,7 +18,7 @@
     X(cls, OnTextctrlEepromAddressUpdated, 20051) X(cls, OnTextctrlEepromDataUpdated, 20054)       \
     X(cls, OnTextctrlEepromTestUpdated, 20057)
 
-class wxPanelMiscKB2X : public wxPanel {
+class wxPanelMiscKB2X : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscKB2X, 20000)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_KB2X_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscKB2X)

@@ -32,7 +32,7 @@
     X(cls, OnTextctrlPrimaryMemoryReadCounterUpdated, 22032)                                       \
     X(cls, OnTextctrlPrimaryMemoryWriteCounterUpdated, 22035)
 
-class wxPanelMiscKB3X : public wxPanel {
+class wxPanelMiscKB3X : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscKB3X, 22000)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_KB3X_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscKB3X)

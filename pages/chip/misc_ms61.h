@@ -12,7 +12,7 @@
     X(cls, OnTextctrlEepromControlUpdated, 20027) X(cls, OnTextctrlEepromAddressUpdated, 20030)   \
     X(cls, OnTextctrlEepromDataUpdated, 20033)
 
-class wxPanelMiscMS61 : public wxPanel {
+class wxPanelMiscMS61 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscMS61, 23000)
     void ShowRegisters(unsigned short usDeviceId, unsigned char* cfg);
     Q64_MISC_MS61_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscMS61)

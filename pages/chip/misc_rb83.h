@@ -30,7 +30,7 @@
     X(cls, OnTextctrl0E8Updated, 25030) X(cls, OnTextctrl0ECUpdated, 25033)                              \
     X(cls, OnTextctrl304Updated, 25036) X(cls, OnTextctrl310Updated, 25039)
 
-class wxPanelMiscRB83 : public wxPanel {
+class wxPanelMiscRB83 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscRB83, 25000)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_RB83_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscRB83)

@@ -21,7 +21,7 @@
     X(cls, OnTextctrl320Updated, 22020) X(cls, OnTextctrl324Updated, 22023)                              \
     X(cls, OnTextctrl326Updated, 22026)
 
-class wxPanelMiscRG47 : public wxPanel {
+class wxPanelMiscRG47 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscRG47, 32602)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_RG47_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscRG47)

@@ -10,7 +10,7 @@
     X(cls, OnTextctrl0B4Updated, 26009) X(cls, OnTextctrl0D0Updated, 26012)                              \
     X(cls, OnTextctrl0DCUpdated, 26015)
 
-class wxPanelMiscSU68 : public wxPanel {
+class wxPanelMiscSU68 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscSU68, 26000)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_SU68_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscSU68)

@@ -9,7 +9,7 @@
     X(cls, OnTextctrlFrameLenAdjustmentUpdated, 22002) X(cls, OnTextctrlPortWakeCapabilityUpdated, 20009) \
     X(cls, OnTextctrlMiscellaneousUpdated, 20012)
 
-class wxPanelMiscUSB : public wxPanel {
+class wxPanelMiscUSB : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscUSB, 23001)
     void ShowRegisters(unsigned short usDeviceId, unsigned char* cfg);
     Q64_MISC_USB_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscUSB)

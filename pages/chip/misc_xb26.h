@@ -18,7 +18,7 @@
     X(cls, OnTextctrl078Updated, 20051) X(cls, OnTextctrl07CUpdated, 20054)                              \
     X(cls, OnTextctrl0B0Updated, 20057) X(cls, OnTextctrl0B8Updated, 22005)
 
-class wxPanelMiscXB26 : public wxPanel {
+class wxPanelMiscXB26 : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelMiscXB26, 23008)
     void ShowRegisters(unsigned char* cfg);
     Q64_MISC_XB26_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscXB26)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "pages/engine/register_rows.h"
 
@@ -16,7 +16,7 @@
     X(OnTextctrl028Updated, 10022) X(OnTextctrl030Updated, 10025) X(OnTextctrl03CUpdated, 10027)     \
     X(OnTextctrl03DUpdated, 10029) X(OnTextctrl03EUpdated, 10030) X(OnTextctrl03FUpdated, 10031)
 
-class wxPanelPciConfigSpaceType0 : public wxPanel {
+class wxPanelPciConfigSpaceType0 : public wxScrolledWindow {
     wxDECLARE_DYNAMIC_CLASS(wxPanelPciConfigSpaceType0);
     wxDECLARE_EVENT_TABLE();
 
@@ -49,7 +49,7 @@ private:
     X(OnTextctrl032Updated, 10068) X(OnTextctrl038Updated, 10069) X(OnTextctrl03CUpdated, 10027)     \
     X(OnTextctrl03DUpdated, 10029) X(OnTextctrl03EUpdated, 10030)
 
-class wxPanelPciConfigSpaceType1 : public wxPanel {
+class wxPanelPciConfigSpaceType1 : public wxScrolledWindow {
     wxDECLARE_DYNAMIC_CLASS(wxPanelPciConfigSpaceType1);
     wxDECLARE_EVENT_TABLE();
 
@@ -81,7 +81,7 @@ private:
     X(OnTextctrl0E4Updated, 10039) X(OnTextctrl0E8Updated, 10040) X(OnTextctrl0ECUpdated, 10041)     \
     X(OnTextctrl0F0Updated, 10042) X(OnTextctrl0F4Updated, 10043)
 
-class wxPanelPciConfigSpaceType1_1 : public wxPanel {
+class wxPanelPciConfigSpaceType1_1 : public wxScrolledWindow {
     wxDECLARE_DYNAMIC_CLASS(wxPanelPciConfigSpaceType1_1);
     wxDECLARE_EVENT_TABLE();
 

@@ -5,7 +5,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMKB23 : public wxPanel {
+class wxPanelEEPROMKB23 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMKB23, 30000)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

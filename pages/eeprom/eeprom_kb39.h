@@ -5,7 +5,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMKB39 : public wxPanel {
+class wxPanelEEPROMKB39 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMKB39, 32000)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

@@ -4,7 +4,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMSU68 : public wxPanel {
+class wxPanelEEPROMSU68 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMSU68, 32400)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

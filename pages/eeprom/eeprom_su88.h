@@ -5,7 +5,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMSU88 : public wxPanel {
+class wxPanelEEPROMSU88 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMSU88, 32700)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

@@ -5,7 +5,7 @@
 //
 //   // the header
 //   #define Q64_MISC_XYZ_HANDLERS(X, cls) X(cls, OnTextctrl40Updated, 23011) X(cls, ...)
-//   class wxPanelMiscXYZ : public wxPanel {
+//   class wxPanelMiscXYZ : public wxScrolledWindow {   // a wxPanel that scrolls
 //       Q64_REGISTER_PAGE(wxPanelMiscXYZ, 23008)
 //       void ShowRegisters(unsigned char* cfg);                 // or (unsigned short, unsigned char*)
 //       Q64_MISC_XYZ_HANDLERS(Q64_DECLARE_PAGE_HANDLER, wxPanelMiscXYZ)
@@ -19,7 +19,7 @@
 
 #include <span>
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "app/page_table.h"
 #include "controls/page_panel.h"

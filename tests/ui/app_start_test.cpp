@@ -2,6 +2,7 @@
 // pages created hidden.
 #include <gtest/gtest.h>
 #include <wx/cshelp.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/tooltip.h>
 
@@ -167,17 +168,17 @@ TEST(AppStart, LogoPageHoldsTheLogoInItsBorders) {
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->GetSize(), wxSize(640, 433));
     EXPECT_EQ(bitmap->GetName(), "staticBitmap");
-    // Fitted to the three nested borders of 5 pixels.
-    EXPECT_GE(run.frame->m_pLogo->GetBestSize().x, 640 + 30);
+    // Fitted to the three nested borders of 5 pixels: the page's scrolled area holds them.
+    EXPECT_GE(run.frame->m_pLogo->GetSizer()->GetMinSize().x, 640 + 30);
+    EXPECT_GE(run.frame->m_pLogo->GetVirtualSize().x, 640 + 30);
 }
 
-TEST(AppStart, ResizingLeavesTheSplitterAtItsFirstLayout) {
+TEST(AppStart, ResizingLaysTheSplitterOverTheNewClientArea) {
     FrameRun run(MachineFromJson(kSmallMachine));
     wxWindow* splitter = run.frame->m_pListBox->GetParent();
     wxYield();
-    wxSize first = splitter->GetSize();
-    EXPECT_GT(first.x, 0);
-    run.frame->SetSize(wxSize(1000, 700));
+    EXPECT_EQ(splitter->GetSize(), run.frame->GetClientSize());
+    run.frame->SetSize(run.frame->GetSize() - wxSize(100, 50));
     for (int i = 0; i < 10; ++i) wxYield();
-    EXPECT_EQ(splitter->GetSize(), first);
+    EXPECT_EQ(splitter->GetSize(), run.frame->GetClientSize());
 }

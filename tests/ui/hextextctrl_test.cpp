@@ -2,6 +2,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <dlfcn.h>
+#include <wx/utils.h>
 
 #include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
@@ -47,5 +51,81 @@ TEST(HexTextCtrl, PastingKeepsTheLimit) {
         wxYield();
         EXPECT_EQ(box->GetValue(), "A123");
     }
+    frame->Destroy();
+}
+
+namespace {
+
+// The colour GTK draws the box's text in, in the box's present state, once GTK has updated
+// its styles and ended the theme's colour transition.
+wxColour DrawnTextColour(wxWindow* box) {
+    struct Rgba {
+        double red, green, blue, alpha;
+    };
+    using GetStyleContext = void* (*)(void* widget);
+    using GetState = int (*)(void* context);
+    using GetColor = void (*)(void* context, int state, Rgba* color);
+    auto styleContext = reinterpret_cast<GetStyleContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
+    auto state = reinterpret_cast<GetState>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_state"));
+    auto color = reinterpret_cast<GetColor>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_color"));
+    if (!styleContext || !state || !color) return wxNullColour;
+    auto read = [&] {
+        Rgba rgba{};
+        void* context = styleContext(box->GetHandle());
+        color(context, state(context), &rgba);
+        return wxColour(static_cast<unsigned char>(rgba.red * 255 + 0.5), static_cast<unsigned char>(rgba.green * 255 + 0.5),
+                        static_cast<unsigned char>(rgba.blue * 255 + 0.5));
+    };
+    wxColour last = read();
+    for (int i = 0; i < 100; ++i) {
+        wxYield();
+        wxMilliSleep(20);
+        wxColour now = read();
+        if (i >= 2 && now == last) break;
+        last = now;
+    }
+    return last;
+}
+
+void TypeKey(wxHexTextCtrl* box, int key) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = key;
+    box->OnChar(event);
+}
+
+}  // namespace
+
+TEST(HexTextCtrl, ADisabledBoxLooksDisabledAndAnEnabledOneKeepsBlackAndRed) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(200, 100));
+    wxPanel* page = new wxPanel(frame);
+    wxHexTextCtrl* box = new wxHexTextCtrl(page, 125, "", wxPoint(5, 5), wxSize(60, 16), wxBORDER_STATIC);
+    box->SetMaxLength(4);
+    frame->Show();
+    for (int i = 0; i < 5; ++i) wxYield();
+    box->SetValue("12AB");
+    EXPECT_EQ(DrawnTextColour(box), *wxBLACK);
+
+    // Disabled, the box has no colour of its own: the toolkit draws it in its disabled colour.
+    box->Disable();
+    EXPECT_FALSE(box->UseForegroundColour());
+    EXPECT_NE(DrawnTextColour(box), *wxBLACK);
+    box->SetValue("0000");  // a fill of a disabled row
+    EXPECT_FALSE(box->UseForegroundColour());
+    box->Enable();
+    EXPECT_EQ(box->GetForegroundColour(), *wxBLACK);
+    EXPECT_EQ(DrawnTextColour(box), *wxBLACK);
+
+    // A typed value is red, turns to the disabled colour with its page, and is red again after.
+    box->SetSelection(-1, -1);
+    TypeKey(box, 'a');
+    EXPECT_EQ(box->GetForegroundColour(), *wxRED);
+    EXPECT_EQ(DrawnTextColour(box), *wxRED);
+    page->Disable();
+    EXPECT_FALSE(box->UseForegroundColour());
+    EXPECT_NE(DrawnTextColour(box), *wxRED);
+    EXPECT_NE(DrawnTextColour(box), *wxBLACK);
+    page->Enable();
+    EXPECT_EQ(box->GetForegroundColour(), *wxRED);
+    EXPECT_EQ(DrawnTextColour(box), *wxRED);
     frame->Destroy();
 }

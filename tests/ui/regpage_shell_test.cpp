@@ -23,7 +23,7 @@ using namespace regpage;
 #define Q64_SHELL_TEST_HANDLERS(X, cls) \
     X(cls, OnTextctrlControlUpdated, 951) X(cls, OnTextctrlPlainUpdated, 953)
 
-class wxPanelShellTest : public wxPanel {
+class wxPanelShellTest : public wxScrolledWindow {
     Q64_REGISTER_PAGE(wxPanelShellTest, 950)
     // Takes the device id, as the pages of chips with several layouts do.
     void ShowRegisters(unsigned short usDeviceId, unsigned char* cfg);

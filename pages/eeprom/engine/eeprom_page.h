@@ -14,7 +14,8 @@
 // each such byte from zero out of the controls that stand for its bits.
 //
 // A page class (see eeprom_su68.h/.cpp) is made with the shell of eeprom_page_shell.h: it
-// holds an EepromPage, keeps its PageSpec as const data in its source file, and forwards to
+// derives from wxScrolledWindow (a wxPanel that scrolls, created by CreatePagePanel of
+// controls/page_panel.h), holds an EepromPage, keeps its PageSpec as const data in its source file, and forwards to
 // it: CreateControls to Build, ShowEEPROM to Show, CollectEEPROM to Collect (answering its
 // CollectResult), LoadDefaultEEPROM to LoadDefault. Its PageBinding for the frame is
 // eepage::Binding<Page>::value (eeprom_binding.h).

@@ -4,7 +4,7 @@
 // forwarding to the engine in one line, and its binding:
 //
 //   // the header
-//   class wxPanelEEPROMXYZ : public wxPanel {
+//   class wxPanelEEPROMXYZ : public wxScrolledWindow {   // a wxPanel that scrolls
 //       Q64_EEPROM_PAGE(wxPanelEEPROMXYZ, 32100)
 //       void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
 //       CollectResult CollectEEPROM(unsigned char* image) { return m_fields.Collect(0, image); }
@@ -17,7 +17,7 @@
 //   const PageBinding g_BindingEEPROMXYZ = eepage::Binding<wxPanelEEPROMXYZ>::value;
 #pragma once
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "app/collect_result.h"
 #include "controls/page_panel.h"

@@ -1,0 +1,69 @@
+#include "controls/gtk_native.h"
+
+#include <dlfcn.h>
+
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+namespace {
+
+template <class Function>
+Function Gtk(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+void* Widget(wxWindow* window) { return window ? static_cast<void*>(window->GetHandle()) : nullptr; }
+
+// A watch: the function and its data, freed with the signal's connection.
+struct Watch {
+    void (*changed)(void* data);
+    void* data;
+};
+
+void OnStateFlagsChanged(void* /*widget*/, unsigned /*previous*/, void* watch) {
+    auto* w = static_cast<Watch*>(watch);
+    w->changed(w->data);
+}
+
+void FreeWatch(void* watch, void* /*closure*/) { delete static_cast<Watch*>(watch); }
+
+}  // namespace
+
+void LayOutNow(wxWindow* window) {
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!top || !top->IsShown()) return;  // a hidden window is laid out when it is shown
+    static auto checkResize = Gtk<void (*)(void*)>("gtk_container_check_resize");
+    if (void* widget = Widget(top); widget && checkResize) checkResize(widget);
+}
+
+void ReleaseNativeMinimum(wxWindow* window) {
+    static auto setSizeRequest = Gtk<void (*)(void*, int, int)>("gtk_widget_set_size_request");
+    if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
+}
+
+void ShowNotebookTabs(wxWindow* notebook, bool show) {
+    static auto setShowTabs = Gtk<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
+    if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
+}
+
+bool IsSensitive(wxWindow* window) {
+    static auto isSensitive = Gtk<int (*)(void*)>("gtk_widget_is_sensitive");
+    void* widget = Widget(window);
+    if (!widget || !isSensitive) return window && window->IsEnabled();
+    return isSensitive(widget) != 0;
+}
+
+unsigned long WatchState(wxWindow* window, void (*changed)(void* data), void* data) {
+    using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                      void (*destroy)(void* data, void* closure), int flags);
+    static auto connect = Gtk<Connect>("g_signal_connect_data");
+    void* widget = Widget(window);
+    if (!widget || !connect || !changed) return 0;
+    return connect(widget, "state-flags-changed", reinterpret_cast<void (*)()>(&OnStateFlagsChanged),
+                   new Watch{changed, data}, &FreeWatch, 0);
+}
+
+void StopWatchingState(wxWindow* window, unsigned long handle) {
+    static auto disconnect = Gtk<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    if (void* widget = Widget(window); widget && handle && disconnect) disconnect(widget, handle);
+}

@@ -1,0 +1,34 @@
+// The few GTK calls the program makes beside the toolkit, each where the toolkit has no call
+// of its own. They are found in the GTK library the toolkit has already loaded (no GTK headers
+// are needed to build), and do nothing where it has none.
+#pragma once
+
+class wxWindow;
+
+// Lays the window's top-level window out now, as GTK's next layout pass would. GTK sizes the
+// widgets of a window in that pass, before it draws; a status text forces the window to be
+// drawn at once (the status bar updates itself there and then), and a notebook that has just
+// been given new pages would then draw their tabs before they were ever given a size
+// ("Drawing a gadget with negative dimensions"). Changing the notebook's pages therefore ends
+// with this call.
+void LayOutNow(wxWindow* window);
+
+// Lets GTK give the window less room than its size: the toolkit passes every size set by the
+// program on to GTK as the widget's minimum, and a page fitted to its sizer would then force
+// the notebook to its size (GTK complains when it has less room, and the page cannot scroll).
+void ReleaseNativeMinimum(wxWindow* window);
+
+// Shows or hides the tabs of a notebook. While it removes pages, the notebook shows no tabs:
+// GTK's accessibility layer (active wherever an assistive tool or a desktop's accessibility
+// service listens) asks each page that goes for its tab label after the page has left the
+// notebook ("gtk_notebook_get_tab_label: assertion 'list != NULL' failed"), and asks only
+// while the notebook shows tabs.
+void ShowNotebookTabs(wxWindow* notebook, bool show);
+
+// Whether GTK shows the window as enabled: neither it nor any of its parents is disabled.
+bool IsSensitive(wxWindow* window);
+
+// Calls changed(data) whenever the window's GTK state changes (among others, when it or a
+// parent is enabled or disabled). Answers a handle for StopWatchingState, 0 for none.
+unsigned long WatchState(wxWindow* window, void (*changed)(void* data), void* data);
+void StopWatchingState(wxWindow* window, unsigned long handle);

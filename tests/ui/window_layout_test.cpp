@@ -1,0 +1,380 @@
+// The main window as the user sees it on the demo machine: at its opening size every value
+// control of every page of every listed function is wholly visible or reachable by
+// scrolling, and none is narrower than its text; the header and capability pages show whole;
+// the list shows its lines; a resize grows the notebook; and the whole run prints no
+// Gtk-CRITICAL and no Gtk-WARNING.
+//
+// With QUILLON64_SHOT_DIR set, the sweep also saves a screenshot of every page it shows
+// (limited to the functions whose list line starts with QUILLON64_SHOT_FUNCTION, when set).
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "frame_support.h"
+
+using frametest::FrameRun;
+using testsupport::TempDir;
+
+namespace {
+
+// Lets the toolkit map, lay out and draw what the last step changed.
+void Settle(int rounds = 4) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    wxYield();
+}
+
+void WaitUntilShownOnScreen(wxWindow* window) {
+    for (int i = 0; i < 200 && !window->IsShownOnScreen(); ++i) Settle(1);
+    Settle(10);
+}
+
+// Everything the process writes to its standard error while the object lives, kept apart
+// and passed on to the real standard error at the end.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = dup(2);
+        if (m_file && m_saved >= 0) dup2(fileno(m_file), 2);
+    }
+    ~StderrCapture() { Stop(); }
+    std::string Stop() {
+        if (m_saved < 0) return m_text;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+        if (m_file) {
+            std::rewind(m_file);
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0) m_text.append(buffer, n);
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        std::fputs(m_text.c_str(), stderr);
+        return m_text;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+    std::string m_text;
+};
+
+std::vector<std::string> GtkComplaints(const std::string& text) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos ||
+            line.find("GLib-GObject-CRITICAL") != std::string::npos || line.find("Gdk-CRITICAL") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// The controls that show a register or field value: text boxes, bordered static texts, combo
+// and check boxes, at any depth below the page.
+void ValueControls(wxWindow* parent, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : parent->GetChildren()) {
+        bool value = dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child) ||
+                     dynamic_cast<wxCheckBox*>(child) ||
+                     (dynamic_cast<wxStaticText*>(child) && child->HasFlag(wxBORDER_STATIC));
+        if (value && child->IsShown()) out.push_back(child);
+        ValueControls(child, out);
+    }
+}
+
+// The width the control has for its text, and the width its text needs there (0 when the
+// toolkit cannot say). A text box shows its text in the text area GTK leaves inside its
+// padding and border.
+struct TextRoom {
+    int has = 0, needs = 0;
+};
+
+TextRoom RoomForText(wxWindow* control) {
+    TextRoom room{control->GetClientSize().x, 0};
+    if (auto* box = dynamic_cast<wxTextCtrl*>(control)) {
+        struct Rectangle {
+            int x, y, width, height;
+        } area{};
+        using GetTextArea = void (*)(void* entry, Rectangle* area);
+        static auto getTextArea = reinterpret_cast<GetTextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+        if (getTextArea) getTextArea(box->GetHandle(), &area);
+        room.has = area.width;
+        room.needs = box->GetValue().empty() ? 0 : box->GetTextExtent(box->GetValue()).x;
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+        wxSize size = combo->GetSizeFromTextSize(combo->GetTextExtent(combo->GetValue()).x);
+        room.has = combo->GetSize().x;
+        room.needs = size.x > 0 ? size.x : 0;
+    } else if (dynamic_cast<wxCheckBox*>(control)) {
+        room.has = control->GetSize().x;
+        room.needs = control->GetBestSize().x;
+    } else {
+        wxClientDC dc(control);
+        dc.SetFont(control->GetFont());
+        room.needs = dc.GetMultiLineTextExtent(control->GetLabel()).x;
+    }
+    return room;
+}
+
+// The part of the screen where a page's content can be seen: its client area, within the
+// notebook and within the frame's client area.
+wxRect VisibleArea(wxScrolledWindow* page, TessalFrame* frame) {
+    wxRect area(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+    area.Intersect(frame->m_pNotebook->GetScreenRect());
+    area.Intersect(wxRect(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize()));
+    return area;
+}
+
+// Where the control lies in the page's scrolled area.
+wxRect VirtualRect(wxScrolledWindow* page, wxWindow* control) {
+    wxPoint at;
+    for (wxWindow* w = control; w && w != page; w = w->GetParent()) at += w->GetPosition();
+    return wxRect(page->CalcUnscrolledPosition(at), control->GetSize());
+}
+
+std::string Describe(const std::string& what, wxWindow* control) {
+    wxString text = control->GetLabel();
+    if (auto* box = dynamic_cast<wxTextCtrl*>(control)) text = box->GetValue();
+    return what + " control " + std::to_string(control->GetId()) + " \"" + text.ToStdString() + "\"";
+}
+
+// Checks the notebook's current page: every value control is as wide as its text and lies
+// inside the page's scrolled area, which the page's visible area shows whole or can be
+// scrolled over; scrolled to its end, the page shows its last controls whole.
+void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
+    auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetCurrentPage());
+    ASSERT_NE(page, nullptr) << what << ": a page that cannot scroll";
+    page->Scroll(0, 0);
+    wxYield();
+    wxRect visible = VisibleArea(page, frame);
+    EXPECT_EQ(visible.GetSize(), page->GetClientSize()) << what << ": the page is cut by the notebook or the frame";
+    wxSize area = page->GetVirtualSize();
+    int rateX = 0, rateY = 0;
+    page->GetScrollPixelsPerUnit(&rateX, &rateY);
+    if (area.x > visible.width) {
+        EXPECT_GT(rateX, 0) << what << " is wider than the notebook and cannot scroll across";
+    }
+    if (area.y > visible.height) {
+        EXPECT_GT(rateY, 0) << what << " is taller than the notebook and cannot scroll down";
+    }
+
+    std::vector<wxWindow*> controls;
+    ValueControls(page, controls);
+    wxWindow* rightmost = nullptr;
+    wxWindow* lowest = nullptr;
+    int right = -1, bottom = -1;
+    for (wxWindow* control : controls) {
+        TextRoom room = RoomForText(control);
+        EXPECT_GE(room.has, room.needs) << Describe(what, control) << " is narrower than its text";
+        wxRect rect = VirtualRect(page, control);
+        EXPECT_TRUE(wxRect(area).Contains(rect))
+            << Describe(what, control) << " lies outside the page's area: " << rect.x << "," << rect.y << " "
+            << rect.width << "x" << rect.height << " in " << area.x << "x" << area.y;
+        EXPECT_LE(rect.width, visible.width) << Describe(what, control);
+        EXPECT_LE(rect.height, visible.height) << Describe(what, control);
+        if (rect.GetRight() > right) {
+            right = rect.GetRight();
+            rightmost = control;
+        }
+        if (rect.GetBottom() > bottom) {
+            bottom = rect.GetBottom();
+            lowest = control;
+        }
+    }
+    // Scrolled as far as it goes, the page shows the controls at its right and bottom ends.
+    page->Scroll(area.x, area.y);
+    wxYield();
+    for (wxWindow* control : {rightmost, lowest}) {
+        if (!control) continue;
+        EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
+            << Describe(what, control) << " cannot be scrolled into view";
+    }
+    page->Scroll(0, 0);
+}
+
+void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
+    const char* dir = std::getenv("QUILLON64_SHOT_DIR");
+    if (!dir || !*dir) return;
+    const char* only = std::getenv("QUILLON64_SHOT_FUNCTION");
+    std::string line = run.ListLine(index);
+    if (only && *only && line.rfind(only, 0) != 0) return;
+    std::string name = line.substr(0, 7);
+    for (char& c : name)
+        if (c == ':') c = '-';
+    std::string title = run.frame->m_pNotebook->GetPageText(tab).ToStdString();
+    for (char& c : title)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + ".png";
+    std::string command = "import -window root '" + path + "'";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
+}
+
+// An assistive tool as GTK's accessibility bridge serves it: it takes the notebook's pages as
+// accessible objects and, whenever one of them changes state, reads its name and its states.
+class AssistiveTool {
+public:
+    explicit AssistiveTool(wxWindow* notebook) : m_notebook(notebook) {}
+    // Takes every page of the notebook as it is now.
+    void Follow() {
+        using GetAccessible = void* (*)(void* widget);
+        using RefChild = void* (*)(void* accessible, int index);
+        using ChildCount = int (*)(void* accessible);
+        using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                          void* destroy, int flags);
+        static auto accessible = reinterpret_cast<GetAccessible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+        static auto refChild = reinterpret_cast<RefChild>(dlsym(RTLD_DEFAULT, "atk_object_ref_accessible_child"));
+        static auto count = reinterpret_cast<ChildCount>(dlsym(RTLD_DEFAULT, "atk_object_get_n_accessible_children"));
+        static auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        static auto unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        if (!accessible || !refChild || !count || !connect || !unref) return;
+        void* book = accessible(m_notebook->GetHandle());
+        for (int i = 0, n = count(book); i < n; ++i) {
+            void* page = refChild(book, i);
+            connect(page, "state-change", reinterpret_cast<void (*)()>(&OnStateChange), nullptr, nullptr, 0);
+            unref(page);
+        }
+    }
+
+private:
+    static void OnStateChange(void* page, const char* /*state*/, int /*set*/, void* /*data*/) {
+        static auto name = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_get_name"));
+        static auto states = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
+        static auto unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        if (name) name(page);
+        if (states && unref)
+            if (void* set = states(page)) unref(set);
+    }
+    wxWindow* m_notebook;
+};
+
+}  // namespace
+
+TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
+    TempDir state;
+    StderrCapture capture;
+    {
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        TessalFrame* frame = run.frame;
+        WaitUntilShownOnScreen(frame);
+        ASSERT_GT(run.Count(), 0);
+        AssistiveTool tool(frame->m_pNotebook);
+
+        // The list shows its lines whole, as far as the screen leaves room beside the header
+        // and capability pages (on the demo machine it does not for the longest line).
+        auto* splitter = static_cast<wxSplitterWindow*>(frame->m_pListBox->GetParent());
+        int pages = 0;
+        for (int number = kPageType0; number <= kPageExtended; ++number)
+            if (frame->Page(number)) pages = std::max(pages, frame->Page(number)->GetSizer()->GetMinSize().x);
+        int room = frame->GetClientSize().x - splitter->GetSashSize() - pages;
+        const int splitterBorders = 4;
+        EXPECT_GE(frame->m_pListBox->GetSize().x + splitterBorders, std::min(frame->m_pListBox->GetBestSize().x, room));
+        EXPECT_GE(frame->m_pListBox->GetSize().x, 130);
+
+        for (int index = 0; index < run.Count(); ++index) {
+            run.Select(index);
+            Settle();
+            tool.Follow();
+            std::string function = run.ListLine(index);
+            for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
+                frame->m_pNotebook->SetSelection(tab);
+                Settle(2);
+                std::string what = function.substr(0, 7) + " \"" + frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"";
+                CheckCurrentPage(frame, what);
+                MaybeScreenshot(run, index, tab);
+                // The header and capability pages show whole at the opening size.
+                for (int number = kPageType0; number <= kPageExtended; ++number)
+                    if (frame->m_pNotebook->GetCurrentPage() == frame->Page(number)) {
+                        wxWindow* page = frame->Page(number);
+                        wxSize needed = page->GetSizer()->GetMinSize();
+                        EXPECT_GE(page->GetClientSize().x, needed.x) << what << " needs scrolling across";
+                        EXPECT_GE(page->GetClientSize().y, needed.y) << what << " needs scrolling down";
+                    }
+            }
+        }
+        // A rescan brings the logo back.
+        run.Menu(ID_MENU_RESCAN);
+        Settle();
+    }
+    Settle();
+    std::vector<std::string> complaints = GtkComplaints(capture.Stop());
+    EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
+}
+
+TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
+    TempDir state;
+    StderrCapture capture;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    TessalFrame* frame = run.frame;
+    WaitUntilShownOnScreen(frame);
+    wxRect screen = wxDisplay(0u).GetClientArea();
+    wxSize opening = frame->GetSize();
+    EXPECT_LE(opening.x, screen.width);
+    EXPECT_LE(opening.y, screen.height);
+    EXPECT_GE(opening.x, 830);
+    EXPECT_GE(opening.y, 550);
+
+    run.Select("10:00:0");
+    Settle();
+    wxSize notebook = frame->m_pNotebook->GetSize();
+    wxSize page = frame->m_pNotebook->GetCurrentPage()->GetSize();
+    int list = frame->m_pListBox->GetSize().x;
+
+    // Smaller: the notebook gives up what the frame loses, the list keeps its width, and the
+    // page scrolls.
+    frame->SetSize(wxSize(opening.x - 200, opening.y - 150));
+    Settle(10);
+    EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook - wxSize(200, 150));
+    EXPECT_EQ(frame->m_pListBox->GetSize().x, list);
+    EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page - wxSize(200, 150));
+    CheckCurrentPage(frame, "the shrunk window");
+
+    // And back: the notebook grows again.
+    frame->SetSize(opening);
+    Settle(10);
+    EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook);
+    EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page);
+
+    // Given less room than the pages' sizes, GTK has nothing to complain about.
+    std::vector<std::string> complaints = GtkComplaints(capture.Stop());
+    EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
+}
+
+TEST(WindowLayout, TheUartEepromPageCanBeSeenUnderItsSwitch) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    WaitUntilShownOnScreen(run.frame);
+    for (int index = 0; index < run.Count(); ++index) {
+        if (run.ListLine(index).find("SU-68") == std::string::npos) continue;
+        run.Select(index);
+        Settle();
+        for (size_t tab = 0; tab < run.frame->m_pNotebook->GetPageCount(); ++tab) {
+            run.frame->m_pNotebook->SetSelection(tab);
+            Settle();
+            CheckCurrentPage(run.frame, run.ListLine(index).substr(0, 7) + " \"" +
+                                            run.frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"");
+            MaybeScreenshot(run, index, tab);
+        }
+    }
+}
