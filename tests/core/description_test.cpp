@@ -144,6 +144,40 @@ TEST(Description, BuildsRegistersWithTheirWriteMasks) {
     EXPECT_EQ(m->ConfigRead(at, 0x19, 1), 0x05u);
 }
 
+TEST(Description, TheDemoMachineHoldsTheOptionalRegistersThePagesCanShow) {
+    // MSI with per-vector masking on the other vendor's 0x8606 functions, and a downstream
+    // port whose ACS capability has the Egress Control Vector (capability bit 5).
+    testsupport::TempDir state;
+    std::ifstream in(std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto m = machine::ParseSimMachine(text.str(), "demo.json", state.Path(), &error,
+                                      std::string(QUILLON64_SOURCE_DIR) + "/machines");
+    ASSERT_TRUE(m) << error;
+    auto classic = [&](const machine::Bdf& at, uint8_t id) -> uint32_t {
+        for (uint32_t p = m->ConfigRead(at, 0x34, 1), n = 0; p && n < 48; p = m->ConfigRead(at, p + 1, 1), ++n)
+            if (m->ConfigRead(at, p, 1) == id) return p;
+        return 0;
+    };
+    int perVectorMasks = 0, egressVectors = 0;
+    for (const auto& f : m->Functions()) {
+        const machine::Bdf at = f->bdf;
+        if (m->ConfigRead(at, 0x00, 4) == 0x860610B5u) {
+            uint32_t msi = classic(at, 0x05);
+            ASSERT_NE(msi, 0u) << machine::ToString(at);
+            EXPECT_TRUE(m->ConfigRead(at, msi + 2, 2) & 0x0100) << machine::ToString(at) << " has no per-vector masking";
+            ++perVectorMasks;
+        }
+        uint32_t pcie = classic(at, 0x10);
+        if (!pcie || ((m->ConfigRead(at, pcie + 2, 2) >> 4) & 0xF) != 6 || f->cfgSize < 4096) continue;  // downstream ports
+        for (uint32_t h = 0x100, n = 0; h && n < 960; h = m->ConfigRead(at, h, 4) >> 20, ++n)
+            if (m->ConfigRead(at, h, 2) == 0x000D && (m->ConfigRead(at, h + 4, 2) & 0x0020)) ++egressVectors;
+    }
+    EXPECT_EQ(perVectorMasks, 2);
+    EXPECT_GE(egressVectors, 1);
+}
+
 TEST(Description, TheProgramStopsOnABadDescription) {
     if (access(QUILLON64_BINARY_DIR "/quillon64", X_OK) != 0) GTEST_SKIP() << "the program is not built here";
     testsupport::TempDir dir;
