@@ -178,6 +178,23 @@ TEST_F(ScanTest, TwoBridgesClaimingOneBusGiveTheFirstAPath) {
                                         "01:00:0  Corvane SU-68 8 Port PCI Express UART Device"}));
 }
 
+TEST_F(ScanTest, ALongChainOfMakerBridgesIsClimbedWholeAndListedOnce) {
+    // 30 maker bridges chained one below the other under a root port: every climb passes the
+    // bridges above it again, each bridge is listed once, and the scan ends normally.
+    std::string json = R"({"functions": [)";
+    for (int bus = 0; bus < 30; ++bus) {
+        char entry[256];
+        std::snprintf(entry, sizeof entry,
+                      R"(%s{"at": "%02x:00.0", "vendor": "0x1C3A", "device": "0x5C21", "class": "0x060400", "secondary_bus": %d, "subordinate_bus": 40})",
+                      bus ? "," : "", bus + 1, bus + 2);
+        json += entry;
+    }
+    json += R"(, {"at": "00:1c.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": 1, "subordinate_bus": 40}]})";
+    std::vector<std::string> lines = Scan(json);
+    EXPECT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines.front(), "00:1C:0  8086.A338  Unknown Device");
+}
+
 TEST_F(ScanTest, EveryBridgeOnAPathIsListedHoweverManyThereAre) {
     // 26 root ports of another vendor, each with a maker UART below it, and a chain of six
     // other-vendor switches with a maker UART at its foot: 32 bridges lead to maker
