@@ -292,7 +292,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
             if (busy == 1) {
                 // Verify: read the word back at the address still in the data register.
                 if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return 0;
-                DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack >> 16));
+                DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack));
                 if ((readBack >> 16) == word) break;
                 if (attempt == 10) {
                     DebugLine("write 10 times, give up!");

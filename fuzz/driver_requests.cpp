@@ -1,10 +1,13 @@
 // Sends the KVRPCI driver requests built from the fuzzer's bytes: a request code, input and
 // output lengths, and a buffer whose length fields may lie. The buffers are exactly as long
 // as the lengths claim, so a read or write outside them is caught by AddressSanitizer.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "hw/driver.h"
 #include "machine/sim_machine.h"
@@ -21,10 +24,18 @@ struct Setup {
         f.SetDword(0, 0x4E731C3A);
         f.rwMask.fill(0xFF);
         SimBarTo(f);
-        char root[] = "/tmp/quillon64-fuzz-XXXXXX";
-        platform::Configure(m, mkdtemp(root));
+        // The platform's system folder, removed again when the run ends.
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillon64-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        root = pattern;
+        platform::Configure(m, root);
         g_pDriver = new CDriver("KVRPCI");
     }
+    ~Setup() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::string root;
     static void SimBarTo(machine::SimFunction& f) {
         machine::SimBar bar;
         bar.size = 0x1000;
@@ -47,12 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool sameBuffer = data[5] & 1;
     data += 6;
     size -= 6;
-    std::vector<uint8_t> in(inSize), out(outSize);
-    std::memcpy(in.data(), data, std::min(size, inSize));
-    // Exact-size heap blocks, so that AddressSanitizer sees every byte beyond them.
-    std::unique_ptr<uint8_t[]> inBlock(new uint8_t[inSize ? inSize : 1]);
-    std::unique_ptr<uint8_t[]> outBlock(new uint8_t[outSize ? outSize : 1]);
-    std::memcpy(inBlock.get(), in.data(), inSize);
+    // Exact-size heap blocks, so that AddressSanitizer sees every byte beyond them; the input
+    // is the fuzzer's bytes, then zeros. (A zero length gets a one-byte block, and no copy.)
+    std::unique_ptr<uint8_t[]> inBlock(new uint8_t[inSize ? inSize : 1]());
+    std::unique_ptr<uint8_t[]> outBlock(new uint8_t[outSize ? outSize : 1]());
+    if (size_t given = std::min(size, inSize)) std::memcpy(inBlock.get(), data, given);
     DWORD returned = 0;
     if (sameBuffer) {
         size_t both = std::min(inSize, outSize);

@@ -1,5 +1,6 @@
 // Device records and the bus scan: which PCI functions the program lists.
 #include <cstring>
+#include <set>
 
 #include "hw/catalogue.h"
 #include "hw/cfgaccess.h"
@@ -43,7 +44,6 @@ namespace {
 
 constexpr uint16_t kMakerVendor = 0x1C3A;
 constexpr uint32_t kOtherVendorPart = 0x860610B5u;  // dword 0x00 of the other vendor's 0x8606
-constexpr int kPathEntries = 20;
 
 // Device ids with a 4096-byte configuration space, whatever the vendor.
 constexpr uint16_t kFourKilobyteIds[] = {0x4E84, 0x4E85, 0x4E86, 0x4E81, 0x4F81, 0x4E80, 0x8606, 0x4E95, 0x4E96,
@@ -51,6 +51,23 @@ constexpr uint16_t kFourKilobyteIds[] = {0x4E84, 0x4E85, 0x4E86, 0x4E81, 0x4F81,
 
 struct PathEntry {
     uint32_t bus, device, function;
+};
+
+// The bridges on the way from the maker's functions to bus 0. Only membership matters to the
+// list, so each bridge is kept once, and the store has no fixed size: a machine with many
+// switches keeps every bridge that leads to a listed maker function.
+class PathStore {
+public:
+    void Add(const PathEntry& entry) { m_keys.insert(Key(entry.bus, entry.device, entry.function)); }
+    bool Contains(uint32_t bus, uint32_t device, uint32_t function) const {
+        return m_keys.count(Key(bus, device, function)) != 0;
+    }
+
+private:
+    static uint32_t Key(uint32_t bus, uint32_t device, uint32_t function) {
+        return (bus << 8) | (device << 3) | function;
+    }
+    std::set<uint32_t> m_keys;
 };
 
 bool ReadDword(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t* value) {
@@ -80,15 +97,8 @@ bool FindBridgeAbove(uint64_t base, uint32_t target, PathEntry* found) {
     return false;
 }
 
-bool InPath(const PathEntry* path, int count, uint32_t bus, uint32_t device, uint32_t function) {
-    for (int i = 0; i < count; ++i)
-        if (path[i].bus == bus && path[i].device == device && path[i].function == function) return true;
-    return false;
-}
-
 // Pass 1: the bridges on the way from the maker's functions up to bus 0.
-int FindPaths(uint64_t base, PathEntry* path) {
-    int count = 0;
+void FindPaths(uint64_t base, PathStore* path) {
     for (uint32_t bus = 0; bus < 256; ++bus) {
         bool climbed = false;
         for (uint32_t device = 0; device < 32 && !climbed; ++device)
@@ -105,19 +115,14 @@ int FindPaths(uint64_t base, PathEntry* path) {
                 uint32_t target = bus;
                 for (;;) {
                     PathEntry bridge;
-                    if (!FindBridgeAbove(base, target, &bridge)) return count;  // no way up: pass 1 ends
-                    if (!InPath(path, count, bridge.bus, bridge.device, bridge.function)) {
-                        // The table is full: nothing more could be recorded, so pass 1 ends.
-                        if (count == kPathEntries) return count;
-                        path[count++] = bridge;
-                    }
+                    if (!FindBridgeAbove(base, target, &bridge)) return;  // no way up: pass 1 ends
+                    path->Add(bridge);
                     if (bridge.bus == 0) break;
                     target = bridge.bus;
                 }
                 climbed = true;
             }
     }
-    return count;
 }
 
 bool IsMakerRecord(const DeviceRecord& record) {
@@ -128,8 +133,8 @@ bool IsMakerRecord(const DeviceRecord& record) {
 
 int ScanDevices(uint64_t base) {
     g_arrDevices.DoEmpty();
-    PathEntry path[kPathEntries];
-    int pathCount = FindPaths(base, path);
+    PathStore path;
+    FindPaths(base, &path);
 
     int count = 0;
     for (uint32_t bus = 0; bus < 256; ++bus) {
@@ -148,7 +153,7 @@ int ScanDevices(uint64_t base) {
                 uint32_t id;
                 if (!Present(base, bus, device, function, &id)) continue;
                 bool listed = (id & 0xFFFF) == kMakerVendor || id == kOtherVendorPart || g_blAll || belowListedPart ||
-                              InPath(path, pathCount, bus, device, function);
+                              path.Contains(bus, device, function);
                 if (!listed) continue;
                 if (id == 0x3A441C3Au || id == 0x3A431C3Au) g_blNewGen3 = true;
 

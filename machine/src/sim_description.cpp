@@ -1,6 +1,8 @@
 // Reads a simulated machine's description (JSON) and builds the machine: its memory, ECAM
 // window and ACPI tables, and each function's configuration header, capabilities, extended
 // capabilities, BARs and write masks. docs/machines.md describes the format.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -53,9 +55,16 @@ uint64_t Number(const json& value, const std::string& where, uint64_t max) {
             else if (base == 16 && *p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
             else if (base == 16 && *p >= 'A' && *p <= 'F') digit = *p - 'A' + 10;
             else Fail(where, "\"" + text + "\" is not a number");
-            if (result > (UINT64_MAX - uint64_t(digit)) / uint64_t(base)) Fail(where, "\"" + text + "\" is too large");
+            if (result > (UINT64_MAX - uint64_t(digit)) / uint64_t(base))
+                Fail(where, "\"" + text + "\" is too large for 64 bits");
             result = result * uint64_t(base) + uint64_t(digit);
         }
+    } else if (value.is_number_float()) {
+        // JSON numbers beyond 64 bits are read as floating point.
+        double number = value.get<double>();
+        if (number >= 18446744073709551616.0) Fail(where, "is too large for 64 bits");
+        if (number < 0) Fail(where, "must not be negative");
+        Fail(where, "must be a whole number");
     } else {
         Fail(where, "must be a number or a text such as \"0x1C3A\"");
     }
@@ -70,6 +79,12 @@ uint64_t Number(const json& value, const std::string& where, uint64_t max) {
 bool Boolean(const json& value, const std::string& where) {
     if (!value.is_boolean()) Fail(where, "must be true or false");
     return value.get<bool>();
+}
+
+// A value that must be a text, with the key path named when it is not.
+std::string Text(const json& value, const std::string& where, const char* example) {
+    if (!value.is_string()) Fail(where, std::string("must be a text such as \"") + example + "\"");
+    return value.get<std::string>();
 }
 
 std::vector<uint8_t> HexBytes(const json& value, const std::string& where) {
@@ -115,23 +130,29 @@ struct Params {
 };
 
 Bdf ParseBdf(const json& value, const std::string& where) {
-    if (!value.is_string()) Fail(where, "must be a text \"bus:device.function\" such as \"02:00.0\"");
-    unsigned bus, device, function;
-    char tail;
-    const std::string text = value.get<std::string>();
-    if (std::sscanf(text.c_str(), "%x:%x.%x%c", &bus, &device, &function, &tail) != 3 || bus > 0xFF ||
-        device > 0x1F || function > 7)
+    const std::string text = Text(value, where, "02:00.0");
+    Bdf bdf;
+    if (!FromString(text, &bdf))
         Fail(where, "\"" + text + "\" is not \"bus:device.function\" (bus 00-ff, device 00-1f, function 0-7)");
-    return Bdf{uint8_t(bus), uint8_t(device), uint8_t(function)};
+    return bdf;
 }
 
-// Writes into a function's configuration space together with the write masks.
+// Writes into a function's configuration space together with the write masks. A measuring
+// builder writes nothing and only notes how far the writes would reach, so that a
+// capability's whole extent is known before any of its bytes is placed.
 class ConfigBuilder {
 public:
-    explicit ConfigBuilder(SimFunction& function) : f(function) {}
+    enum class Mode { Write, Measure };
+    explicit ConfigBuilder(SimFunction& function, Mode mode = Mode::Write) : f(function), m_mode(mode) {}
 
     // Writes `width` bytes (up to 8) of value with their masks; masks cover at most a dword.
     void Put(uint32_t offset, uint64_t value, int width, uint32_t rw = 0, uint32_t w1c = 0) {
+        m_end = std::max<uint64_t>(m_end, uint64_t(offset) + uint64_t(width));
+        if (m_mode == Mode::Measure) return;
+        // Every caller checks its extent first; this keeps a missed check from writing
+        // outside the configuration space.
+        if (uint64_t(offset) + uint64_t(width) > f.config.size())
+            throw DescriptionError{"", "a register at 0x" + Hex(offset) + " lies outside the configuration space"};
         for (int i = 0; i < width; ++i) {
             f.config[offset + i] = uint8_t(value >> (8 * i));
             f.rwMask[offset + i] = i < 4 ? uint8_t(rw >> (8 * i)) : 0;
@@ -140,10 +161,21 @@ public:
     }
     uint32_t Get(uint32_t offset, int width) const {
         uint32_t value = 0;
-        for (int i = 0; i < width; ++i) value |= uint32_t(f.config[offset + i]) << (8 * i);
+        for (int i = 0; i < width && offset + i < f.config.size(); ++i) value |= uint32_t(f.config[offset + i]) << (8 * i);
         return value;
     }
+    // The end of the furthest write (measured or made) so far.
+    uint64_t End() const { return m_end; }
+    static std::string Hex(uint64_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+        return text;
+    }
     SimFunction& f;
+
+private:
+    Mode m_mode;
+    uint64_t m_end = 0;
 };
 
 struct CapabilitySpec {
@@ -198,7 +230,8 @@ uint32_t BuildCapability(ConfigBuilder& b, const json& cap, const std::string& w
         static const std::pair<const char*, uint8_t> kTypes[] = {
             {"endpoint", 0}, {"legacy_endpoint", 1}, {"root_port", 4}, {"upstream", 5},
             {"downstream", 6}, {"pcie_to_pci", 7}, {"pci_to_pcie", 8}, {"rc_endpoint", 9}};
-        std::string portType = cap.contains("port_type") ? cap.at("port_type").get<std::string>() : "endpoint";
+        std::string portType =
+            cap.contains("port_type") ? Text(cap.at("port_type"), Join(where, "port_type"), "downstream") : "endpoint";
         int code = -1;
         for (auto& [name, value] : kTypes)
             if (portType == name) code = value;
@@ -415,6 +448,22 @@ uint32_t BuildExtended(ConfigBuilder& b, const json& cap, const std::string& whe
          "\" is not one of aer, vc, dsn, power_budget, acs, multicast, ltr, l1pm");
 }
 
+// Builds one capability at `at` only when all of it, tables included, lies below `limit`:
+// a first pass measures how far it reaches (and checks its parameters), the second writes.
+// Returns the capability's size.
+template <typename Build>
+uint32_t Place(ConfigBuilder& b, uint32_t at, uint32_t limit, const std::string& where, const char* space,
+               Build build) {
+    ConfigBuilder measure(b.f, ConfigBuilder::Mode::Measure);
+    uint64_t size = build(measure);
+    uint64_t end = std::max<uint64_t>(uint64_t(at) + size, measure.End());
+    if (end > limit)
+        Fail(where, "runs past the end of " + std::string(space) + ": it takes 0x" + ConfigBuilder::Hex(end - at) +
+                        " bytes from 0x" + ConfigBuilder::Hex(at));
+    build(b);
+    return uint32_t(size);
+}
+
 void BuildBars(SimFunction& f, ConfigBuilder& b, const json& bars, const std::string& where, bool bridge) {
     if (!bars.is_array()) Fail(where, "must be a list");
     int maxBars = bridge ? 2 : 6;
@@ -426,7 +475,7 @@ void BuildBars(SimFunction& f, ConfigBuilder& b, const json& bars, const std::st
         if (!bar.contains("size")) Fail(w, "needs a size");
         SimBar sim;
         sim.index = int(bar.contains("index") ? Number(bar.at("index"), Join(w, "index"), 5) : i);
-        std::string type = bar.contains("type") ? bar.at("type").get<std::string>() : "mem32";
+        std::string type = bar.contains("type") ? Text(bar.at("type"), Join(w, "type"), "mem32") : "mem32";
         if (type != "mem32" && type != "mem64" && type != "io")
             Fail(Join(w, "type"), "\"" + type + "\" is not one of mem32, mem64, io");
         sim.io = type == "io";
@@ -541,8 +590,9 @@ void BuildFunction(SimMachine& m, const json& fn, const std::string& where, std:
                 Fail(cw, "must be an object with a \"type\"");
             uint32_t at = caps[i].contains("at") ? uint32_t(Number(caps[i].at("at"), Join(cw, "at"), 0xFC)) : next;
             if (at < 0x40 || (at & 3)) Fail(Join(cw, "at"), "a capability lies at a multiple of 4 from 0x40 to 0xFC");
-            uint32_t size = BuildCapability(b, caps[i], cw, at, &pcieType);
-            if (at + size > 0x100) Fail(cw, "runs past the end of the 256-byte header");
+            uint32_t size = Place(b, at, 0x100, cw, "the 256-byte header", [&](ConfigBuilder& builder) {
+                return BuildCapability(builder, caps[i], cw, at, &pcieType);
+            });
             if (caps[i].at("type") == "pcie") hasPcie = true;
             b.Put(previous == 0x34 ? 0x34 : previous + 1, at, 1);
             previous = at;
@@ -568,8 +618,9 @@ void BuildFunction(SimMachine& m, const json& fn, const std::string& where, std:
             uint32_t at = caps[i].contains("at") ? uint32_t(Number(caps[i].at("at"), Join(cw, "at"), 0xFFC)) : next;
             if (at < 0x100 || (at & 3)) Fail(Join(cw, "at"), "an extended capability lies at a multiple of 4 from 0x100 on");
             if (i == 0 && at != 0x100) Fail(Join(cw, "at"), "the first extended capability lies at 0x100");
-            uint32_t size = BuildExtended(b, caps[i], cw, at, pcieType);
-            if (at + size > 0x1000) Fail(cw, "runs past the end of the configuration space");
+            uint32_t size = Place(b, at, 0x1000, cw, "the configuration space", [&](ConfigBuilder& builder) {
+                return BuildExtended(builder, caps[i], cw, at, pcieType);
+            });
             if (i > 0) b.Put(previous, (b.Get(previous, 4) & 0x000FFFFF) | (at << 20), 4);
             previous = at;
             next = Align4(at + size);
@@ -619,8 +670,7 @@ void BuildFunction(SimMachine& m, const json& fn, const std::string& where, std:
 void BuildMachine(SimMachine& m, const json& root) {
     OnlyKeys(root, "", {"name", "comment", "administrator", "memory_top", "ecam_base", "acpi", "functions"});
     if (root.contains("name")) {
-        if (!root.at("name").is_string()) Fail("name", "must be a text");
-        m.SetName(root.at("name").get<std::string>());
+        m.SetName(Text(root.at("name"), "name", "Demo PC"));
     }
     if (root.contains("administrator")) m.SetAdministrator(Boolean(root.at("administrator"), "administrator"));
     if (root.contains("memory_top")) m.SetMemoryTop(Number(root.at("memory_top"), "memory_top", 1ull << 46));
@@ -696,6 +746,11 @@ std::shared_ptr<SimMachine> ParseSimMachine(const std::string& text, const std::
 }
 
 std::shared_ptr<SimMachine> LoadSimMachine(const std::string& path, std::string* error) {
+    std::error_code directoryError;
+    if (std::filesystem::is_directory(path, directoryError)) {
+        *error = path + ": is a directory, not a machine description";
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot be read (" + std::strerror(errno) + ")";

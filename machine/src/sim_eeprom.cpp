@@ -450,10 +450,11 @@ struct EntryError {
 std::string Join(const std::string& path, const std::string& key) { return path + "." + key; }
 
 int64_t Integer(const nlohmann::json& value, const std::string& where, int64_t min, int64_t max) {
+    const std::string range = "must lie between " + std::to_string(min) + " and " + std::to_string(max);
     int64_t result = 0;
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
-            Fail(where, "is too large");
+            Fail(where, range);
         result = value.get<int64_t>();
     } else if (value.is_string()) {
         const std::string text = value.get<std::string>();
@@ -461,14 +462,19 @@ int64_t Integer(const nlohmann::json& value, const std::string& where, int64_t m
         char* end = nullptr;
         bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
         long long parsed = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
-        if (text.empty() || *end != 0 || errno == ERANGE || (hex && text.size() == 2) || std::isspace(static_cast<unsigned char>(text[0])))
+        if (text.empty() || *end != 0 || (hex && text.size() == 2) || std::isspace(static_cast<unsigned char>(text[0])))
             Fail(where, "\"" + text + "\" is not a number");
+        if (errno == ERANGE) Fail(where, range);
         result = parsed;
+    } else if (value.is_number_float()) {
+        // JSON numbers beyond 64 bits are read as floating point.
+        double number = value.get<double>();
+        if (number >= 18446744073709551616.0 || number <= -18446744073709551616.0) Fail(where, "is too large for 64 bits");
+        Fail(where, "must be a whole number");
     } else {
         Fail(where, "must be a number");
     }
-    if (result < min || result > max)
-        Fail(where, "must lie between " + std::to_string(min) + " and " + std::to_string(max));
+    if (result < min || result > max) Fail(where, range);
     return result;
 }
 
@@ -484,13 +490,10 @@ std::string Text(const nlohmann::json& value, const std::string& where) {
 
 Bdf FunctionAt(const nlohmann::json& value, const std::string& where) {
     if (!value.is_string()) Fail(where, "must be a text \"bus:device.function\"");
-    unsigned bus, device, function;
-    char tail;
     const std::string text = value.get<std::string>();
-    if (std::sscanf(text.c_str(), "%x:%x.%x%c", &bus, &device, &function, &tail) != 3 || bus > 0xFF || device > 0x1F ||
-        function > 7)
-        Fail(where, "\"" + text + "\" is not \"bus:device.function\"");
-    return Bdf{uint8_t(bus), uint8_t(device), uint8_t(function)};
+    Bdf bdf;
+    if (!FromString(text, &bdf)) Fail(where, "\"" + text + "\" is not \"bus:device.function\"");
+    return bdf;
 }
 
 std::string Resolve(const std::string& name, const std::string& folder) {

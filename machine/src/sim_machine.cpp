@@ -1,7 +1,8 @@
 #include "machine/sim_machine.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace machine {
@@ -21,6 +22,27 @@ std::string ToString(const Bdf& bdf) {
     char text[16];
     std::snprintf(text, sizeof text, "%02x:%02x.%u", bdf.bus, bdf.device, bdf.function);
     return text;
+}
+
+bool FromString(const std::string& text, Bdf* bdf) {
+    const char* p = text.c_str();
+    // One hexadecimal number up to max, ended by `end` (the text's end for '\0').
+    auto field = [&p](char end, unsigned max, unsigned* value) {
+        *value = 0;
+        const char* start = p;
+        for (; std::isxdigit(static_cast<unsigned char>(*p)); ++p) {
+            unsigned digit = std::isdigit(static_cast<unsigned char>(*p)) ? unsigned(*p - '0') : unsigned((*p | 0x20) - 'a' + 10);
+            *value = *value * 16 + digit;
+            if (*value > max) return false;
+        }
+        if (p == start || *p != end) return false;
+        if (end) ++p;
+        return true;
+    };
+    unsigned bus, device, function;
+    if (!field(':', 0xFF, &bus) || !field('.', 0x1F, &device) || !field('\0', 7, &function)) return false;
+    *bdf = Bdf{uint8_t(bus), uint8_t(device), uint8_t(function)};
+    return true;
 }
 
 uint32_t SimFunction::Dword(uint32_t offset) const {

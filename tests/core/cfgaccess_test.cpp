@@ -57,6 +57,22 @@ TEST_F(CfgAccessTest, ReadsUseThePortsBelow0x100AndTheWindowAbove) {
     }
 }
 
+TEST_F(CfgAccessTest, AccessesTakeTheTimeTheMachinesDescriptionGives) {
+    // A read through the ports is two port accesses (address and data) of 250 ns each; a
+    // read through the window is one memory access of 125 ns.
+    struct Case {
+        uint32_t offset;
+        uint64_t ns;
+    } cases[] = {{0x00, 2 * machine::SimMachine::kAccessNs}, {0x100, machine::SimMachine::kAccessNs / 2}};
+    EXPECT_EQ(machine::SimMachine::kAccessNs, 250u);
+    for (const auto& c : cases) {
+        uint32_t value = 0;
+        uint64_t start = env.Machine().NowNs();
+        ASSERT_EQ(cfg_read(kBase, 2, 1, 0, c.offset, 4, &value), 4u);
+        EXPECT_EQ(env.Machine().NowNs() - start, c.ns) << std::hex << c.offset;
+    }
+}
+
 TEST_F(CfgAccessTest, WritesUseTheWindowWheneverABaseIsKnown) {
     uint16_t command = 0x0007;
     env.Machine().ClearLog();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "machine/sim_machine.h"
 #include "support/sim_environment.h"
@@ -46,6 +47,23 @@ TEST(Description, MistakesAreNamedWithTheirPlace) {
          "bad.json: functions[0].config.0xFFE: runs past the end"},
         {"", "bad.json: line 1, column 1: not valid JSON"},
         {"[1, 2]", "bad.json: must be an object"},
+        // Wrong types name their key path.
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "bars": [{"size": 16, "type": 3}]}]})",
+         "bad.json: functions[0].bars[0].type: must be a text"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "capabilities": [{"type": "pcie", "port_type": 6}]}]})",
+         "bad.json: functions[0].capabilities[0].port_type: must be a text"},
+        {R"({"name": 7, "functions": []})", "bad.json: name: must be a text"},
+        {R"({"functions": [{"at": 2, "vendor": 1, "device": 2}]})", "bad.json: functions[0].at: must be a text"},
+        // Numbers beyond 64 bits say so; a bus number that only fits after being cut is refused.
+        {R"({"functions": [{"at": "00:00.0", "vendor": 18446744073709551616, "device": 2}]})",
+         "bad.json: functions[0].vendor: is too large for 64 bits"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": "0x10000000000000000", "device": 2}]})",
+         "bad.json: functions[0].vendor: \"0x10000000000000000\" is too large for 64 bits"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1.5, "device": 2}]})", "bad.json: functions[0].vendor: must be a whole number"},
+        {R"({"functions": [{"at": "100000002:00.0", "vendor": 1, "device": 2}]})", "bad.json: functions[0].at: \"100000002:00.0\" is not"},
+        {R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "capabilities": [{"type": "pcie"}],
+             "extended_capabilities": [{"type": "dsn", "serial": 1e300}]}]})",
+         "bad.json: functions[0].extended_capabilities[0].serial: is too large for 64 bits"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.text);
@@ -53,10 +71,55 @@ TEST(Description, MistakesAreNamedWithTheirPlace) {
     }
 }
 
+TEST(Description, CapabilitiesMustLieWhollyInsideTheirSpace) {
+    // Every capability's whole extent, tables included, is checked before anything is
+    // written: the last ones that fit build, one more dword does not.
+    const char* pcie = R"({"type": "pcie"})";
+    struct Case {
+        std::string capabilities, extended;
+        const char* message;  // null: the machine builds
+    } cases[] = {
+        {R"({"type": "pcie", "at": "0xC4"})", "", nullptr},
+        {R"({"type": "pcie", "at": "0xC8"})", "", "functions[0].capabilities[0]: runs past the end of the 256-byte header"},
+        {R"({"type": "msi", "per_vector_mask": true, "at": "0xE8"})", "", nullptr},
+        {R"({"type": "msi", "per_vector_mask": true, "at": "0xEC"})", "",
+         "functions[0].capabilities[0]: runs past the end of the 256-byte header"},
+        {pcie, R"({"type": "dsn"}, {"type": "aer", "at": "0xFD4"})", nullptr},
+        {pcie, R"({"type": "dsn"}, {"type": "aer", "at": "0xFFC"})",
+         "functions[0].extended_capabilities[1]: runs past the end of the configuration space"},
+        {pcie, R"({"type": "dsn"}, {"type": "dsn", "at": "0xFFC"})",
+         "functions[0].extended_capabilities[1]: runs past the end of the configuration space"},
+        {pcie, R"({"type": "dsn"}, {"type": "vc", "at": "0xFE4"})", nullptr},
+        {pcie, R"({"type": "dsn"}, {"type": "vc", "at": "0xFC0", "port_arbitration_table": true})",
+         "functions[0].extended_capabilities[1]: runs past the end of the configuration space: it takes 0x60 bytes from 0xFC0"},
+        {pcie, R"({"type": "dsn"}, {"type": "vc", "at": "0xF80", "extended_vc_count": 1, "port_arbitration_table": true})", nullptr},
+        {pcie, R"({"type": "dsn"}, {"type": "vc", "at": "0xF84", "extended_vc_count": 1, "port_arbitration_table": true})",
+         "functions[0].extended_capabilities[1]: runs past the end of the configuration space: it takes 0x80 bytes from 0xF84"},
+        {pcie, R"({"type": "dsn"}, {"type": "vc", "at": "0xFF0", "vc_arbitration_table": true})",
+         "functions[0].extended_capabilities[1]: runs past the end of the configuration space"},
+    };
+    for (const Case& c : cases) {
+        std::string text = R"({"functions": [{"at": "00:00.0", "vendor": 1, "device": 2, "capabilities": [)" + c.capabilities +
+                           R"(], "extended_capabilities": [)" + c.extended + "]}]}";
+        SCOPED_TRACE(text);
+        std::string error;
+        auto m = machine::ParseSimMachine(text, "bad.json", "/nonexistent", &error);
+        if (!c.message) {
+            EXPECT_TRUE(m) << error;
+            continue;
+        }
+        EXPECT_FALSE(m);
+        EXPECT_EQ(error.rfind(std::string("bad.json: ") + c.message, 0), 0u) << error;
+    }
+}
+
 TEST(Description, AnUnreadableFileIsNamed) {
     std::string error;
     EXPECT_FALSE(machine::LoadSimMachine("/nonexistent/demo.json", &error));
     EXPECT_EQ(error.rfind("/nonexistent/demo.json: cannot be read", 0), 0u) << error;
+    testsupport::TempDir dir;
+    EXPECT_FALSE(machine::LoadSimMachine(dir.Path(), &error));
+    EXPECT_EQ(error, dir.Path() + ": is a directory, not a machine description");
 }
 
 TEST(Description, BuildsRegistersWithTheirWriteMasks) {
@@ -81,23 +144,72 @@ TEST(Description, BuildsRegistersWithTheirWriteMasks) {
     EXPECT_EQ(m->ConfigRead(at, 0x19, 1), 0x05u);
 }
 
+TEST(Description, TheDemoMachineHoldsTheOptionalRegistersThePagesCanShow) {
+    // MSI with per-vector masking on the other vendor's 0x8606 functions, and a downstream
+    // port whose ACS capability has the Egress Control Vector (capability bit 5).
+    testsupport::TempDir state;
+    std::ifstream in(std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto m = machine::ParseSimMachine(text.str(), "demo.json", state.Path(), &error,
+                                      std::string(QUILLON64_SOURCE_DIR) + "/machines");
+    ASSERT_TRUE(m) << error;
+    auto classic = [&](const machine::Bdf& at, uint8_t id) -> uint32_t {
+        for (uint32_t p = m->ConfigRead(at, 0x34, 1), n = 0; p && n < 48; p = m->ConfigRead(at, p + 1, 1), ++n)
+            if (m->ConfigRead(at, p, 1) == id) return p;
+        return 0;
+    };
+    int perVectorMasks = 0, egressVectors = 0;
+    for (const auto& f : m->Functions()) {
+        const machine::Bdf at = f->bdf;
+        if (m->ConfigRead(at, 0x00, 4) == 0x860610B5u) {
+            uint32_t msi = classic(at, 0x05);
+            ASSERT_NE(msi, 0u) << machine::ToString(at);
+            EXPECT_TRUE(m->ConfigRead(at, msi + 2, 2) & 0x0100) << machine::ToString(at) << " has no per-vector masking";
+            ++perVectorMasks;
+        }
+        uint32_t pcie = classic(at, 0x10);
+        if (!pcie || ((m->ConfigRead(at, pcie + 2, 2) >> 4) & 0xF) != 6 || f->cfgSize < 4096) continue;  // downstream ports
+        for (uint32_t h = 0x100, n = 0; h && n < 960; h = m->ConfigRead(at, h, 4) >> 20, ++n)
+            if (m->ConfigRead(at, h, 2) == 0x000D && (m->ConfigRead(at, h + 4, 2) & 0x0020)) ++egressVectors;
+    }
+    EXPECT_EQ(perVectorMasks, 2);
+    EXPECT_GE(egressVectors, 1);
+}
+
 TEST(Description, TheProgramStopsOnABadDescription) {
     if (access(QUILLON64_BINARY_DIR "/quillon64", X_OK) != 0) GTEST_SKIP() << "the program is not built here";
     testsupport::TempDir dir;
-    std::string path = dir.Path() + "/broken.json";
-    {
-        std::ofstream out(path);
-        out << "{\n \"functions\": [\n  {\"at\": \"00:00.0\", \"vendor\": \"0x1C3A\", \"devce\": \"0x4E73\"}\n ]\n}\n";
+    struct Case {
+        const char* file;  // null: the folder itself is given
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"broken.json", "{\n \"functions\": [\n  {\"at\": \"00:00.0\", \"vendor\": \"0x1C3A\", \"devce\": \"0x4E73\"}\n ]\n}\n",
+         "functions[0].devce: is not a known key here"},
+        // Once a segfault without a word: the capability reached past the configuration array.
+        {"edge.json",
+         R"({"functions": [{"at": "00:00.0", "vendor": "0x1C3A", "device": "0x4E73", "capabilities": [{"type": "pcie"}],
+             "extended_capabilities": [{"type": "dsn"}, {"type": "aer", "at": "0xFFC"}]}]})",
+         "functions[0].extended_capabilities[1]: runs past the end of the configuration space: it takes 0x2C bytes from 0xFFC"},
+        {nullptr, nullptr, "is a directory, not a machine description"},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.file ? dir.Path() + "/" + c.file : dir.Path();
+        SCOPED_TRACE(path);
+        if (c.file) std::ofstream(path) << c.text;
+        std::string command = "QUILLON64_MACHINE=" + path + " QUILLON64_SYSTEM_ROOT=" + dir.Path() + "/system " +
+                              QUILLON64_BINARY_DIR "/quillon64 > " + dir.Path() + "/out.txt 2>&1";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(dir.Path() + "/out.txt");
+        std::string line, rest;
+        std::getline(in, line);
+        EXPECT_EQ(line, "quillon64: " + path + ": " + c.message);
+        EXPECT_FALSE(std::getline(in, rest)) << "one line only, then: " << rest;
     }
-    std::string command = "QUILLON64_MACHINE=" + path + " QUILLON64_SYSTEM_ROOT=" + dir.Path() + " " +
-                          QUILLON64_BINARY_DIR "/quillon64 > " + dir.Path() + "/out.txt 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream in(dir.Path() + "/out.txt");
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "quillon64: " + path + ": functions[0].devce: is not a known key here");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // lengths and configuration sizes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "hw/catalogue.h"
@@ -52,8 +54,9 @@ protected:
         g_blAll = false;
         g_blNewGen3 = false;
     }
-    std::vector<std::string> Scan(const std::string& json, bool all = false) {
-        SimEnvironment env(MachineFromJson(json));
+    std::vector<std::string> Scan(const std::string& json, bool all = false) { return Scan(MachineFromJson(json), all); }
+    std::vector<std::string> Scan(std::shared_ptr<machine::SimMachine> machine, bool all = false) {
+        SimEnvironment env(std::move(machine));
         env.StartDriver();
         g_blAll = all;
         int n = ScanDevices(0);
@@ -175,9 +178,9 @@ TEST_F(ScanTest, TwoBridgesClaimingOneBusGiveTheFirstAPath) {
                                         "01:00:0  Corvane SU-68 8 Port PCI Express UART Device"}));
 }
 
-TEST_F(ScanTest, ALongChainFillsThePathTableWithoutHarm) {
-    // 30 maker bridges chained one below the other: the path table holds 20 bridges, the
-    // maker parts are listed by their vendor anyway, and the scan ends normally.
+TEST_F(ScanTest, ALongChainOfMakerBridgesIsClimbedWholeAndListedOnce) {
+    // 30 maker bridges chained one below the other under a root port: every climb passes the
+    // bridges above it again, each bridge is listed once, and the scan ends normally.
     std::string json = R"({"functions": [)";
     for (int bus = 0; bus < 30; ++bus) {
         char entry[256];
@@ -190,6 +193,75 @@ TEST_F(ScanTest, ALongChainFillsThePathTableWithoutHarm) {
     std::vector<std::string> lines = Scan(json);
     EXPECT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines.front(), "00:1C:0  8086.A338  Unknown Device");
+}
+
+TEST_F(ScanTest, EveryBridgeOnAPathIsListedHoweverManyThereAre) {
+    // 26 root ports of another vendor, each with a maker UART below it, and a chain of six
+    // other-vendor switches with a maker UART at its foot: 32 bridges lead to maker
+    // functions, and every one of them is listed in bus order.
+    std::string json = R"({"functions": [)";
+    std::vector<std::string> expected;
+    auto add = [&](const std::string& entry) { json += (json.back() == '[' ? "" : ",") + entry; };
+    char entry[256], line[64];
+    for (int device = 1; device <= 26; ++device) {
+        std::snprintf(entry, sizeof entry,
+                      R"({"at": "00:%02x.0", "vendor": "0x8086", "device": "0xA338", "class": "0x060400", "secondary_bus": %d, "subordinate_bus": %d})",
+                      device, device, device);
+        add(entry);
+        std::snprintf(line, sizeof line, "00:%02X:0  8086.A338  Unknown Device", device);
+        expected.push_back(line);
+    }
+    add(R"({"at": "00:1d.0", "vendor": "0x8086", "device": "0xA330", "class": "0x060400", "secondary_bus": 64, "subordinate_bus": 70})");
+    expected.push_back("00:1D:0  8086.A330  Unknown Device");
+    for (int device = 1; device <= 26; ++device) {
+        std::snprintf(entry, sizeof entry, R"({"at": "%02x:00.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002"})",
+                      device);
+        add(entry);
+        std::snprintf(line, sizeof line, "%02X:00:0  Corvane SU-68 8 Port PCI Express UART Device", device);
+        expected.push_back(line);
+    }
+    for (int bus = 64; bus < 70; ++bus) {
+        std::snprintf(entry, sizeof entry,
+                      R"({"at": "%02x:00.0", "vendor": "0x10EE", "device": "0x9124", "class": "0x060400", "secondary_bus": %d, "subordinate_bus": 70})",
+                      bus, bus + 1);
+        add(entry);
+        std::snprintf(line, sizeof line, "%02X:00:0  10EE.9124  Unknown Device", bus);
+        expected.push_back(line);
+    }
+    add(R"({"at": "46:00.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002"})");
+    expected.push_back("46:00:0  Corvane SU-68 8 Port PCI Express UART Device");
+    json += "]}";
+    EXPECT_EQ(Scan(json), expected);
+}
+
+TEST_F(ScanTest, ABridgeOfTheDemoMachinesChipsetAboveAMakerUartIsListed) {
+    // The demo machine's parts fill many path entries before bus 52h; an Intel bridge at
+    // 00:1D.0 with a Corvane UART below it is listed with the UART.
+    std::ifstream in(std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = text.str();
+    size_t end = json.rfind(']');
+    ASSERT_NE(end, std::string::npos);
+    json.insert(end, R"(,
+      {"at": "00:1d.0", "vendor": "0x8086", "device": "0xA330", "class": "0x060400", "secondary_bus": "0x52", "subordinate_bus": "0x52"},
+      {"at": "52:00.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002"})");
+    testsupport::TempDir state;
+    std::string error;
+    auto demo = machine::ParseSimMachine(json, "demo.json", state.Path(), &error,
+                                         std::string(QUILLON64_SOURCE_DIR) + "/machines");
+    ASSERT_TRUE(demo) << error;
+    std::vector<std::string> lines = Scan(demo);
+    auto listed = [&](const std::string& prefix) {
+        for (const std::string& l : lines)
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(listed("00:1D:0  8086.A330"));
+    EXPECT_TRUE(listed("52:00:0  Corvane SU-68"));
+    // Every bridge of the chipset that leads to a maker part, and none that does not.
+    EXPECT_TRUE(listed("00:01:0") && listed("00:1C:0") && listed("00:1C:4"));
+    EXPECT_FALSE(listed("00:1C:1") || listed("00:1C:2") || listed("00:00:0") || listed("00:1F:0"));
 }
 
 }  // namespace

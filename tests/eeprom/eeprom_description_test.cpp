@@ -48,6 +48,12 @@ TEST(EepromDescription, EntriesThatCannotBeUsedAreNamed) {
         {R"({"controller": "command_70", "also_at": ["01:00.1"]})", true, "only the command registers at 0xDC and 0xBC"},
         {R"({"controller": "command_dc", "also_at": ["01:00"]})", true, "functions[1].eeprom.also_at[0]: "},
         {R"({"controller": "command_dc", "read_us": "fast"})", true, "functions[1].eeprom.read_us: \"fast\" is not a number"},
+        {R"({"controller": "command_dc", "read_us": 1e300})", true, "functions[1].eeprom.read_us: is too large for 64 bits"},
+        {R"({"controller": "command_dc", "read_us": "99999999999999999999"})", true,
+         "functions[1].eeprom.read_us: must lie between 0 and 600000000"},
+        {R"({"controller": "command_dc", "size": 2.5})", true, "functions[1].eeprom.size: must be a whole number"},
+        {R"({"controller": "command_dc", "also_at": ["100000001:00.1"]})", true, "functions[1].eeprom.also_at[0]: "},
+        {R"({"controller": 7})", true, "functions[1].eeprom: needs a \"controller\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -322,15 +322,18 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
         int result;
         const char* line;
         int lines;
+        // The verify lines of the word at byte address 6: the word and the data register read.
+        int wrongVerifies;
+        int rightVerifies;
     };
     const Case cases[] = {
         {"verify reads wrong twice", R"("faults": {"bad_reads": 2, "bad_read_at": 6})", kLength / 2 + 2,
-         "read data!=write data, rewrite again!", 2},
+         "read data!=write data, rewrite again!", 2, 2, 1},
         {"program still busy at the last status poll", R"("write_us": 3500000)", kLength / 2 + 2, "write again!",
-         kLength / 2 + 2},
-        {"program that never takes", R"("faults": {"no_take": -1})", 0, "write 10 times, give up!", 1},
+         kLength / 2 + 2, 0, 1},
+        {"program that never takes", R"("faults": {"no_take": -1})", 0, "write 10 times, give up!", 1, 0, 0},
         {"verify that never matches", R"("faults": {"bad_reads": -1, "bad_read_at": 6})", 0,
-         "read data!=write data, rewrite again!", 9},
+         "read data!=write data, rewrite again!", 9, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,6 +345,8 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
         const Image oldCopy = old;
         EXPECT_EQ(Write(next, old), c.result);
         EXPECT_EQ(CountLines(c.line), c.lines);
+        EXPECT_EQ(CountLines("Corvane: w c0de, read 0006"), c.wrongVerifies);
+        EXPECT_EQ(CountLines("Corvane: w c0de, read c0de0006"), c.rightVerifies);
         if (c.result == 0) {
             EXPECT_EQ(old, oldCopy);
         } else {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "hw/driver.h"
 #include "platform/platform.h"
@@ -11,9 +14,13 @@
 namespace testsupport {
 
 TempDir::TempDir() {
+    // A new folder of its own for every object, so that test processes running side by side
+    // never share one.
     std::string pattern = (std::filesystem::temp_directory_path() / "quillon64-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    m_path = made ? made : pattern;
+    // Without one the test cannot go on: it stops here (GoogleTest reports the exception).
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("no temporary folder could be made from " + pattern + ": " + std::strerror(errno));
+    m_path = pattern;
 }
 
 TempDir::~TempDir() {

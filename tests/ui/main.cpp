@@ -25,6 +25,8 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest asks for the list before it runs them) needs no toolkit.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "test_ui: no X display (run it under xvfb-run, as scripts/test does)\n");
         return 1;

@@ -25,6 +25,9 @@ struct Bdf {
     bool operator==(const Bdf&) const = default;
 };
 std::string ToString(const Bdf& bdf);  // "bb:dd.f"
+// Reads "bus:device.function" in hexadecimal (bus 00-ff, device 00-1f, function 0-7); false
+// unless the text is exactly that.
+bool FromString(const std::string& text, Bdf* bdf);
 
 class SimMachine;
 struct SimFunction;
