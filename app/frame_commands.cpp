@@ -53,8 +53,8 @@ bool ReadTextFile(const wxString& path, std::string* text) {
     return !file.Error();
 }
 
-// The changed words that lie beyond the reach of the chip's EEPROM controller: the first
-// and last byte of them.
+// The changed bytes of the content that lie beyond the reach of the chip's EEPROM
+// controller: the first and the last of them.
 struct UnreachableWords {
     bool any = false;
     uint32_t first = 0, last = 0;
@@ -63,11 +63,13 @@ struct UnreachableWords {
 UnreachableWords ChangedBeyondReach(const unsigned char* image, const unsigned char* old, uint32_t length,
                                     uint32_t reach) {
     UnreachableWords words;
-    for (uint32_t a = reach & ~1u; a < std::min<uint32_t>(length, 512); a += 2) {
-        if (image[a] == old[a] && image[a + 1] == old[a + 1]) continue;
+    // The content's words, the last one whole when the length is odd.
+    uint32_t end = std::min<uint32_t>((length + 1) & ~1u, 512);
+    for (uint32_t a = reach; a < end; ++a) {
+        if (image[a] == old[a]) continue;
         if (!words.any) words.first = a;
         words.any = true;
-        words.last = a + 1;
+        words.last = a;
     }
     return words;
 }
