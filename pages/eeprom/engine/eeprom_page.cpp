@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include <wx/bookctrl.h>
@@ -39,8 +40,15 @@ const int kBoxFlags = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIG
 const int kLineFlags = wxEXPAND | wxLEFT | wxRIGHT;
 
 wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
-    return new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
-                            wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    auto* label = new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
+                                   wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    // The width the table gives is a minimum: this toolkit's font can need more, and a label
+    // is never cut.
+    if (width > 0) {
+        wxSize minimum = label->GetMinSize();
+        label->SetMinSize(wxSize(std::max(minimum.x, label->GetTextExtent(label->GetLabelText()).x + 2), minimum.y));
+    }
+    return label;
 }
 
 // A text box of `kind` with its initial text, its stated size (a minimum) and its typing limit.
@@ -222,6 +230,10 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         if (auto* text = dynamic_cast<wxTextCtrl*>(control)) FitBoxToDigits(text, unsigned(slot.maxLength));
     };
 
+    // The row labels of each column: where one needs more than its width, they all take it,
+    // so that the boxes of a column stay in line.
+    std::map<wxSizer*, std::vector<wxStaticText*>> columnLabels;
+
     for (const Item& item : spec.layout) {
         switch (item.op) {
         case Op::VBox:
@@ -267,6 +279,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
             wxStaticText* label = MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
             AddTo(row, label, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+            if (!top) columnLabels[current()].push_back(label);
             if (item.op == Op::Caption) break;
             placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
             m_slots[size_t(item.field)].label = label;
@@ -300,6 +313,11 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             break;
         }
         }
+    }
+    for (auto& [column, labels] : columnLabels) {
+        int widest = 0;
+        for (wxStaticText* label : labels) widest = std::max(widest, label->GetMinSize().x);
+        for (wxStaticText* label : labels) label->SetMinSize(wxSize(widest, label->GetMinSize().y));
     }
     for (const Slot& slot : m_slots) {
         wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
