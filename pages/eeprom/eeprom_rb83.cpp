@@ -179,7 +179,6 @@ constexpr IdPlace kDefaultIds[] = {{0x06, IdSource::DeviceId}};
 void AdjustLinkCapabilities(uint16_t, uint16_t deviceId, uint8_t* content) {
     content[0x35] = deviceId == 0x8E86 ? 0x41 : 0x11;
 }
-constexpr Signature kSignature = {0x00, 0x1516};
 
 const PageSpec kSpec = {
     .className = "wxPanelEEPROMRB83",
@@ -191,7 +190,6 @@ const PageSpec kSpec = {
     .fixed = {},
     .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities,
                  .copyLength = kDefaultContent.size()},
-    .signature = &kSignature,
 };
 
 const PageSpec kSpec2 = {
@@ -203,7 +201,6 @@ const PageSpec kSpec2 = {
     .layout = kLayout2,
     .fixed = {},
     .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities},
-    .signature = &kSignature,
 };
 
 }  // namespace

@@ -213,7 +213,6 @@ constexpr auto kDefaultContent = DefaultBytes<256>({
     {0xCC, 4, 0x00000000},  {0xD0, 4, 0x00000000}, {0xD6, 2, 0x0000},
 });
 constexpr IdPlace kDefaultIds[] = {{0x06, IdSource::DeviceId}};
-constexpr Signature kSignature = {0x00, 0x1516};
 
 const PageSpec kSpec = {
     .className = "wxPanelEEPROMRB84",
@@ -224,7 +223,6 @@ const PageSpec kSpec = {
     .layout = kLayout,
     .fixed = {},
     .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .copyLength = kDefaultContent.size()},
-    .signature = &kSignature,
 };
 
 const PageSpec kSpec2 = {
@@ -236,7 +234,6 @@ const PageSpec kSpec2 = {
     .layout = kLayout2,
     .fixed = {},
     .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds},
-    .signature = &kSignature,
 };
 
 }  // namespace

@@ -230,7 +230,6 @@ constexpr auto kDefaultContent = DefaultBytes<512>({
     {0x185, 4, 0xFFF10001},  {0x189, 4, 0xFFFFFFFF}, {0x18D, 4, 0xFFFFFFFF},
 });
 constexpr IdPlace kDefaultIds[] = {{0x06, IdSource::DeviceId}};
-constexpr Signature kSignature = {0x00, 0x1516};
 
 const PageSpec kSpec = {
     .className = "wxPanelEEPROMRG47",
@@ -241,7 +240,6 @@ const PageSpec kSpec = {
     .layout = kLayout,
     .fixed = {},
     .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .copyLength = kDefaultContent.size()},
-    .signature = &kSignature,
 };
 
 const PageSpec kSpec2 = {
@@ -253,7 +251,6 @@ const PageSpec kSpec2 = {
     .layout = kLayout2,
     .fixed = {},
     .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds},
-    .signature = &kSignature,
 };
 
 }  // namespace

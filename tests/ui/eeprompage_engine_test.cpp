@@ -287,60 +287,10 @@ TEST_F(EepromPageFixture, DefaultsAreCopiedForTheirLengthAndShown) {
 
 }  // namespace
 
-namespace {
-
-// A page whose chip needs a signature word at 00h, its default content given as values.
-const Field kSignedFields[] = {{"Word", 0x04, 2, Kind::Plain, 100}, {"Triple", 0x07, 3, Kind::Plain, 101}};
-const Item kSignedLayout[] = {
-    {.op = Op::VBox}, {.op = Op::Row, .field = 0}, {.op = Op::Row, .field = 1}, {.op = Op::End},
-};
-constexpr auto kSignedDefaults = DefaultBytes<16>({{0x00, 2, 0x1516}, {0x04, 2, 0xBEEF}, {0x07, 3, 0x123456}});
-constexpr Signature kSignatureWord = {0x00, 0x1516};
-const PageSpec kSignedSpec = {
-    .className = "signed",
-    .caption = nullptr,
-    .tooltip = false,
-    .fields = kSignedFields,
-    .grids = {},
-    .layout = kSignedLayout,
-    .fixed = {},
-    .defaults = {.bytes = kSignedDefaults, .ids = {}},
-    .signature = &kSignatureWord,
-};
-
-}  // namespace
-
-TEST(EepromPageEngine, DefaultValuesBecomeBytesAndABlankSignatureIsFilledOnlyByAnEdit) {
-    const uint8_t head[] = {0x16, 0x15, 0x00, 0x00, 0xEF, 0xBE, 0x00, 0x56, 0x34, 0x12, 0x00};
-    EXPECT_TRUE(std::equal(std::begin(head), std::end(head), kSignedDefaults.begin()));
-
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "signed");
-    auto* panel = new wxPanel(frame, wxID_ANY);
-    EepromPage page;
-    page.Build(panel, kSignedSpec);
-    auto* word = dynamic_cast<wxTextCtrl*>(page.FieldControl(0));
-    ASSERT_TRUE(word);
-    struct Case {
-        uint16_t signature;  // the word at 00h before the collect
-        const char* edit;    // null: no edit
-        uint16_t after;
-    } cases[] = {
-        {0xFFFF, nullptr, 0xFFFF},  // a blank part stays blank
-        {0xFFFF, "1234", 0x1516},   // an edit makes content the chip must load
-        {0x0000, "1234", 0x0000},   // a word that is not blank is the user's
-        {0x1516, "1234", 0x1516},
-    };
-    for (const Case& c : cases) {
-        Image image;
-        image.fill(0xFF);
-        WriteField(image.data(), 0x00, 2, c.signature);
-        page.Show(0, image.data());
-        if (c.edit) word->ChangeValue(c.edit);
-        ASSERT_TRUE(page.Collect(0, image.data()));
-        EXPECT_EQ(ReadField(image.data(), 0x00, 2), c.after) << std::hex << c.signature << " " << (c.edit ? c.edit : "-");
-        EXPECT_EQ(ReadField(image.data(), 0x04, 2), c.edit ? 0x1234u : 0xFFFFu);
-    }
-    frame->Destroy();
+TEST(EepromPageEngine, DefaultValuesBecomeTheirLittleEndianBytes) {
+    constexpr auto bytes = DefaultBytes<12>({{0x00, 2, 0x1516}, {0x04, 2, 0xBEEF}, {0x07, 3, 0x123456}, {0x0B, 1, 0x7F}});
+    const std::array<uint8_t, 12> want = {0x16, 0x15, 0x00, 0x00, 0xEF, 0xBE, 0x00, 0x56, 0x34, 0x12, 0x00, 0x7F};
+    EXPECT_EQ(bytes, want);
 }
 
 TEST(EepromPageEngine, ALabelIsNeverCutAndTheBoxesOfAColumnStayInLine) {

@@ -722,7 +722,7 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     EXPECT_EQ(chip->Contents(), want);
 }
 
-TEST(EepromPageBridges, ABlankChipStaysBlankUntilAFieldIsEdited) {
+TEST(EepromPageBridges, ABlankChipStaysBlankUntilDefaultsAreLoadedOrAFieldIsEdited) {
     TempDir state;
     FrameRun run(testsupport::MachineFromJson(R"({
       "functions": [
@@ -749,15 +749,19 @@ TEST(EepromPageBridges, ABlankChipStaysBlankUntilAFieldIsEdited) {
         EXPECT_EQ(chip->Contents(), blank);
         EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
 
-        // An edit makes content: the signature comes with it, so that the chip loads it.
+        // An edit programs its field and nothing else: the signature stays blank (it comes
+        // with "Load Default Content").
         Box(run, *c.table, c.row)->ChangeValue("1234");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), "Programming OK");
         std::vector<uint8_t> want = blank;
-        want[0] = 0x16;
-        want[1] = 0x15;
         PutField(want.data(), c.table->rows[c.row], 0x1234);
         EXPECT_EQ(chip->Contents(), want);
+
+        // Defaults loaded and programmed: the chip holds them, the signature with them.
+        run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(chip->Word(0), 0x1516);
     }
 }
 

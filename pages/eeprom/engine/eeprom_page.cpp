@@ -489,10 +489,6 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
         }
         }
     }
-    if (const Signature* signature = m_spec->signature;
-        signature && signature->offset + 2u <= kImageSize && std::memcmp(copy.data(), image, kImageSize) != 0 &&
-        ReadField(copy.data(), signature->offset, 2) == 0xFFFF)
-        WriteField(copy.data(), signature->offset, 2, signature->value);
     for (const FixedBytes& fixed : m_spec->fixed)
         for (unsigned i = 0; i < fixed.count; ++i) copy[fixed.offset + i] = fixed.bytes[i];
 

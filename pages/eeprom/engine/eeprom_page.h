@@ -179,12 +179,6 @@ constexpr std::array<uint8_t, Size> DefaultBytes(std::initializer_list<DefaultVa
     return bytes;
 }
 
-// The word a chip needs at `offset` before it loads its EEPROM (the signature).
-struct Signature {
-    uint16_t offset;
-    uint16_t value;
-};
-
 struct PageSpec {
     const char* className;
     const char* caption;  // help text (and tooltip when `tooltip`); null: none
@@ -199,11 +193,6 @@ struct PageSpec {
     // build and at every show and collect). Empty: always `fields`.
     std::span<const std::span<const Field>> variants = {};
     int (*variant)() = nullptr;
-    // The signature of a page whose content the chip ignores without it. Where the image is
-    // blank there (FFFFh), a collect that changes a field's bytes puts the signature in, so
-    // that an edit programmed into a blank part is loaded; a collect that changes nothing
-    // leaves the word as it is. Null: the page never writes it.
-    const Signature* signature = nullptr;
 };
 
 // The controls of one built page and the operations over its tables. A page class holds one
@@ -218,8 +207,7 @@ public:
     // the name labels take its texts and the boxes its lengths.
     void Show(uint16_t deviceId, const unsigned char* image);
 
-    // Collects every field into the image, and the fixed bytes; an empty box collects 0. A
-    // blank signature word takes the page's signature when a field's bytes changed.
+    // Collects every field into the image, and the fixed bytes; an empty box collects 0.
     // When a live box's text is not a hexadecimal number, or a live combo box has nothing
     // selected, nothing is written: the image keeps every byte, the first such control (in
     // page order) is brought into view and focused (a text box with its text selected), and
