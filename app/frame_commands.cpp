@@ -53,6 +53,33 @@ bool ReadTextFile(const wxString& path, std::string* text) {
     return !file.Error();
 }
 
+// The changed bytes of the content that lie beyond the reach of the chip's EEPROM
+// controller: the first and the last of them.
+struct UnreachableWords {
+    bool any = false;
+    uint32_t first = 0, last = 0;
+};
+
+UnreachableWords ChangedBeyondReach(const unsigned char* image, const unsigned char* old, uint32_t length,
+                                    uint32_t reach) {
+    UnreachableWords words;
+    // The content's words, the last one whole when the length is odd.
+    uint32_t end = std::min<uint32_t>((length + 1) & ~1u, 512);
+    for (uint32_t a = reach; a < end; ++a) {
+        if (image[a] == old[a]) continue;
+        if (!words.any) words.first = a;
+        words.any = true;
+        words.last = a;
+    }
+    return words;
+}
+
+wxString UnreachableText(const UnreachableWords& words, uint32_t reach) {
+    return wxString::Format(
+        "Programming fail: %02Xh-%02Xh not written (the EEPROM controller reaches 00h-%02Xh only); 00h-%02Xh programmed",
+        unsigned(words.first), unsigned(words.last), unsigned(reach - 1), unsigned(reach - 1));
+}
+
 }  // namespace
 
 void TessalFrame::ShowEepromPages(bool afterProgram) {
@@ -176,13 +203,24 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
         eeprom_old_unknown(ep, unknownOld);
         old = unknownOld;
     }
-    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, ulLength);
+    // Words beyond what the chip's controller can address are never written, there or
+    // anywhere else: the words below are programmed, and when any of those beyond changed,
+    // "Program" fails and says which bytes were not written.
+    UnreachableWords unreachable = ChangedBeyondReach(ep, old, ulLength, eeprom_reach(ulType));
+    uint32_t writeLength = std::min(ulLength, eeprom_reach(ulType));
+    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
     if (result > 0 && old == unknownOld) {
         std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
         m_blEpOldUnknown = false;
     }
     if (result > 0) m_ulEpOldOwner = FunctionKey(record);
-    SetStatus(result ? "Programming OK" : "Programming fail");
+    if (result > 0 && unreachable.any) {
+        DebugLine("eeprom_write, bytes %x to %x changed beyond the %x bytes the controller reaches: not written",
+                  unsigned(unreachable.first), unsigned(unreachable.last), unsigned(eeprom_reach(ulType)));
+        SetStatus(UnreachableText(unreachable, eeprom_reach(ulType)));
+    } else {
+        SetStatus(result ? "Programming OK" : "Programming fail");
+    }
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
     ShowEepromPages(true);
 }

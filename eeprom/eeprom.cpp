@@ -200,8 +200,10 @@ WordReader PolledReader(const Target& t, uint32_t reg, uint32_t readCode) {
 
 // Register 0x70 carries eight bits of the byte address: the words from byte 0x100 on cannot
 // be reached. A read leaves them blank (0xFFFF) rather than showing the word 0x100 lower.
+constexpr uint32_t kReg70Reach = 0x100;
+
 uint32_t Reg70Read(const Target& t, unsigned char* image, uint32_t end) {
-    uint32_t reachable = std::min<uint32_t>(end, 0x100);
+    uint32_t reachable = std::min<uint32_t>(end, kReg70Reach);
     uint32_t count = ReadWords(PolledReader(t, 0x70, 0x00), image, reachable);
     if (count == 0) return 0;
     if (end > reachable) {
@@ -215,14 +217,14 @@ uint32_t Reg70Read(const Target& t, unsigned char* image, uint32_t end) {
 int Reg70Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
     // A changed word that the controller cannot address fails the write before anything is
     // written; written through the 8-bit address it would land on the word 0x100 lower.
-    for (uint32_t a = 0x100; a < end; a += 2) {
+    for (uint32_t a = kReg70Reach; a < end; a += 2) {
         if (GetWord(pNew, a) != GetWord(pOld, a)) {
             DebugLine("eeprom_write, word at %x changed but cannot be addressed through register 0x70, nothing written",
                   unsigned(a));
             return 0;
         }
     }
-    if (!PolledWrite(t, 0x70, 0x02, PolledReader(t, 0x70, 0x00), pNew, pOld, std::min<uint32_t>(end, 0x100))) return 0;
+    if (!PolledWrite(t, 0x70, 0x02, PolledReader(t, 0x70, 0x00), pNew, pOld, std::min(end, kReg70Reach))) return 0;
     return int(WordsIn(end));
 }
 
@@ -440,6 +442,10 @@ int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function
 
 bool eeprom_read_possible(uint16_t ulType, uint32_t device) {
     return !g_blNoEP && Admitted(Choose(ulType, false), device);
+}
+
+uint32_t eeprom_reach(uint16_t ulType) {
+    return Choose(ulType, true).protocol == Protocol::Reg70 ? kReg70Reach : kImageBytes;
 }
 
 void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld) {

@@ -29,6 +29,11 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                  unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
 
+// The EEPROM bytes that the type code's protocol can address, from byte 0: register 0x70
+// carries eight address bits and reaches 0x100 bytes; the others reach the whole image (512).
+// eeprom_write refuses, before writing anything, a changed word at or beyond this reach.
+uint32_t eeprom_reach(uint16_t ulType);
+
 // Whether eeprom_read has a protocol for the type code at that device number under the
 // switches in force: a read it refuses returns 0 without having tried, a read it tries
 // returns 0 only when it failed.

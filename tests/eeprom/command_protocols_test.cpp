@@ -388,6 +388,11 @@ TEST_F(CommandProtocols, Register70NeverAliasesTheUpperHalf) {
     EXPECT_EQ(Chip()->Word(0x10), 0x1111);
     EXPECT_EQ(Chip()->Word(0x110), 0xA088);
     EXPECT_TRUE(busy.Balanced());
+
+    // The reach a caller programs within: register 0x70 addresses 0x100 bytes, the others
+    // the whole image.
+    for (uint16_t type : {0x9C47, 0x8E83, 0x8E86}) EXPECT_EQ(eeprom_reach(type), 0x100u) << std::hex << type;
+    for (uint16_t type : {0x5C23, 0x6A61, 0x4E81, 0x0E68, 0x4E95}) EXPECT_EQ(eeprom_reach(type), 0x200u) << std::hex << type;
 }
 
 TEST_F(CommandProtocols, UartWriteCarriesTheSignatureAndWaitsTwoSecondsAWord) {

@@ -331,3 +331,36 @@ TEST(EepromPageEngine, AStatedWidthGrowsToShowTheWholeText) {
 }
 
 }  // namespace
+
+TEST(EepromPageEngine, DefaultValuesBecomeTheirLittleEndianBytes) {
+    constexpr auto bytes = DefaultBytes<12>({{0x00, 2, 0x1516}, {0x04, 2, 0xBEEF}, {0x07, 3, 0x123456}, {0x0B, 1, 0x7F}});
+    const std::array<uint8_t, 12> want = {0x16, 0x15, 0x00, 0x00, 0xEF, 0xBE, 0x00, 0x56, 0x34, 0x12, 0x00, 0x7F};
+    EXPECT_EQ(bytes, want);
+}
+
+TEST(EepromPageEngine, ALabelIsNeverCutAndTheBoxesOfAColumnStayInLine) {
+    const Field fields[] = {
+        {"Short", 0x02, 1, Kind::Plain, 100},
+        {"A label that needs far more than the two hundred pixels of the row template", 0x03, 1, Kind::Plain, 101},
+    };
+    const Item layout[] = {
+        {.op = Op::VBox}, {.op = Op::Row, .field = 0}, {.op = Op::Row, .field = 1}, {.op = Op::End},
+    };
+    const PageSpec spec = {.className = "labels", .caption = nullptr, .tooltip = false, .fields = fields,
+                           .grids = {}, .layout = layout, .fixed = {}, .defaults = {}};
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, wxSize(1200, 300));
+    auto* panel = new wxPanel(frame, wxID_ANY);
+    EepromPage page;
+    page.Build(panel, spec);
+    frame->Show();
+    panel->Layout();
+    auto labelOf = [&](size_t field) {
+        return dynamic_cast<wxStaticText*>(page.FieldControl(field)->GetContainingSizer()->GetItem(size_t(0))->GetWindow());
+    };
+    wxStaticText* longLabel = labelOf(1);
+    ASSERT_TRUE(longLabel && labelOf(0));
+    EXPECT_GE(longLabel->GetSize().x, longLabel->GetTextExtent(longLabel->GetLabelText()).x);
+    EXPECT_GE(labelOf(0)->GetSize().x, 200);
+    EXPECT_EQ(page.FieldControl(0)->GetPosition().x, page.FieldControl(1)->GetPosition().x);
+    frame->Destroy();
+}

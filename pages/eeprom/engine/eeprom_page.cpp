@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include <wx/bookctrl.h>
@@ -237,6 +238,10 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
 
+    // The row labels of each column: where one needs more than its width, they all take it,
+    // so that the boxes of a column stay in line.
+    std::map<wxSizer*, std::vector<wxStaticText*>> columnLabels;
+
     for (const Item& item : spec.layout) {
         switch (item.op) {
         case Op::VBox:
@@ -282,6 +287,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
             wxStaticText* label = MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
             AddTo(row, label, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+            if (!top) columnLabels[current()].push_back(label);
             if (item.op == Op::Caption) break;
             placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
             m_slots[size_t(item.field)].label = label;
@@ -315,6 +321,11 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             break;
         }
         }
+    }
+    for (auto& [column, labels] : columnLabels) {
+        int widest = 0;
+        for (wxStaticText* label : labels) widest = std::max(widest, label->GetMinSize().x);
+        for (wxStaticText* label : labels) label->SetMinSize(wxSize(widest, label->GetMinSize().y));
     }
     for (const Slot& slot : m_slots) {
         wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -161,6 +162,23 @@ struct Defaults {
     // only shown, and reach the image when a collect takes them from the boxes.
     size_t copyLength = 0;
 };
+
+// One value of a default content: `width` bytes, little-endian, at `offset`.
+struct DefaultValue {
+    uint16_t offset;
+    uint8_t width;
+    uint32_t value;
+};
+
+// The bytes of a default content given as values (every other byte zero), for
+// Defaults::bytes: the table reads as the chip's default column, field by field.
+template <size_t Size>
+constexpr std::array<uint8_t, Size> DefaultBytes(std::initializer_list<DefaultValue> values) {
+    std::array<uint8_t, Size> bytes{};
+    for (const DefaultValue& v : values)
+        for (unsigned i = 0; i < v.width; ++i) bytes.at(size_t(v.offset) + i) = uint8_t(v.value >> (8 * i));
+    return bytes;
+}
 
 struct PageSpec {
     const char* className;
