@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include <wx/bookctrl.h>
@@ -76,16 +77,39 @@ void AddTo(wxSizer* sizer, T* item, int flags, int border) {
 
 bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
 
+// The width a static text's longest line needs in its font.
+int TextWidth(wxStaticText* label) {
+    int needed = 0;
+    for (const wxString& line : wxSplit(label->GetLabelText(), '\n', '\0'))
+        needed = std::max(needed, line.empty() ? 0 : label->GetTextExtent(line).x + 2);
+    return needed;
+}
+
+void WidenTo(wxWindow* window, int width) {
+    wxSize minimum = window->GetMinSize();
+    if (minimum.x < width) window->SetMinSize(wxSize(width, minimum.y));
+}
+
+unsigned FieldDigits(const Field& field) { return field.digits ? field.digits : 2u * field.width; }
+
+// A field's text box always takes the widest text its field can show.
+unsigned long TypingLimit(const Field& field) { return std::max<unsigned long>(FieldDigits(field), 2ul * field.width); }
+
+int BoxPixels(const Field& field) { return field.boxWidth > 0 ? field.boxWidth : int(8 * FieldDigits(field)); }
+
 }  // namespace
 
+int EepromPage::PickedLayout() const {
+    if (m_spec->variants.empty() || !m_spec->variant) return -1;
+    int index = m_spec->variant();
+    if (index >= 0 && size_t(index) < m_spec->variants.size() &&
+        m_spec->variants[size_t(index)].size() == m_spec->fields.size())
+        return index;
+    return -1;
+}
+
 std::span<const Field> EepromPage::CurrentFields() const {
-    if (!m_spec->variants.empty() && m_spec->variant) {
-        int index = m_spec->variant();
-        if (index >= 0 && size_t(index) < m_spec->variants.size() &&
-            m_spec->variants[size_t(index)].size() == m_spec->fields.size())
-            return m_spec->variants[size_t(index)];
-    }
-    return m_spec->fields;
+    return m_layout >= 0 ? m_spec->variants[size_t(m_layout)] : m_spec->fields;
 }
 
 EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
@@ -131,6 +155,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
     m_panel = panel;
     m_slots.clear();
     m_gridStart.clear();
+    m_layout = PickedLayout();
 
     std::span<const Field> fields = CurrentFields();
     m_slots.resize(fields.size());
@@ -156,6 +181,13 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
 
     std::vector<wxSizer*> sizers;        // the sizers open, innermost last
     std::vector<wxWindow*> parents{panel};  // the parent of new controls (a group's static box)
+    std::vector<std::pair<int, wxStaticText*>> sizedLabels;  // labels the tables give a width
+
+    auto label = [&](wxWindow* parent, const char* text, int width, long style) {
+        wxStaticText* made = MakeLabel(parent, text, width, style);
+        if (width > 0) sizedLabels.emplace_back(width, made);
+        return made;
+    };
 
     auto addSizer = [&](wxSizer* sizer, int flags, int border) {
         if (sizers.empty())
@@ -182,12 +214,10 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             switch (field.kind) {
             case Kind::Hex:
             case Kind::Plain: {
-                unsigned digits = field.digits ? field.digits : 2u * field.width;
-                // The box always takes the widest text its field can show.
-                slot.maxLength = std::max<unsigned long>(digits, 2ul * field.width);
-                wxString initial = field.initial ? wxGetTranslation(field.initial) : wxGetTranslation(wxString('0', digits));
-                int pixels = field.boxWidth > 0 ? field.boxWidth : int(8 * digits);
-                control = MakeTextBox(parent, field.kind, field.id, initial, pixels, slot.maxLength);
+                slot.maxLength = TypingLimit(field);
+                wxString initial = field.initial ? wxGetTranslation(field.initial)
+                                                 : wxGetTranslation(wxString('0', FieldDigits(field)));
+                control = MakeTextBox(parent, field.kind, field.id, initial, BoxPixels(field), slot.maxLength);
                 break;
             }
             case Kind::Check:
@@ -245,7 +275,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             }
             break;
         case Op::Label:
-            AddTo(current(), MakeLabel(parents.back(), item.text, Or(item.width, -1), item.style),
+            AddTo(current(), label(parents.back(), item.text, Or(item.width, -1), item.style),
                   Or(item.flags, kLabelFlags), Or(item.border, 5));
             break;
         case Op::Control:
@@ -265,11 +295,11 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             bool top = item.op == Op::TopField;
             AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
             const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
-            wxStaticText* label = MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
-            AddTo(row, label, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+            wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
+            AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
             if (item.op == Op::Caption) break;
             placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
-            m_slots[size_t(item.field)].label = label;
+            m_slots[size_t(item.field)].label = name;
             m_slots[size_t(item.field)].labelText = text;
             break;
         }
@@ -280,20 +310,20 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
-                AddTo(row, MakeLabel(parent, "", grid.labelWidth, 0), grid.headingFlags, grid.headingBorder);
+                AddTo(row, label(parent, "", grid.labelWidth, 0), grid.headingFlags, grid.headingBorder);
                 for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p)
-                    AddTo(row, MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0), grid.headingFlags,
+                    AddTo(row, label(parent, grid.headings[size_t(p)], grid.headingWidth, 0), grid.headingFlags,
                           grid.headingBorder);
             }
             size_t slot = m_gridStart[size_t(item.field)];
             for (const GridRow& gridRow : grid.rows) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.rowFlags, grid.rowBorder);
-                AddTo(row, MakeLabel(parent, gridRow.label, grid.labelWidth, 0), grid.labelFlags, grid.labelBorder);
+                AddTo(row, label(parent, gridRow.label, grid.labelWidth, 0), grid.labelFlags, grid.labelBorder);
                 for (int p = 0; p < grid.ports; ++p, ++slot) {
                     placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
                     if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports)
-                        AddTo(row, MakeLabel(parent, grid.spacer, grid.spacerWidth, 0), grid.spacerFlags,
+                        AddTo(row, label(parent, grid.spacer, grid.spacerWidth, 0), grid.spacerFlags,
                               grid.spacerBorder);
                 }
             }
@@ -301,10 +331,43 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         }
         }
     }
+    // Labels that the tables give one width keep one width, wide enough for the longest of
+    // their texts in the toolkit's font: the boxes beside them stay in line.
+    std::map<int, int> widest;
+    for (auto [width, made] : sizedLabels) widest[width] = std::max({widest[width], width, TextWidth(made)});
+    for (auto [width, made] : sizedLabels) WidenTo(made, widest[width]);
     for (const Slot& slot : m_slots) {
         wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
         (void)slot;
     }
+    if (spec.laidOut) spec.laidOut(m_layout);
+}
+
+void EepromPage::FollowLayout() {
+    int picked = PickedLayout();
+    if (picked == m_layout) return;
+    m_layout = picked;
+    std::span<const Field> fields = CurrentFields();
+    for (Slot& slot : m_slots) {
+        if (slot.field < 0) continue;
+        const Field& field = fields[size_t(slot.field)];
+        // A label names its field's offset: it follows the layout in force.
+        if (slot.label && field.label != slot.labelText) {
+            slot.label->SetLabel(field.label ? wxGetTranslation(field.label) : wxString());
+            slot.labelText = field.label;
+            WidenTo(slot.label, TextWidth(slot.label));
+        }
+        // So do the typing limit and the size of a text box, down as well as up.
+        if (IsTextKind(slot.builtKind) && IsTextKind(field.kind)) {
+            auto* box = static_cast<wxTextCtrl*>(slot.control);
+            slot.maxLength = TypingLimit(field);
+            box->SetMinSize(wxSize(BoxPixels(field), 16));
+            box->SetMaxLength(slot.maxLength);
+            FitBoxToDigits(box, unsigned(slot.maxLength));
+        }
+    }
+    if (m_panel->GetSizer()) m_panel->Layout();
+    if (m_spec->laidOut) m_spec->laidOut(m_layout);
 }
 
 void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* image) {
@@ -345,22 +408,13 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
 }
 
 void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
+    FollowLayout();
     std::vector<int> live(m_spec->grids.size());
     for (size_t g = 0; g < live.size(); ++g)
         live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
-    bool relabelled = false;
     for (Slot& slot : m_slots) {
         Value value = ValueOf(slot);
         if (slot.grid < 0) {
-            if (slot.label) {
-                // A label names its field's offset: it follows the layout in force.
-                const char* text = CurrentFields()[size_t(slot.field)].label;
-                if (text != slot.labelText) {
-                    slot.label->SetLabel(text ? wxGetTranslation(text) : wxString());
-                    slot.labelText = text;
-                    relabelled = true;
-                }
-            }
             if (value.hasField) ShowSlot(slot, value, image);
             continue;
         }
@@ -372,7 +426,6 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
         ShowSlot(slot, value, image);
         slot.control->Enable(!slot.alwaysDisabled);
     }
-    if (relabelled && m_panel->GetSizer()) m_panel->Layout();
 }
 
 namespace {
@@ -425,13 +478,25 @@ void EepromPage::Focus(wxWindow* control) {
 }
 
 CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
-    std::vector<int> live(m_spec->grids.size());
-    for (size_t g = 0; g < live.size(); ++g)
-        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
-
     // Everything goes into a copy first, so that a refused box leaves the image whole.
     std::array<unsigned char, kImageSize> copy;
     std::memcpy(copy.data(), image, kImageSize);
+
+    if (PickedLayout() != m_layout) {
+        // The boxes hold the fields their labels name, in the layout in force: they are taken
+        // there, and the page, laid out anew, shows what was taken before it is collected.
+        if (CollectResult taken = CollectInto(deviceId, copy.data()); !taken) return taken;
+        Show(deviceId, copy.data());
+    }
+    if (CollectResult collected = CollectInto(deviceId, copy.data()); !collected) return collected;
+    std::memcpy(image, copy.data(), kImageSize);
+    return CollectResult::Collected();
+}
+
+CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
+    std::vector<int> live(m_spec->grids.size());
+    for (size_t g = 0; g < live.size(); ++g)
+        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
 
     // Bytes of bit fields are rebuilt from zero out of their controls.
     for (const Slot& slot : m_slots) {
@@ -454,7 +519,7 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
                 Focus(slot.control);
                 return CollectResult::Refused(CollectResult::Fault::NotHexadecimal, NameOf(slot, value));
             }
-            WriteField(copy.data(), value.offset, value.width, number);
+            WriteField(copy, value.offset, value.width, number);
             break;
         }
         case Kind::Check:
@@ -473,8 +538,6 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
     }
     for (const FixedBytes& fixed : m_spec->fixed)
         for (unsigned i = 0; i < fixed.count; ++i) copy[fixed.offset + i] = fixed.bytes[i];
-
-    std::memcpy(image, copy.data(), kImageSize);
     return CollectResult::Collected();
 }
 
