@@ -34,7 +34,7 @@ const PageTableRow g_PageTable[kPageCount] = {
     {28, "wxPanelEEPROMGS73L_2", 27012, "EEPROM2", "EEPROM2", false, nullptr},
     {29, "wxPanelEEPROMGS85", 27007, "EEPROM", "EEPROM", false, nullptr},
     {30, "wxPanelEEPROMGS85_2", 27008, "EEPROM2", "EEPROM2", false, nullptr},
-    {31, "wxPanelEEPROMGS95", 27009, "EEPROM", "EEPROM", false, nullptr},
+    {31, "wxPanelEEPROMGS95", 27009, "EEPROM", "EEPROM", false, &g_BindingEEPROMGS95},
     {32, "wxPanelEEPROMMS71", 27002, "EEPROM", "EEPROM", false, nullptr},
     {33, "wxPanelEEPROMMX10", 27003, "EEPROM", "EEPROM", false, nullptr},
     {34, "wxPanelEEPROMMX10_2", 27004, "EEPROM2", "EEPROM2", false, nullptr},
