@@ -73,7 +73,7 @@ const Field kWideFields[] = {
 const std::span<const Field> kVariants[] = {kFields, kWideFields};
 const GridRow kRows[] = {
     {"Row A", 2, {0x20, 0x22, 0x24}, 0, 0b001},  // port 0 never enabled
-    {"Row B", 1, {0x30, 0x32, 0x34}, 1},
+    {"Row B", 1, {0x30, 0x32, 0x34}, 1, 0, wxALL, wxLEFT | wxTOP},  // its own label and spacer flags
     {"Row C", 2, {kNoField, 0x40, 0x42}, 2},     // port 0 stands for no field
 };
 const char* const kHeadings[] = {"Port 0", "Port 1", "Port 2"};
@@ -307,6 +307,22 @@ TEST_F(EepromPageFixture, ALayoutChangeLaysThePageOutAnewBeforeItShowsOrCollects
     EXPECT_TRUE(HasLabel("Word"));
     m_page.Show(0, image.data());
     EXPECT_EQ(g_laidOut, (std::vector<int>{0, 1, 0})) << "laid out only when the layout changes";
+}
+
+TEST_F(EepromPageFixture, AGridRowCanGiveItsLabelAndSpacersTheirOwnFlags) {
+    auto flagsOf = [](wxWindow* window) { return window->GetContainingSizer()->GetItem(window)->GetFlag(); };
+    std::vector<wxStaticText*> rowA, rowB;
+    for (wxWindow* child : m_panel->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+            if (label->GetContainingSizer() == Cell(0, 0)->GetContainingSizer()) rowA.push_back(label);
+            if (label->GetContainingSizer() == Cell(1, 0)->GetContainingSizer()) rowB.push_back(label);
+        }
+    ASSERT_EQ(rowA.size(), 1u);
+    ASSERT_EQ(rowB.size(), 3u) << "the label and two spacers";
+    EXPECT_EQ(flagsOf(rowA[0]), wxLEFT | wxRIGHT) << "the grid's own label flags";
+    EXPECT_EQ(flagsOf(rowB[0]), wxALL);
+    EXPECT_EQ(flagsOf(rowB[1]), wxLEFT | wxTOP);
+    EXPECT_EQ(flagsOf(rowB[2]), wxLEFT | wxTOP);
 }
 
 TEST_F(EepromPageFixture, DefaultsAreCopiedForTheirLengthAndShown) {

@@ -77,6 +77,9 @@ void AddTo(wxSizer* sizer, T* item, int flags, int border) {
 
 bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
 
+// The pixels that an item's border adds across a row: on its left and on its right.
+int Across(int flags, int border) { return ((flags & wxLEFT) ? border : 0) + ((flags & wxRIGHT) ? border : 0); }
+
 // The width a static text's longest line needs in its font.
 int TextWidth(wxStaticText* label) {
     int needed = 0;
@@ -88,6 +91,53 @@ int TextWidth(wxStaticText* label) {
 void WidenTo(wxWindow* window, int width) {
     wxSize minimum = window->GetMinSize();
     if (minimum.x < width) window->SetMinSize(wxSize(width, minimum.y));
+}
+
+// The controls of one built grid, for lining its columns up under their headings.
+struct GridCells {
+    const Grid* grid = nullptr;
+    wxStaticText* corner = nullptr;  // the empty cell before the headings
+    std::vector<wxStaticText*> headings;
+    struct Line {
+        const GridRow* row;
+        wxStaticText* label;
+        std::vector<wxWindow*> boxes, spacers;  // by port; a null spacer where none follows
+    };
+    std::vector<Line> lines;
+};
+
+// The toolkit's boxes can be wider than the tables' pixel sizes, and a box of two digits grows
+// more than its share: every port column takes the width of the widest, a spacer (or, where
+// none, the box) taking up the difference, and each heading that width, so that the boxes of
+// one port stand in one column under its heading, as the tables' sizes line them up.
+void AlignGridColumns(const GridCells& cells) {
+    const Grid& grid = *cells.grid;
+    const int boxEdge = Across(grid.boxFlags, grid.boxBorder);
+    const int headingEdge = Across(grid.headingFlags, grid.headingBorder);
+    auto spacerEdge = [&](const GridCells::Line& line) {
+        return Across(Or(line.row->spacerFlags, grid.spacerFlags), grid.spacerBorder);
+    };
+    auto cellWidth = [&](const GridCells::Line& line, size_t p) {
+        int width = line.boxes[p]->GetMinSize().x + boxEdge;
+        if (line.spacers[p]) width += line.spacers[p]->GetMinSize().x + spacerEdge(line);
+        return width;
+    };
+    int step = 0;
+    for (wxStaticText* heading : cells.headings) step = std::max(step, heading->GetMinSize().x + headingEdge);
+    for (const GridCells::Line& line : cells.lines)
+        for (size_t p = 0; p < line.boxes.size(); ++p) step = std::max(step, cellWidth(line, p));
+    for (const GridCells::Line& line : cells.lines)
+        for (size_t p = 0; p + 1 < line.boxes.size(); ++p) {
+            wxWindow* filler = line.spacers[p] ? line.spacers[p] : line.boxes[p];
+            WidenTo(filler, filler->GetMinSize().x + step - cellWidth(line, p));
+        }
+    for (wxStaticText* heading : cells.headings) WidenTo(heading, step - headingEdge);
+    // The empty cell as wide as a row's label with its border.
+    if (cells.corner && !cells.lines.empty()) {
+        const GridCells::Line& first = cells.lines.front();
+        WidenTo(cells.corner, first.label->GetMinSize().x +
+                                  Across(Or(first.row->labelFlags, grid.labelFlags), grid.labelBorder) - headingEdge);
+    }
 }
 
 unsigned FieldDigits(const Field& field) { return field.digits ? field.digits : 2u * field.width; }
@@ -182,6 +232,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
     std::vector<wxSizer*> sizers;        // the sizers open, innermost last
     std::vector<wxWindow*> parents{panel};  // the parent of new controls (a group's static box)
     std::vector<std::pair<int, wxStaticText*>> sizedLabels;  // labels the tables give a width
+    std::vector<GridCells> grids;
 
     auto label = [&](wxWindow* parent, const char* text, int width, long style) {
         wxStaticText* made = MakeLabel(parent, text, width, style);
@@ -307,26 +358,36 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             const Grid& grid = spec.grids[size_t(item.field)];
             wxSizer* into = current();
             wxWindow* parent = parents.back();
+            GridCells cells;
+            cells.grid = &grid;
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
-                AddTo(row, label(parent, "", grid.labelWidth, 0), grid.headingFlags, grid.headingBorder);
-                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p)
-                    AddTo(row, label(parent, grid.headings[size_t(p)], grid.headingWidth, 0), grid.headingFlags,
-                          grid.headingBorder);
+                cells.corner = label(parent, "", grid.labelWidth, 0);
+                AddTo(row, cells.corner, grid.headingFlags, grid.headingBorder);
+                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p) {
+                    cells.headings.push_back(label(parent, grid.headings[size_t(p)], grid.headingWidth, 0));
+                    AddTo(row, cells.headings.back(), grid.headingFlags, grid.headingBorder);
+                }
             }
             size_t slot = m_gridStart[size_t(item.field)];
             for (const GridRow& gridRow : grid.rows) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.rowFlags, grid.rowBorder);
-                AddTo(row, label(parent, gridRow.label, grid.labelWidth, 0), grid.labelFlags, grid.labelBorder);
+                GridCells::Line line{&gridRow, label(parent, gridRow.label, grid.labelWidth, 0), {}, {}};
+                AddTo(row, line.label, Or(gridRow.labelFlags, grid.labelFlags), grid.labelBorder);
                 for (int p = 0; p < grid.ports; ++p, ++slot) {
                     placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
-                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports)
-                        AddTo(row, label(parent, grid.spacer, grid.spacerWidth, 0), grid.spacerFlags,
-                              grid.spacerBorder);
+                    line.boxes.push_back(m_slots[slot].control);
+                    line.spacers.push_back(nullptr);
+                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports) {
+                        line.spacers.back() = label(parent, grid.spacer, grid.spacerWidth, 0);
+                        AddTo(row, line.spacers.back(), Or(gridRow.spacerFlags, grid.spacerFlags), grid.spacerBorder);
+                    }
                 }
+                cells.lines.push_back(std::move(line));
             }
+            grids.push_back(std::move(cells));
             break;
         }
         }
@@ -336,6 +397,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
     std::map<int, int> widest;
     for (auto [width, made] : sizedLabels) widest[width] = std::max({widest[width], width, TextWidth(made)});
     for (auto [width, made] : sizedLabels) WidenTo(made, widest[width]);
+    for (const GridCells& cells : grids) AlignGridColumns(cells);
     for (const Slot& slot : m_slots) {
         wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
         (void)slot;

@@ -39,6 +39,7 @@ namespace eepage {
 constexpr size_t kImageSize = 512;  // the EEPROM image `ep`
 constexpr int kMaxPorts = 6;
 constexpr uint16_t kNoField = 0xFFFF;  // a grid box that stands for no field
+constexpr int kDefault = -1;           // a flag, border or width the engine chooses
 
 enum class Kind : uint8_t {
     Hex,     // wxHexTextCtrl: hexadecimal digits only, edits in red
@@ -78,6 +79,8 @@ struct GridRow {
     std::array<uint16_t, kMaxPorts> offsets;      // by port
     int idStep;                                   // box id = Grid::idBase[p] + idStep
     uint8_t alwaysDisabled = 0;                   // bit p: the box of port p is never enabled
+    int labelFlags = kDefault;                    // this row's label (kDefault: the grid's labelFlags)
+    int spacerFlags = kDefault;                   // this row's spacers (kDefault: the grid's spacerFlags)
 };
 
 enum class DisableAt : uint8_t { Build, Show };
@@ -119,8 +122,6 @@ enum class Op : uint8_t {
     Caption,   // a row that holds a label alone ("Group 1")
     Grid,      // grid `field` of the page
 };
-
-constexpr int kDefault = -1;
 
 struct Item {
     Op op;
@@ -186,7 +187,8 @@ class EepromPage {
 public:
     // Builds the caption, sizers and controls of `spec` on `panel` (the page's CreateControls).
     // The tables' pixel sizes are minimums: labels the tables give one width keep one width,
-    // as wide as the longest of their texts needs.
+    // as wide as the longest of their texts needs, and a grid's port columns line up under
+    // their headings.
     void Build(wxPanel* panel, const PageSpec& spec);
 
     // Shows every field of the image; reads only the fields' bytes. `deviceId` chooses the
