@@ -10,7 +10,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMRB83 : public wxPanel {
+class wxPanelEEPROMRB83 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMRB83, 32100)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
@@ -23,7 +23,7 @@ class wxPanelEEPROMRB83 : public wxPanel {
     }
 };
 
-class wxPanelEEPROMRB83_2 : public wxPanel {
+class wxPanelEEPROMRB83_2 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMRB83_2, 32101)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

@@ -10,7 +10,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMRB84 : public wxPanel {
+class wxPanelEEPROMRB84 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMRB84, 32102)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
@@ -23,7 +23,7 @@ class wxPanelEEPROMRB84 : public wxPanel {
     }
 };
 
-class wxPanelEEPROMRB84_2 : public wxPanel {
+class wxPanelEEPROMRB84_2 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMRB84_2, 32103)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

@@ -11,7 +11,7 @@
 
 #include "pages/eeprom/engine/eeprom_page_shell.h"
 
-class wxPanelEEPROMRG47 : public wxPanel {
+class wxPanelEEPROMRG47 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMRG47, 32500)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }
@@ -24,7 +24,7 @@ class wxPanelEEPROMRG47 : public wxPanel {
     }
 };
 
-class wxPanelEEPROMRG47_2 : public wxPanel {
+class wxPanelEEPROMRG47_2 : public wxScrolledWindow {
     Q64_EEPROM_PAGE(wxPanelEEPROMRG47_2, 32501)
 
     void ShowEEPROM(unsigned char* image) { m_fields.Show(0, image); }

@@ -55,6 +55,7 @@ TEST(EepromPageEngine, StrictReadingTakesOnlyAWholeNumberOf32Bits) {
 // check box, a three-port grid (the third port live for device 3 only), a second layout
 // whose first field is four bytes shown with "%04X", a fixed word and default content.
 int g_variant = 0;
+std::vector<int> g_laidOut;  // the layouts the page was laid out in, in order
 int LivePorts(uint16_t deviceId) { return deviceId == 3 ? 3 : 2; }
 
 const Choice kChoices[] = {
@@ -73,7 +74,7 @@ const Field kWideFields[] = {
 const std::span<const Field> kVariants[] = {kFields, kWideFields};
 const GridRow kRows[] = {
     {"Row A", 2, {0x20, 0x22, 0x24}, 0, 0b001},  // port 0 never enabled
-    {"Row B", 1, {0x30, 0x32, 0x34}, 1},
+    {"Row B", 1, {0x30, 0x32, 0x34}, 1, 0, wxALL, wxLEFT | wxTOP},  // its own label and spacer flags
     {"Row C", 2, {kNoField, 0x40, 0x42}, 2},     // port 0 stands for no field
 };
 const char* const kHeadings[] = {"Port 0", "Port 1", "Port 2"};
@@ -117,12 +118,14 @@ const PageSpec kSpec = {
     .defaults = {.bytes = kDefaultBytes, .ids = kIds, .adjust = Adjust, .copyLength = 8},
     .variants = kVariants,
     .variant = [] { return g_variant; },
+    .laidOut = [](int layout) { g_laidOut.push_back(layout); },
 };
 
 class EepromPageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         g_variant = 0;
+        g_laidOut.clear();
         m_frame = new wxFrame(nullptr, wxID_ANY, "fixture", wxDefaultPosition, wxSize(830, 550));
         m_panel = new wxPanel(m_frame, wxID_ANY);
         m_page.Build(m_panel, kSpec);
@@ -271,6 +274,56 @@ TEST_F(EepromPageFixture, ALayoutChosenLaterNeverCutsAValue) {
     EXPECT_EQ(ReadField(collected.data(), 0x02, 2), 0u) << "the first layout's field is not written";
     EXPECT_TRUE(HasLabel("Wide (04h)")) << "the label names the field of the layout in force";
     EXPECT_FALSE(HasLabel("Word"));
+}
+
+TEST_F(EepromPageFixture, ALayoutChangeLaysThePageOutAnewBeforeItShowsOrCollects) {
+    EXPECT_EQ(g_laidOut, std::vector<int>{0});
+    Image image{};
+    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(i + 0x40);
+    m_page.Show(0, image.data());
+    Word()->ChangeValue("ABCD");
+
+    // The picker names the other layout between a show and a collect: the edit is taken where
+    // its label said (02h), then the page is laid out anew and shows what it collects.
+    g_variant = 1;
+    Image collected = image;
+    ASSERT_TRUE(m_page.Collect(0, collected.data()));
+    EXPECT_EQ(ReadField(collected.data(), 0x02, 2), 0xABCDu);
+    Image expected = image;
+    WriteField(expected.data(), 0x02, 2, 0xABCD);
+    expected[0x00] = 0x16, expected[0x01] = 0x15;
+    expected[0x10] = collected[0x10];  // the bit-field byte, rebuilt from its controls
+    EXPECT_EQ(collected, expected);
+    EXPECT_TRUE(HasLabel("Wide (04h)"));
+    EXPECT_EQ(Word()->GetValue(), "47464544") << "bytes 04h to 07h of what was collected";
+    EXPECT_EQ(static_cast<wxHexTextCtrl*>(Word())->GetMaxLength(), 8u);
+    EXPECT_EQ(g_laidOut, (std::vector<int>{0, 1}));
+
+    // Back in the first layout, the typing limit and the box follow down again.
+    int wide = Word()->GetMinSize().x;
+    g_variant = 0;
+    m_page.Show(0, image.data());
+    EXPECT_EQ(static_cast<wxHexTextCtrl*>(Word())->GetMaxLength(), 4u);
+    EXPECT_LT(Word()->GetMinSize().x, wide);
+    EXPECT_TRUE(HasLabel("Word"));
+    m_page.Show(0, image.data());
+    EXPECT_EQ(g_laidOut, (std::vector<int>{0, 1, 0})) << "laid out only when the layout changes";
+}
+
+TEST_F(EepromPageFixture, AGridRowCanGiveItsLabelAndSpacersTheirOwnFlags) {
+    auto flagsOf = [](wxWindow* window) { return window->GetContainingSizer()->GetItem(window)->GetFlag(); };
+    std::vector<wxStaticText*> rowA, rowB;
+    for (wxWindow* child : m_panel->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+            if (label->GetContainingSizer() == Cell(0, 0)->GetContainingSizer()) rowA.push_back(label);
+            if (label->GetContainingSizer() == Cell(1, 0)->GetContainingSizer()) rowB.push_back(label);
+        }
+    ASSERT_EQ(rowA.size(), 1u);
+    ASSERT_EQ(rowB.size(), 3u) << "the label and two spacers";
+    EXPECT_EQ(flagsOf(rowA[0]), wxLEFT | wxRIGHT) << "the grid's own label flags";
+    EXPECT_EQ(flagsOf(rowB[0]), wxALL);
+    EXPECT_EQ(flagsOf(rowB[1]), wxLEFT | wxTOP);
+    EXPECT_EQ(flagsOf(rowB[2]), wxLEFT | wxTOP);
 }
 
 TEST_F(EepromPageFixture, DefaultsAreCopiedForTheirLengthAndShown) {

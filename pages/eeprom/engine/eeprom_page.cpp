@@ -88,16 +88,89 @@ void AddTo(wxSizer* sizer, T* item, int flags, int border) {
 
 bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
 
+// The pixels that an item's border adds across a row: on its left and on its right.
+int Across(int flags, int border) { return ((flags & wxLEFT) ? border : 0) + ((flags & wxRIGHT) ? border : 0); }
+
+// The width a static text's longest line needs in its font.
+int TextWidth(wxStaticText* label) {
+    int needed = 0;
+    for (const wxString& line : wxSplit(label->GetLabelText(), '\n', '\0'))
+        needed = std::max(needed, line.empty() ? 0 : label->GetTextExtent(line).x + 2);
+    return needed;
+}
+
+void WidenTo(wxWindow* window, int width) {
+    wxSize minimum = window->GetMinSize();
+    if (minimum.x < width) window->SetMinSize(wxSize(width, minimum.y));
+}
+
+// The controls of one built grid, for lining its columns up under their headings.
+struct GridCells {
+    const Grid* grid = nullptr;
+    wxStaticText* corner = nullptr;  // the empty cell before the headings
+    std::vector<wxStaticText*> headings;
+    struct Line {
+        const GridRow* row;
+        wxStaticText* label;
+        std::vector<wxWindow*> boxes, spacers;  // by port; a null spacer where none follows
+    };
+    std::vector<Line> lines;
+};
+
+// The toolkit's boxes can be wider than the tables' pixel sizes, and a box of two digits grows
+// more than its share: every port column takes the width of the widest, a spacer (or, where
+// none, the box) taking up the difference, and each heading that width, so that the boxes of
+// one port stand in one column under its heading, as the tables' sizes line them up.
+void AlignGridColumns(const GridCells& cells) {
+    const Grid& grid = *cells.grid;
+    const int boxEdge = Across(grid.boxFlags, grid.boxBorder);
+    const int headingEdge = Across(grid.headingFlags, grid.headingBorder);
+    auto spacerEdge = [&](const GridCells::Line& line) {
+        return Across(Or(line.row->spacerFlags, grid.spacerFlags), grid.spacerBorder);
+    };
+    auto cellWidth = [&](const GridCells::Line& line, size_t p) {
+        int width = line.boxes[p]->GetMinSize().x + boxEdge;
+        if (line.spacers[p]) width += line.spacers[p]->GetMinSize().x + spacerEdge(line);
+        return width;
+    };
+    int step = 0;
+    for (wxStaticText* heading : cells.headings) step = std::max(step, heading->GetMinSize().x + headingEdge);
+    for (const GridCells::Line& line : cells.lines)
+        for (size_t p = 0; p < line.boxes.size(); ++p) step = std::max(step, cellWidth(line, p));
+    for (const GridCells::Line& line : cells.lines)
+        for (size_t p = 0; p + 1 < line.boxes.size(); ++p) {
+            wxWindow* filler = line.spacers[p] ? line.spacers[p] : line.boxes[p];
+            WidenTo(filler, filler->GetMinSize().x + step - cellWidth(line, p));
+        }
+    for (wxStaticText* heading : cells.headings) WidenTo(heading, step - headingEdge);
+    // The empty cell as wide as a row's label with its border.
+    if (cells.corner && !cells.lines.empty()) {
+        const GridCells::Line& first = cells.lines.front();
+        WidenTo(cells.corner, first.label->GetMinSize().x +
+                                  Across(Or(first.row->labelFlags, grid.labelFlags), grid.labelBorder) - headingEdge);
+    }
+}
+
+unsigned FieldDigits(const Field& field) { return field.digits ? field.digits : 2u * field.width; }
+
+// A field's text box always takes the widest text its field can show.
+unsigned long TypingLimit(const Field& field) { return std::max<unsigned long>(FieldDigits(field), 2ul * field.width); }
+
+int BoxPixels(const Field& field) { return field.boxWidth > 0 ? field.boxWidth : int(8 * FieldDigits(field)); }
+
 }  // namespace
 
+int EepromPage::PickedLayout() const {
+    if (m_spec->variants.empty() || !m_spec->variant) return -1;
+    int index = m_spec->variant();
+    if (index >= 0 && size_t(index) < m_spec->variants.size() &&
+        m_spec->variants[size_t(index)].size() == m_spec->fields.size())
+        return index;
+    return -1;
+}
+
 std::span<const Field> EepromPage::CurrentFields() const {
-    if (!m_spec->variants.empty() && m_spec->variant) {
-        int index = m_spec->variant();
-        if (index >= 0 && size_t(index) < m_spec->variants.size() &&
-            m_spec->variants[size_t(index)].size() == m_spec->fields.size())
-            return m_spec->variants[size_t(index)];
-    }
-    return m_spec->fields;
+    return m_layout >= 0 ? m_spec->variants[size_t(m_layout)] : m_spec->fields;
 }
 
 EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
@@ -143,6 +216,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
     m_panel = panel;
     m_slots.clear();
     m_gridStart.clear();
+    m_layout = PickedLayout();
 
     std::span<const Field> fields = CurrentFields();
     m_slots.resize(fields.size());
@@ -168,6 +242,14 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
 
     std::vector<wxSizer*> sizers;        // the sizers open, innermost last
     std::vector<wxWindow*> parents{panel};  // the parent of new controls (a group's static box)
+    std::vector<std::pair<int, wxStaticText*>> sizedLabels;  // labels the tables give a width
+    std::vector<GridCells> grids;
+
+    auto label = [&](wxWindow* parent, const char* text, int width, long style) {
+        wxStaticText* made = MakeLabel(parent, text, width, style);
+        if (width > 0) sizedLabels.emplace_back(width, made);
+        return made;
+    };
 
     auto addSizer = [&](wxSizer* sizer, int flags, int border) {
         if (sizers.empty())
@@ -194,12 +276,10 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             switch (field.kind) {
             case Kind::Hex:
             case Kind::Plain: {
-                unsigned digits = field.digits ? field.digits : 2u * field.width;
-                // The box always takes the widest text its field can show.
-                slot.maxLength = std::max<unsigned long>(digits, 2ul * field.width);
-                wxString initial = field.initial ? wxGetTranslation(field.initial) : wxGetTranslation(wxString('0', digits));
-                int pixels = field.boxWidth > 0 ? field.boxWidth : int(8 * digits);
-                control = MakeTextBox(parent, field.kind, field.id, initial, pixels, slot.maxLength);
+                slot.maxLength = TypingLimit(field);
+                wxString initial = field.initial ? wxGetTranslation(field.initial)
+                                                 : wxGetTranslation(wxString('0', FieldDigits(field)));
+                control = MakeTextBox(parent, field.kind, field.id, initial, BoxPixels(field), slot.maxLength);
                 break;
             }
             case Kind::Check:
@@ -238,10 +318,6 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
 
-    // The row labels of each column: where one needs more than its width, they all take it,
-    // so that the boxes of a column stay in line.
-    std::map<wxSizer*, std::vector<wxStaticText*>> columnLabels;
-
     for (const Item& item : spec.layout) {
         switch (item.op) {
         case Op::VBox:
@@ -265,7 +341,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             }
             break;
         case Op::Label:
-            AddTo(current(), MakeLabel(parents.back(), item.text, Or(item.width, -1), item.style),
+            AddTo(current(), label(parents.back(), item.text, Or(item.width, -1), item.style),
                   Or(item.flags, kLabelFlags), Or(item.border, 5));
             break;
         case Op::Control:
@@ -285,12 +361,11 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             bool top = item.op == Op::TopField;
             AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
             const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
-            wxStaticText* label = MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
-            AddTo(row, label, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
-            if (!top) columnLabels[current()].push_back(label);
+            wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
+            AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
             if (item.op == Op::Caption) break;
             placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
-            m_slots[size_t(item.field)].label = label;
+            m_slots[size_t(item.field)].label = name;
             m_slots[size_t(item.field)].labelText = text;
             break;
         }
@@ -298,39 +373,78 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             const Grid& grid = spec.grids[size_t(item.field)];
             wxSizer* into = current();
             wxWindow* parent = parents.back();
+            GridCells cells;
+            cells.grid = &grid;
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
-                AddTo(row, MakeLabel(parent, "", grid.labelWidth, 0), grid.headingFlags, grid.headingBorder);
-                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p)
-                    AddTo(row, MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0), grid.headingFlags,
-                          grid.headingBorder);
+                cells.corner = label(parent, "", grid.labelWidth, 0);
+                AddTo(row, cells.corner, grid.headingFlags, grid.headingBorder);
+                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p) {
+                    cells.headings.push_back(label(parent, grid.headings[size_t(p)], grid.headingWidth, 0));
+                    AddTo(row, cells.headings.back(), grid.headingFlags, grid.headingBorder);
+                }
             }
             size_t slot = m_gridStart[size_t(item.field)];
             for (const GridRow& gridRow : grid.rows) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.rowFlags, grid.rowBorder);
-                AddTo(row, MakeLabel(parent, gridRow.label, grid.labelWidth, 0), grid.labelFlags, grid.labelBorder);
+                GridCells::Line line{&gridRow, label(parent, gridRow.label, grid.labelWidth, 0), {}, {}};
+                AddTo(row, line.label, Or(gridRow.labelFlags, grid.labelFlags), grid.labelBorder);
                 for (int p = 0; p < grid.ports; ++p, ++slot) {
                     placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
-                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports)
-                        AddTo(row, MakeLabel(parent, grid.spacer, grid.spacerWidth, 0), grid.spacerFlags,
-                              grid.spacerBorder);
+                    line.boxes.push_back(m_slots[slot].control);
+                    line.spacers.push_back(nullptr);
+                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports) {
+                        line.spacers.back() = label(parent, grid.spacer, grid.spacerWidth, 0);
+                        AddTo(row, line.spacers.back(), Or(gridRow.spacerFlags, grid.spacerFlags), grid.spacerBorder);
+                    }
                 }
+                cells.lines.push_back(std::move(line));
             }
+            grids.push_back(std::move(cells));
             break;
         }
         }
     }
-    for (auto& [column, labels] : columnLabels) {
-        int widest = 0;
-        for (wxStaticText* label : labels) widest = std::max(widest, label->GetMinSize().x);
-        for (wxStaticText* label : labels) label->SetMinSize(wxSize(widest, label->GetMinSize().y));
-    }
+    // Labels that the tables give one width keep one width, wide enough for the longest of
+    // their texts in the toolkit's font: the boxes beside them stay in line.
+    std::map<int, int> widest;
+    for (auto [width, made] : sizedLabels) widest[width] = std::max({widest[width], width, TextWidth(made)});
+    for (auto [width, made] : sizedLabels) WidenTo(made, widest[width]);
+    for (const GridCells& cells : grids) AlignGridColumns(cells);
     for (const Slot& slot : m_slots) {
         wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
         (void)slot;
     }
+    if (spec.laidOut) spec.laidOut(m_layout);
+}
+
+void EepromPage::FollowLayout() {
+    int picked = PickedLayout();
+    if (picked == m_layout) return;
+    m_layout = picked;
+    std::span<const Field> fields = CurrentFields();
+    for (Slot& slot : m_slots) {
+        if (slot.field < 0) continue;
+        const Field& field = fields[size_t(slot.field)];
+        // A label names its field's offset: it follows the layout in force.
+        if (slot.label && field.label != slot.labelText) {
+            slot.label->SetLabel(field.label ? wxGetTranslation(field.label) : wxString());
+            slot.labelText = field.label;
+            WidenTo(slot.label, TextWidth(slot.label));
+        }
+        // So do the typing limit and the size of a text box, down as well as up.
+        if (IsTextKind(slot.builtKind) && IsTextKind(field.kind)) {
+            auto* box = static_cast<wxTextCtrl*>(slot.control);
+            slot.maxLength = TypingLimit(field);
+            box->SetMinSize(wxSize(BoxPixels(field), 16));
+            box->SetMaxLength(slot.maxLength);
+            FitBoxToDigits(box, unsigned(slot.maxLength));
+        }
+    }
+    if (m_panel->GetSizer()) m_panel->Layout();
+    if (m_spec->laidOut) m_spec->laidOut(m_layout);
 }
 
 void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* image) {
@@ -371,22 +485,13 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
 }
 
 void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
+    FollowLayout();
     std::vector<int> live(m_spec->grids.size());
     for (size_t g = 0; g < live.size(); ++g)
         live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
-    bool relabelled = false;
     for (Slot& slot : m_slots) {
         Value value = ValueOf(slot);
         if (slot.grid < 0) {
-            if (slot.label) {
-                // A label names its field's offset: it follows the layout in force.
-                const char* text = CurrentFields()[size_t(slot.field)].label;
-                if (text != slot.labelText) {
-                    slot.label->SetLabel(text ? wxGetTranslation(text) : wxString());
-                    slot.labelText = text;
-                    relabelled = true;
-                }
-            }
             if (value.hasField) ShowSlot(slot, value, image);
             continue;
         }
@@ -398,7 +503,6 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
         ShowSlot(slot, value, image);
         slot.control->Enable(!slot.alwaysDisabled);
     }
-    if (relabelled && m_panel->GetSizer()) m_panel->Layout();
 }
 
 namespace {
@@ -451,13 +555,25 @@ void EepromPage::Focus(wxWindow* control) {
 }
 
 CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
-    std::vector<int> live(m_spec->grids.size());
-    for (size_t g = 0; g < live.size(); ++g)
-        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
-
     // Everything goes into a copy first, so that a refused box leaves the image whole.
     std::array<unsigned char, kImageSize> copy;
     std::memcpy(copy.data(), image, kImageSize);
+
+    if (PickedLayout() != m_layout) {
+        // The boxes hold the fields their labels name, in the layout in force: they are taken
+        // there, and the page, laid out anew, shows what was taken before it is collected.
+        if (CollectResult taken = CollectInto(deviceId, copy.data()); !taken) return taken;
+        Show(deviceId, copy.data());
+    }
+    if (CollectResult collected = CollectInto(deviceId, copy.data()); !collected) return collected;
+    std::memcpy(image, copy.data(), kImageSize);
+    return CollectResult::Collected();
+}
+
+CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
+    std::vector<int> live(m_spec->grids.size());
+    for (size_t g = 0; g < live.size(); ++g)
+        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
 
     // Bytes of bit fields are rebuilt from zero out of their controls.
     for (const Slot& slot : m_slots) {
@@ -480,7 +596,7 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
                 Focus(slot.control);
                 return CollectResult::Refused(CollectResult::Fault::NotHexadecimal, NameOf(slot, value));
             }
-            WriteField(copy.data(), value.offset, value.width, number);
+            WriteField(copy, value.offset, value.width, number);
             break;
         }
         case Kind::Check:
@@ -499,8 +615,6 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
     }
     for (const FixedBytes& fixed : m_spec->fixed)
         for (unsigned i = 0; i < fixed.count; ++i) copy[fixed.offset + i] = fixed.bytes[i];
-
-    std::memcpy(image, copy.data(), kImageSize);
     return CollectResult::Collected();
 }
 

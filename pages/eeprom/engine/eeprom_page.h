@@ -41,6 +41,7 @@ namespace eepage {
 constexpr size_t kImageSize = 512;  // the EEPROM image `ep`
 constexpr int kMaxPorts = 6;
 constexpr uint16_t kNoField = 0xFFFF;  // a grid box that stands for no field
+constexpr int kDefault = -1;           // a flag, border or width the engine chooses
 
 enum class Kind : uint8_t {
     Hex,     // wxHexTextCtrl: hexadecimal digits only, edits in red
@@ -80,6 +81,8 @@ struct GridRow {
     std::array<uint16_t, kMaxPorts> offsets;      // by port
     int idStep;                                   // box id = Grid::idBase[p] + idStep
     uint8_t alwaysDisabled = 0;                   // bit p: the box of port p is never enabled
+    int labelFlags = kDefault;                    // this row's label (kDefault: the grid's labelFlags)
+    int spacerFlags = kDefault;                   // this row's spacers (kDefault: the grid's spacerFlags)
 };
 
 enum class DisableAt : uint8_t { Build, Show };
@@ -121,8 +124,6 @@ enum class Op : uint8_t {
     Caption,   // a row that holds a label alone ("Group 1")
     Grid,      // grid `field` of the page
 };
-
-constexpr int kDefault = -1;
 
 struct Item {
     Op op;
@@ -194,6 +195,9 @@ struct PageSpec {
     // build and at every show and collect). Empty: always `fields`.
     std::span<const std::span<const Field>> variants = {};
     int (*variant)() = nullptr;
+    // Called with the layout's index each time the page is laid out in a layout: at the build
+    // and at every change of layout after it.
+    void (*laidOut)(int layout) = nullptr;
 };
 
 // The controls of one built page and the operations over its tables. A page class holds one
@@ -201,11 +205,14 @@ struct PageSpec {
 class EepromPage {
 public:
     // Builds the caption, sizers and controls of `spec` on `panel` (the page's CreateControls).
+    // The tables' pixel sizes are minimums: labels the tables give one width keep one width,
+    // as wide as the longest of their texts needs, and a grid's port columns line up under
+    // their headings.
     void Build(wxPanel* panel, const PageSpec& spec);
 
     // Shows every field of the image; reads only the fields' bytes. `deviceId` chooses the
-    // live port columns of the grids. Where the layout in force has changed since the build,
-    // the name labels take its texts and the boxes its lengths.
+    // live port columns of the grids. When the variant picker names another layout than the
+    // one the page is laid out in, the page is laid out anew first (FollowLayout).
     void Show(uint16_t deviceId, const unsigned char* image);
 
     // Collects every field into the image, and the fixed bytes; an empty box collects 0.
@@ -213,6 +220,9 @@ public:
     // selected, nothing is written: the image keeps every byte, the first such control (in
     // page order) is brought into view and focused (a text box with its text selected), and
     // the answer is refused with the field's name and the reason.
+    // When the picker names another layout than the one the boxes were filled in, the boxes
+    // are first taken at the fields their labels name, the page is laid out anew and shows
+    // what was taken, and that is collected: what the page shows is what it collects.
     CollectResult Collect(uint16_t deviceId, unsigned char* image);
 
     // Builds the default content for the ids, copies its first `copyLength` bytes into the
@@ -227,8 +237,14 @@ public:
     wxWindow* GridControl(size_t grid, size_t row, size_t port) const;
     const PageSpec& Spec() const { return *m_spec; }
 
-    // The field table of the layout in force now (`fields`, or the variant picked).
+    // The field table of the layout in force: the one the page was last laid out in
+    // (`fields`, or a variant).
     std::span<const Field> CurrentFields() const;
+
+    // Lays the page out in the layout the variant picker names, when it is not the layout in
+    // force: each name label takes its field's text, each text box its field's typing limit
+    // and size. Show and Collect call it; nothing happens while the layout stays.
+    void FollowLayout();
 
 private:
     struct Slot {
@@ -252,6 +268,9 @@ private:
     };
 
     Value ValueOf(const Slot& slot) const;
+    // The layout the variant picker names now (-1: the page has one layout).
+    int PickedLayout() const;
+    CollectResult CollectInto(uint16_t deviceId, unsigned char* image);
     // How a refused collect names a control: its label as the page shows it (a grid box: the
     // row's label and the port's heading).
     wxString NameOf(const Slot& slot, const Value& value) const;
@@ -261,6 +280,7 @@ private:
 
     const PageSpec* m_spec = nullptr;
     wxPanel* m_panel = nullptr;
+    int m_layout = -1;                    // the layout in force (-1: `fields`)
     std::vector<Slot> m_slots;            // fields first (in table order), then grid boxes
     std::vector<size_t> m_gridStart;      // first slot of each grid
 };
