@@ -127,10 +127,9 @@ const Item kLayout[] = {
     {.op = Op::End},
 };
 
-// The default content, 144 bytes: the serial flash's signature 1516h, the count 008Ch (the
-// 140 bytes after the header, so that "Program" writes the whole default content), and
-// zeros: no configuration pair sets anything.
-constexpr uint8_t kDefaultContent[] = {0x16, 0x15, 0x8C, 0x00};
+// The default content is 144 zero bytes: a blank form with no signature, no count and no
+// pair, for the user to fill in. Its length word announces no content, so a flash programmed
+// from it as it stands takes nothing ("Program" then fails, and says so).
 
 const PageSpec kSpec = {
     .className = "wxPanelEEPROMGS95",
@@ -140,7 +139,7 @@ const PageSpec kSpec = {
     .grids = {},
     .layout = kLayout,
     .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = {}, .copyLength = 144},
+    .defaults = {.bytes = {}, .ids = {}, .copyLength = 144},
     .variants = kLayouts,
     .variant = PairLayout,
     .laidOut = LaidOut,

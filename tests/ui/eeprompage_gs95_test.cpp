@@ -196,12 +196,8 @@ TEST(EepromPageGs95, ShowThenCollectLeavesTheImageAndWritesOnlyTheLayoutsFields)
     }
 }
 
-TEST(EepromPageGs95, DefaultContentIsTheHeaderOfAnEmptyPairListAndIsShown) {
-    // 144 bytes: the signature, a count that covers the other 140 bytes, and zeros.
-    std::vector<uint8_t> want(144, 0x00);
-    want[0] = 0x16;
-    want[1] = 0x15;
-    want[2] = 0x8C;
+TEST(EepromPageGs95, DefaultContentIs144ZeroBytesAndIsShown) {
+    const std::vector<uint8_t> want(144, 0x00);
     for (bool eight : {false, true}) {
         Gs95Host host(eight);
         for (uint16_t vendor : {uint16_t(0x1C3A), uint16_t(0x10B5)}) {
@@ -212,9 +208,7 @@ TEST(EepromPageGs95, DefaultContentIsTheHeaderOfAnEmptyPairListAndIsShown) {
             EXPECT_TRUE(std::all_of(image.begin() + 144, image.end(), [](unsigned char b) { return b == 0x5A; }))
                 << "bytes from 90h on are left as they were";
             std::vector<Expected> fields = Fields(eight);
-            EXPECT_EQ(Value(host.Box(0)), "1516");
-            EXPECT_EQ(Value(host.Box(1)), "008C");
-            for (size_t i = 2; i < fields.size(); ++i)
+            for (size_t i = 0; i < fields.size(); ++i)
                 EXPECT_EQ(Value(host.Box(i)), std::string(size_t(fields[i].shown), '0')) << fields[i].label;
         }
     }
@@ -383,9 +377,19 @@ TEST(EepromPageGs95, TheDemoSwitchesShowTheirFlashAndProgramDefaultsAndEdits) {
             EXPECT_EQ(Value(page->Fields().FieldControl(i)), Hex(FieldValue(image, fields[i]), fields[i].shown));
         EXPECT_NE(Value(page->Fields().FieldControl(3)), "00000000") << "the demo's pairs are not the defaults";
 
-        // "Load Default Content", "Program": exactly the 144 default bytes, the rest erased.
+        // "Load Default Content", "Program": the blank form announces no content, so nothing
+        // is programmed and the status says so; the flash keeps what it held.
         run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
         EXPECT_EQ(run.Status(), "Done");
+        EXPECT_TRUE(std::all_of(std::begin(ep), std::begin(ep) + 144, [](unsigned char b) { return b == 0; }));
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming fail");
+        EXPECT_EQ(flash->Contents(), initial);
+
+        // The form filled in (signature, a count of 140 bytes): exactly the 144 bytes reach the
+        // flash, the rest erased, and the record takes the programmed length.
+        Text(page->Fields().FieldControl(0))->ChangeValue("1516");
+        Text(page->Fields().FieldControl(1))->ChangeValue("008C");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), "Programming OK");
         std::vector<uint8_t> defaults(144, 0);
