@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include <wx/bookctrl.h>
@@ -38,9 +39,18 @@ const int kLabelFlags = wxLEFT | wxRIGHT;
 const int kBoxFlags = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
 const int kLineFlags = wxEXPAND | wxLEFT | wxRIGHT;
 
+// A label's text as the page shows it: a single or doubled ampersand shows as one (the
+// toolkit would take a single one for a mnemonic and hide it).
+wxString LabelText(const char* text) {
+    if (!text || !*text) return wxString();
+    wxString label = wxGetTranslation(text);
+    label.Replace("&&", "&");
+    return label;
+}
+
 wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
-    return new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
-                            wxDefaultPosition, wxSize(width, -1), style, "staticText");
+    return new wxStaticText(parent, wxID_STATIC, wxControl::EscapeMnemonics(LabelText(text)), wxDefaultPosition,
+                            wxSize(width, -1), style, "staticText");
 }
 
 // A text box of `kind` with its initial text, its stated size (a minimum) and its typing limit.
@@ -75,6 +85,43 @@ void AddTo(wxSizer* sizer, T* item, int flags, int border) {
 }
 
 bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
+
+// The border an item has on its left and right, by its flags.
+int SideBorders(int flags, int border) { return ((flags & wxLEFT) ? border : 0) + ((flags & wxRIGHT) ? border : 0); }
+
+// The width a static text needs for each of its texts in the toolkit's font.
+int TextWidth(wxWindow* window, std::initializer_list<const char*> texts) {
+    int width = 0;
+    for (const char* text : texts)
+        if (text && *text) width = std::max(width, window->GetTextExtent(LabelText(text)).x + 2);
+    return width;
+}
+
+// Makes the windows at least `width` wide.
+void Widen(std::initializer_list<wxWindow*> windows, int width) {
+    for (wxWindow* window : windows) {
+        wxSize minimum = window->GetMinSize();
+        if (minimum.x < width) window->SetMinSize(wxSize(width, minimum.y));
+    }
+}
+
+// Labels of one column of a page (the name labels of the rows in one sizer, or the row labels
+// of a grid with its empty heading cell): each as wide as the table says and as the widest
+// text of the column needs, so that the boxes beside them line up and no label is cut.
+class LabelColumn {
+public:
+    void Add(wxStaticText* label, int needed) {
+        m_labels.push_back(label);
+        m_width = std::max({m_width, needed, label->GetMinSize().x});
+    }
+    void Fit() const {
+        for (wxStaticText* label : m_labels) Widen({label}, m_width);
+    }
+
+private:
+    std::vector<wxStaticText*> m_labels;
+    int m_width = 0;
+};
 
 }  // namespace
 
@@ -153,6 +200,13 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         panel->SetHelpText(wxGetTranslation(spec.caption));
         if (spec.tooltip && ShowToolTips()) panel->SetToolTip(wxGetTranslation(spec.caption));
     }
+
+    std::vector<std::pair<wxSizer*, LabelColumn>> rowColumns;  // name labels of Row items, by sizer
+    auto rowColumn = [&](wxSizer* sizer) -> LabelColumn& {
+        for (auto& [owner, column] : rowColumns)
+            if (owner == sizer) return column;
+        return rowColumns.emplace_back(sizer, LabelColumn()).second;
+    };
 
     std::vector<wxSizer*> sizers;        // the sizers open, innermost last
     std::vector<wxWindow*> parents{panel};  // the parent of new controls (a group's static box)
@@ -268,6 +322,14 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             wxStaticText* label = MakeLabel(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
             AddTo(row, label, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
             if (item.op == Op::Caption) break;
+            if (item.op == Op::Row) {
+                // Every layout's label of the field must fit.
+                int needed = TextWidth(label, {text});
+                for (std::span<const Field> variant : spec.variants)
+                    if (size_t(item.field) < variant.size())
+                        needed = std::max(needed, TextWidth(label, {variant[size_t(item.field)].label}));
+                rowColumn(current()).Add(label, needed);
+            }
             placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
             m_slots[size_t(item.field)].label = label;
             m_slots[size_t(item.field)].labelText = text;
@@ -277,33 +339,82 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             const Grid& grid = spec.grids[size_t(item.field)];
             wxSizer* into = current();
             wxWindow* parent = parents.back();
+            LabelColumn labels;
+            std::vector<wxStaticText*> headings(size_t(grid.ports), nullptr);
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
-                AddTo(row, MakeLabel(parent, "", grid.labelWidth, 0), grid.headingFlags, grid.headingBorder);
-                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p)
-                    AddTo(row, MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0), grid.headingFlags,
-                          grid.headingBorder);
-            }
-            size_t slot = m_gridStart[size_t(item.field)];
-            for (const GridRow& gridRow : grid.rows) {
-                auto* row = new wxBoxSizer(wxHORIZONTAL);
-                AddTo(into, row, grid.rowFlags, grid.rowBorder);
-                AddTo(row, MakeLabel(parent, gridRow.label, grid.labelWidth, 0), grid.labelFlags, grid.labelBorder);
-                for (int p = 0; p < grid.ports; ++p, ++slot) {
-                    placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
-                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports)
-                        AddTo(row, MakeLabel(parent, grid.spacer, grid.spacerWidth, 0), grid.spacerFlags,
-                              grid.spacerBorder);
+                wxStaticText* corner = MakeLabel(parent, "", grid.labelWidth, 0);
+                AddTo(row, corner, grid.headingFlags, grid.headingBorder);
+                labels.Add(corner, 0);
+                for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p) {
+                    headings[size_t(p)] = MakeLabel(parent, grid.headings[size_t(p)], grid.headingWidth, 0);
+                    AddTo(row, headings[size_t(p)], grid.headingFlags, grid.headingBorder);
                 }
             }
+            // The spacer after each box of a row, where it has one.
+            std::vector<wxStaticText*> spacers(grid.rows.size() * size_t(grid.ports), nullptr);
+            size_t slot = m_gridStart[size_t(item.field)];
+            for (size_t r = 0; r < grid.rows.size(); ++r) {
+                const GridRow& gridRow = grid.rows[r];
+                auto* row = new wxBoxSizer(wxHORIZONTAL);
+                AddTo(into, row, grid.rowFlags, grid.rowBorder);
+                wxStaticText* label = MakeLabel(parent, gridRow.label, grid.labelWidth, 0);
+                AddTo(row, label, grid.labelFlags, grid.labelBorder);
+                labels.Add(label, TextWidth(label, {gridRow.label}));
+                for (int p = 0; p < grid.ports; ++p, ++slot) {
+                    placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
+                    if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports) {
+                        wxStaticText* spacer = MakeLabel(parent, grid.spacer, grid.spacerWidth, 0);
+                        AddTo(row, spacer, grid.spacerFlags, grid.spacerBorder);
+                        spacers[r * size_t(grid.ports) + size_t(p)] = spacer;
+                    }
+                }
+            }
+            labels.Fit();
+            AlignGridColumns(item.field, headings, spacers);
             break;
         }
         }
     }
+    for (const auto& [sizer, column] : rowColumns) column.Fit();
     for (const Slot& slot : m_slots) {
         wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
         (void)slot;
+    }
+}
+
+void EepromPage::AlignGridColumns(int gridIndex, const std::vector<wxStaticText*>& headings,
+                                  const std::vector<wxStaticText*>& spacers) {
+    // The toolkit's boxes and texts are wider than the table's pixel sizes, and by different
+    // amounts: each port column takes the width of its widest cell (heading, box, or box and
+    // spacer), and every cell of it is widened to that, so that the boxes stay under their
+    // heading in every row.
+    const Grid& grid = m_spec->grids[size_t(gridIndex)];
+    const size_t first = m_gridStart[size_t(gridIndex)];
+    const size_t ports = size_t(grid.ports);
+    const int boxSides = SideBorders(grid.boxFlags, grid.boxBorder);
+    const int spacerSides = SideBorders(grid.spacerFlags, grid.spacerBorder);
+    const int headingSides = SideBorders(grid.headingFlags, grid.headingBorder);
+    for (size_t p = 0; p < ports; ++p) {
+        int column = 0;
+        if (wxStaticText* heading = headings[p])
+            column = std::max(heading->GetMinSize().x, TextWidth(heading, {grid.headings[p]})) + headingSides;
+        for (size_t r = 0; r < grid.rows.size(); ++r) {
+            int cell = m_slots[first + r * ports + p].control->GetMinSize().x + boxSides;
+            if (wxStaticText* spacer = spacers[r * ports + p]) cell += spacer->GetMinSize().x + spacerSides;
+            column = std::max(column, cell);
+        }
+        if (wxStaticText* heading = headings[p]) Widen({heading}, column - headingSides);
+        for (size_t r = 0; r < grid.rows.size(); ++r) {
+            wxWindow* box = m_slots[first + r * ports + p].control;
+            // A box followed by a spacer keeps its size; the spacer takes the rest. The last
+            // box of a row of bytes has nothing after it and needs no width of its own.
+            if (wxStaticText* spacer = spacers[r * ports + p])
+                Widen({spacer}, column - box->GetMinSize().x - boxSides - spacerSides);
+            else if (grid.rows[r].width > 1 || !grid.spacer)
+                Widen({box}, column - boxSides);
+        }
     }
 }
 
@@ -356,7 +467,7 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
                 // A label names its field's offset: it follows the layout in force.
                 const char* text = CurrentFields()[size_t(slot.field)].label;
                 if (text != slot.labelText) {
-                    slot.label->SetLabel(text ? wxGetTranslation(text) : wxString());
+                    slot.label->SetLabelText(LabelText(text));
                     slot.labelText = text;
                     relabelled = true;
                 }
@@ -379,9 +490,7 @@ namespace {
 
 // A label as one line: its words separated by single blanks, "&&" shown as "&".
 wxString OneLine(const char* text) {
-    if (!text) return wxString();
-    wxString label = wxGetTranslation(text);
-    label.Replace("&&", "&");
+    wxString label = LabelText(text);
     wxString line;
     bool blank = false;
     for (wxUniChar c : label) {

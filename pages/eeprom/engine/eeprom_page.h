@@ -233,6 +233,9 @@ private:
     };
 
     Value ValueOf(const Slot& slot) const;
+    // Gives each port column of a grid one width in every row, its heading included.
+    void AlignGridColumns(int gridIndex, const std::vector<wxStaticText*>& headings,
+                          const std::vector<wxStaticText*>& spacers);
     // How a refused collect names a control: its label as the page shows it (a grid box: the
     // row's label and the port's heading).
     wxString NameOf(const Slot& slot, const Value& value) const;
