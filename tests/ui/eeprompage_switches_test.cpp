@@ -334,6 +334,16 @@ private:
 
 uint16_t VendorOf(uint16_t device) { return device == 0x8606 ? 0x10B5 : 0x1C3A; }
 
+// A box's new text and the bytes it must collect.
+struct Edit {
+    int page;
+    const char* label;  // the box: its label and its port (-1 outside the grid)
+    int port;
+    const char* text;
+    unsigned offset;
+    std::vector<unsigned char> bytes;
+};
+
 std::string Named(const PageCase& page, uint16_t device) {
     char name[32];
     std::snprintf(name, sizeof name, "%s %04X", page.name, unsigned(device));
@@ -385,14 +395,7 @@ TEST(SwitchEepromPages, EachBoxShowsAndCollectsTheBytesItsLabelNamesForThePortsT
 }
 
 TEST(SwitchEepromPages, EditsAreCollectedAtTheirFieldsWidthAndAnEmptiedBoxGivesZero) {
-    struct Case {
-        int page;
-        const char* label;
-        int port;
-        const char* text;
-        unsigned offset;
-        std::vector<unsigned char> bytes;
-    } cases[] = {
+    const Edit cases[] = {
         {kPageEepromGS73, "Vendor ID (02h)", -1, "1234", 0x02, {0x34, 0x12}},
         {kPageEepromGS73, "XPIP_CSR5[23:16] (1Ch)", -1, "12", 0x1C, {0x12}},
         {kPageEepromGS73L, "XPIP_CSR6[7:5]/BUF_Ctrl[4:0] (1Dh)", -1, "34", 0x1D, {0x34}},
@@ -408,7 +411,7 @@ TEST(SwitchEepromPages, EditsAreCollectedAtTheirFieldsWidthAndAnEmptiedBoxGivesZ
         {kPageEepromGS85, "PHY Param 1 (12h) ", -1, "12", 0x12, {0x12, 0x00}},
         {kPageEepromGS85_2, "PWR_SAVING (150h/152h/154h/156h/158h/15Ah)", 5, "BEEF", 0x15A, {0xEF, 0xBE}},
     };
-    for (const Case& c : cases) {
+    for (const Edit& c : cases) {
         const PageCase& page = PageOf(c.page);
         PageHost host(page);
         uint16_t device = page.deviceIds.back();
@@ -553,14 +556,6 @@ TEST(SwitchEepromPagesThroughTheFrame, DefaultsProgrammedReachTheChipExactly) {
 }
 
 TEST(SwitchEepromPagesThroughTheFrame, OneEditOfEachKindReachesOnlyItsBytesAboveFFhToo) {
-    struct Edit {
-        int page;
-        const char* label;
-        int port;
-        const char* text;
-        unsigned offset;
-        std::vector<unsigned char> bytes;
-    };
     struct Case {
         const Chip& chip;
         std::vector<Edit> edits;
