@@ -32,7 +32,7 @@ namespace {
 
 using Image = std::array<unsigned char, 512>;
 
-// ---- What the specification of the pages gives, typed apart from the pages' own tables.
+// ---- What each family holds, field by field, typed apart from the pages' own byte tables.
 
 enum class Family { MS61, GS73, GS73L, GS85 };
 
@@ -52,7 +52,7 @@ void Row(Image& image, unsigned base, unsigned width, std::initializer_list<uint
     for (uint32_t value : entries) Apply(image, {{base + 2 * k++, width, value}});
 }
 
-// The default content by the fields of the specification; every other byte 0.
+// The default content, built field by field; every other byte 0.
 Image DefaultOf(Family family, uint16_t vendor, uint16_t device) {
     Image d{};
     switch (family) {
