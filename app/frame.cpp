@@ -354,10 +354,7 @@ void TessalFrame::ShowDevicePages(int index) {
     EepromMenuState menus = g_blNoEP ? off : EepromMenuStates(g_arrDevices[size_t(index)], g_blNoEP, g_blSu6xEP);
     EnableMenuItem(_("File"), _("Load EEPROM File"), menus.loadFile);
     EnableMenuItem(_("File"), _("Save EEPROM File"), menus.saveFile);
-    // Default content comes from the family's EEPROM pages: where none of them is part of
-    // the program there is none, and the command stays off rather than clearing the image.
-    EnableMenuItem(_("EEPROM"), _("Load Default Content"),
-                   menus.loadDefault && HasDefaultContent(g_arrDevices[size_t(index)].usDeviceId));
+    EnableMenuItem(_("EEPROM"), _("Load Default Content"), menus.loadDefault);
     EnableMenuItem(_("EEPROM"), _("Clear Content"), menus.clear);
     EnableMenuItem(_("EEPROM"), _("Read"), menus.read);
     EnableMenuItem(_("EEPROM"), _("Program"), menus.program);

@@ -96,6 +96,4 @@ private:
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a
     // field gives no value.
     CollectResult CollectEepromPages(int page1, int page2, DeviceRecord& record);
-    // Whether a page of the device's EEPROM family, if it has one, can give default content.
-    static bool HasDefaultContent(uint16_t deviceId);
 };

@@ -108,20 +108,9 @@ void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
     SetStatus("Done");
 }
 
-bool TessalFrame::HasDefaultContent(uint16_t deviceId) {
-    const EepromFamily* family = EepromFamilyOf(deviceId);
-    if (!family) return true;  // no family: the command only clears the image, as it always did
-    for (int number : {family->page1, family->page2}) {
-        const PageBinding* binding = number ? PageRow(number).binding : nullptr;
-        if (binding && binding->loadDefaultEEPROM) return true;
-    }
-    return false;
-}
-
 void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
     if (g_blNoEP || !DeviceSelected()) return;
     const DeviceRecord& record = Selected();
-    if (!HasDefaultContent(record.usDeviceId)) return;
     std::memset(ep, 0, sizeof ep);
     const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
     if (family && EepromConditionHolds(family->refresh, record, g_blSu6xEP)) {

@@ -26,7 +26,7 @@ const DemoPart kParts[] = {
     {"22:00.0", 0x1C3A, 0x6A61, 0x6A61, "ms61a"},  {"26:00.0", 0x1C3A, 0x7D10, 0x6A61, "mx10"},
     {"2a:00.0", 0x1C3A, 0x6A71, 0x6A61, "ms71"},   {"2e:00.0", 0x1C3A, 0x4F73, 0x4E73, "gs73l"},
     {"32:00.0", 0x1C3A, 0x8E83, 0x8E83, "rb83"},   {"33:00.0", 0x1C3A, 0x0F88, 0x0E68, "su88"},
-    {"36:00.0", 0x1C3A, 0x8E84, 0x8E83, "rb84"},
+    {"36:00.0", 0x1C3A, 0x8E84, 0x8E83, "rb84"},   {"42:00.0", 0x1C3A, 0x4E85, 0x4E81, "gs85a"},
 };
 
 std::string ReadFile(const std::string& path) {

@@ -383,6 +383,85 @@ TEST(EepromPageEngine, AStatedWidthGrowsToShowTheWholeText) {
     frame->Destroy();
 }
 
+// A page whose table widths are far too small for this toolkit's font: rows of name labels in
+// one column, and a grid of word and byte rows (with spacers) under a heading row.
+const Field kNarrowFields[] = {
+    {"A label much longer than its table width (02h)", 0x02, 2, Kind::Hex, 500},
+    {"Short (04h)", 0x04, 2, Kind::Hex, 501},
+};
+const GridRow kNarrowRows[] = {
+    {"Words of every port, with a long label (10h/12h/14h)", 2, {0x10, 0x12, 0x14}, 0},
+    {"Capability&Data (20h/22h/24h)", 1, {0x20, 0x22, 0x24}, 1},
+};
+const char* const kWideHeadings[] = {"Port number 0", "P1", "Port 2"};
+const Grid kNarrowGrids[] = {{
+    .rows = kNarrowRows,
+    .ports = 3,
+    .idBase = {600, 700, 800},
+    .headings = kWideHeadings,
+    .labelWidth = 40,
+    .headingWidth = 10,
+    .boxWidth = {0, 4, 8, 0, 0},
+    .spacer = "  ",
+    .spacerWidth = 1,
+}};
+const Item kNarrowLayout[] = {
+    {.op = Op::VBox},
+    {.op = Op::Row, .field = 0, .width = 30},
+    {.op = Op::Row, .field = 1, .width = 30},
+    {.op = Op::Grid, .field = 0},
+    {.op = Op::End},
+};
+const PageSpec kNarrowSpec = {
+    .className = "narrow",
+    .caption = nullptr,
+    .tooltip = false,
+    .fields = kNarrowFields,
+    .grids = kNarrowGrids,
+    .layout = kNarrowLayout,
+    .fixed = {},
+    .defaults = {},
+};
+
+TEST(EepromPageEngine, LabelsAreNeverCutAndGridColumnsLineUpUnderTheirHeadings) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "narrow", wxDefaultPosition, wxSize(830, 550));
+    auto* panel = new wxPanel(frame, wxID_ANY);
+    EepromPage page;
+    page.Build(panel, kNarrowSpec);
+    panel->GetSizer()->Fit(panel);
+    frame->Show();
+    wxYield();
+
+    auto labelOf = [&](const wxString& text) -> wxStaticText* {
+        for (wxWindow* child : panel->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->GetLabelText() == text) return label;
+        return nullptr;
+    };
+    // Every text is shown whole; an ampersand is shown, not taken for a mnemonic.
+    for (const char* text : {kNarrowFields[0].label, kNarrowFields[1].label, kNarrowRows[0].label,
+                             "Capability&Data (20h/22h/24h)", "Port number 0", "P1", "Port 2"}) {
+        wxStaticText* label = labelOf(text);
+        ASSERT_TRUE(label) << text;
+        EXPECT_GE(label->GetSize().x, label->GetTextExtent(text).x) << text;
+    }
+    // The boxes of a column of rows, and of a grid, start at one place.
+    EXPECT_EQ(page.FieldControl(0)->GetPosition().x, page.FieldControl(1)->GetPosition().x);
+    EXPECT_EQ(labelOf("Short (04h)")->GetSize().x, labelOf(kNarrowFields[0].label)->GetSize().x);
+    const wxString headings[] = {"Port number 0", "P1", "Port 2"};
+    for (size_t p = 0; p < 3; ++p) {
+        // Heading and boxes have the borders 5 and 4 on each side.
+        int column = labelOf(headings[p])->GetPosition().x - 5;
+        for (size_t r = 0; r < 2; ++r)
+            EXPECT_EQ(page.GridControl(0, r, p)->GetPosition().x - 4, column) << "row " << r << " port " << p;
+        // Each box is still wide enough for its digits.
+        for (size_t r = 0; r < 2; ++r) {
+            auto* box = dynamic_cast<wxTextCtrl*>(page.GridControl(0, r, p));
+            EXPECT_GE(box->GetSize().x, box->GetSizeFromTextSize(box->GetTextExtent(wxString('F', 4 / (r + 1))).x).x - 1);
+        }
+    }
+    frame->Destroy();
+}
+
 }  // namespace
 
 TEST(EepromPageEngine, DefaultValuesBecomeTheirLittleEndianBytes) {

@@ -73,22 +73,6 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     }
 }
 
-TEST(FrameEeprom, LoadDefaultContentNeverClearsAnImageItCannotFill) {
-    // The GS73 switch's EEPROM pages are not part of the program: the command stays off, and
-    // even when sent it leaves the image as read.
-    TempDir state;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    run.Select("12:00:0");
-    EXPECT_TRUE(run.Enabled(ID_MENU_PROGRAM_EEPROM));
-    if (PageRow(kPageEepromGS73).binding) GTEST_SKIP() << "the GS73 pages exist now";
-    EXPECT_FALSE(run.Enabled(ID_MENU_LOAD_DEFAULT_CONTENT));
-    std::vector<unsigned char> before(ep, ep + 512);
-    run.SetStatusForTest("");
-    run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    EXPECT_EQ(run.Status(), "");
-}
-
 TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));

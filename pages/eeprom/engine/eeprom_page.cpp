@@ -48,8 +48,17 @@ void AtLeastItsText(wxWindow* window, int width) {
     if (needed > width) window->SetMinSize(wxSize(needed, -1));
 }
 
+// A label's text as the page shows it: a single or doubled ampersand shows as one (the
+// toolkit would take a single one for a mnemonic and hide it).
+wxString LabelText(const char* text) {
+    if (!text || !*text) return wxString();
+    wxString label = wxGetTranslation(text);
+    label.Replace("&&", "&");
+    return label;
+}
+
 wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
-    auto* label = new wxStaticText(parent, wxID_STATIC, text && *text ? wxGetTranslation(text) : wxString(),
+    auto* label = new wxStaticText(parent, wxID_STATIC, wxControl::EscapeMnemonics(LabelText(text)),
                                    wxDefaultPosition, wxSize(width, -1), style, "staticText");
     AtLeastItsText(label, width);
     return label;
@@ -430,7 +439,7 @@ void EepromPage::FollowLayout() {
         const Field& field = fields[size_t(slot.field)];
         // A label names its field's offset: it follows the layout in force.
         if (slot.label && field.label != slot.labelText) {
-            slot.label->SetLabel(field.label ? wxGetTranslation(field.label) : wxString());
+            slot.label->SetLabel(wxControl::EscapeMnemonics(LabelText(field.label)));
             slot.labelText = field.label;
             WidenTo(slot.label, TextWidth(slot.label));
         }
