@@ -220,6 +220,9 @@ wxPanel* TessalFrame::BuildPage(int number) {
         if (m_blToolTips) page->SetToolTip(_(row.helpText));
     }
     page->Hide();
+    // Built after the window was realized, the page waits outside GTK's tree, as a page does
+    // that a selection took out of the notebook.
+    TakeOutOfNativeTree(page);
     return page;
 }
 

@@ -7,6 +7,8 @@
 #include <wx/stopwatch.h>
 #include <wx/tooltip.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "controls/logo.h"
@@ -172,8 +174,13 @@ TEST(AppStart, PagesNotBuiltWithTheWindowAreBuiltOnceItIsLeftAlone) {
         wxMilliSleep(5);
     }
     ASSERT_TRUE(built()) << "pages still missing after " << waited.Time() << " ms";
+    // Outside the notebook no page holds native windows: the toolkit's walks over them (the
+    // end of every busy cursor visits each one) would grow with every page built.
+    auto realized = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_realized"));
+    ASSERT_NE(realized, nullptr);
     for (const PageTableRow& row : g_PageTable) {
         wxPanel* page = f->m_pPages[row.number - 1];
+        EXPECT_FALSE(realized(page->GetHandle())) << row.className;
         EXPECT_FALSE(page->IsShown()) << row.className;
         EXPECT_EQ(page->GetClassInfo()->GetClassName(), wxString(row.className));
         EXPECT_EQ(page->GetId(), row.windowId) << row.className;
