@@ -4,8 +4,9 @@
 // the list shows its lines; a resize grows the notebook; and the whole run prints no
 // Gtk-CRITICAL and no Gtk-WARNING.
 //
-// With QUILLON64_SHOT_DIR set, the sweep also saves a screenshot of every page it shows
-// (limited to the functions whose list line starts with QUILLON64_SHOT_FUNCTION, when set).
+// With QUILLON64_SHOT_DIR set, the sweep also saves a screenshot of the window with every page
+// it shows, and of a page that scrolls also scrolled to its end (limited to the functions
+// whose list line starts with QUILLON64_SHOT_FUNCTION, when set).
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -251,10 +252,26 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
     std::string title = run.frame->m_pNotebook->GetPageText(tab).ToStdString();
     for (char& c : title)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    Settle();  // the page drawn where the checks left it
-    std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + ".png";
-    std::string command = "import -window root '" + path + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
+    // The window as the user sees it, at the start of the page and, where the page scrolls,
+    // also scrolled to its end.
+    auto shoot = [&](const std::string& suffix) {
+        Settle();
+        wxRect window = run.frame->GetScreenRect();
+        std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + suffix + ".png";
+        std::string command = "import -window root -crop " + std::to_string(window.width) + "x" +
+                              std::to_string(window.height) + "+" + std::to_string(window.x) + "+" +
+                              std::to_string(window.y) + " +repage '" + path + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
+    };
+    shoot("");
+    auto* page = dynamic_cast<wxScrolledWindow*>(run.frame->m_pNotebook->GetCurrentPage());
+    if (!page) return;
+    wxSize area = page->GetVirtualSize(), client = page->GetClientSize();
+    if (area.x > client.x || area.y > client.y) {
+        page->Scroll(area.x, area.y);
+        shoot("_end");
+        page->Scroll(0, 0);
+    }
 }
 
 // An assistive tool as GTK's accessibility bridge serves it: it takes the notebook's pages as
