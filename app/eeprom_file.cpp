@@ -44,7 +44,7 @@ unsigned Parse(const std::string& text, unsigned char* image, Header header, siz
 std::string FormatEepromFile(const std::string& title, const unsigned char* image, unsigned length) {
     if (length > kEepromImageSize) length = kEepromImageSize;
     std::string out = title + " EEPROM\n\n";
-    char piece[8];
+    char piece[16];
     for (unsigned row = 0; row < length; row += 16) {
         std::snprintf(piece, sizeof piece, "%04X : ", row);
         out += piece;

@@ -39,16 +39,7 @@ constexpr unsigned kPciToPcieBridge = 8;
 
 }  // namespace
 
-Q64_CAPABILITY_PAGE_IMPLEMENT(wxPanelPciExpressExtendedCapabilities1, "PCIe AER Capabilities")
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciExpressExtendedCapabilities1, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciExpressExtendedCapabilities1, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciExpressExtendedCapabilities1, wxPanel)
-    Q64_AER_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_AER_HANDLERS(DEFINE_HANDLER)
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciExpressExtendedCapabilities1, "PCIe AER Capabilities", Q64_AER_HANDLERS)
 
 void wxPanelPciExpressExtendedCapabilities1::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -70,4 +61,4 @@ void wxPanelPciExpressExtendedCapabilities1::ShowRegisters(unsigned char* cfg) {
     for (int row = 0; row <= kLastCommon; ++row) m_rows.Show(row, found + m_rows.Entry(row).offset);
 }
 
-Q64_CAPABILITY_PAGE_BINDING(wxPanelPciExpressExtendedCapabilities1, g_BindingPciExpressExtendedCapabilities1)
+const PageBinding g_BindingPciExpressExtendedCapabilities1 = regpage::Binding<wxPanelPciExpressExtendedCapabilities1>::value;

@@ -58,16 +58,7 @@ constexpr Item kLayout[] = {Separator(), Separator(), Column(0, 17), Separator()
 
 }  // namespace
 
-Q64_CAPABILITY_PAGE_IMPLEMENT(wxPanelPciExpressExtendedCapabilities3, "PCIe Extended Capabilities")
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciExpressExtendedCapabilities3, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciExpressExtendedCapabilities3, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciExpressExtendedCapabilities3, wxPanel)
-    Q64_EXTENDED_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_EXTENDED_HANDLERS(DEFINE_HANDLER)
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciExpressExtendedCapabilities3, "PCIe Extended Capabilities", Q64_EXTENDED_HANDLERS)
 
 void wxPanelPciExpressExtendedCapabilities3::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -90,4 +81,4 @@ void wxPanelPciExpressExtendedCapabilities3::ShowRegisters(unsigned char* cfg) {
     }
 }
 
-Q64_CAPABILITY_PAGE_BINDING(wxPanelPciExpressExtendedCapabilities3, g_BindingPciExpressExtendedCapabilities3)
+const PageBinding g_BindingPciExpressExtendedCapabilities3 = regpage::Binding<wxPanelPciExpressExtendedCapabilities3>::value;

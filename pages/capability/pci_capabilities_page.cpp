@@ -72,16 +72,7 @@ constexpr Item kLayout[] = {Separator(), Column(0, 17), Separator(), Column(18, 
 
 }  // namespace
 
-Q64_CAPABILITY_PAGE_IMPLEMENT(wxPanelPciCapabilities, nullptr)
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciCapabilities, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciCapabilities, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciCapabilities, wxPanel)
-    Q64_PCI_CAPABILITIES_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_PCI_CAPABILITIES_HANDLERS(DEFINE_HANDLER)
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciCapabilities, nullptr, Q64_PCI_CAPABILITIES_HANDLERS)
 
 void wxPanelPciCapabilities::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -134,4 +125,4 @@ void wxPanelPciCapabilities::ShowRegisters(unsigned char* cfg) {
     }
 }
 
-Q64_CAPABILITY_PAGE_BINDING(wxPanelPciCapabilities, g_BindingPciCapabilities)
+const PageBinding g_BindingPciCapabilities = regpage::Binding<wxPanelPciCapabilities>::value;

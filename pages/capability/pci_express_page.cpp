@@ -48,16 +48,7 @@ constexpr Item kLayout[] = {Separator(), Column(0, 13), Separator(), Column(14, 
 
 }  // namespace
 
-Q64_CAPABILITY_PAGE_IMPLEMENT(wxPanelPciExpressCapabilities, "PCIe Capabilities")
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciExpressCapabilities, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciExpressCapabilities, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciExpressCapabilities, wxPanel)
-    Q64_PCI_EXPRESS_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_PCI_EXPRESS_HANDLERS(DEFINE_HANDLER)
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciExpressCapabilities, "PCIe Capabilities", Q64_PCI_EXPRESS_HANDLERS)
 
 void wxPanelPciExpressCapabilities::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -82,4 +73,4 @@ void wxPanelPciExpressCapabilities::ShowRegisters(unsigned char* cfg) {
         for (int row = kFirstSecondSet; row < m_rows.RowCount(); ++row) m_rows.Show(row, cap + m_rows.Entry(row).offset);
 }
 
-Q64_CAPABILITY_PAGE_BINDING(wxPanelPciExpressCapabilities, g_BindingPciExpressCapabilities)
+const PageBinding g_BindingPciExpressCapabilities = regpage::Binding<wxPanelPciExpressCapabilities>::value;

@@ -39,16 +39,7 @@ constexpr bool HasTable(uint32_t capability) { return (capability >> 24) != 0; }
 
 }  // namespace
 
-Q64_CAPABILITY_PAGE_IMPLEMENT(wxPanelPciExpressExtendedCapabilities2, "PCIe VC Capabilities")
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciExpressExtendedCapabilities2, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciExpressExtendedCapabilities2, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciExpressExtendedCapabilities2, wxPanel)
-    Q64_VC_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_VC_HANDLERS(DEFINE_HANDLER)
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciExpressExtendedCapabilities2, "PCIe VC Capabilities", Q64_VC_HANDLERS)
 
 void wxPanelPciExpressExtendedCapabilities2::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -72,4 +63,4 @@ void wxPanelPciExpressExtendedCapabilities2::ShowRegisters(unsigned char* cfg) {
     for (int row = 0; row <= kLastPort; ++row) m_rows.Show(row, b + m_rows.Entry(row).offset);
 }
 
-Q64_CAPABILITY_PAGE_BINDING(wxPanelPciExpressExtendedCapabilities2, g_BindingPciExpressExtendedCapabilities2)
+const PageBinding g_BindingPciExpressExtendedCapabilities2 = regpage::Binding<wxPanelPciExpressExtendedCapabilities2>::value;

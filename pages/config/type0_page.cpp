@@ -48,32 +48,7 @@ constexpr Item kLayout[] = {Separator(), Column(0, 15), Separator(), Column(16, 
 
 }  // namespace
 
-std::span<const Row> wxPanelPciConfigSpaceType0::RowTable() { return kRows; }
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxPanelPciConfigSpaceType0, wxPanel);
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciConfigSpaceType0, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciConfigSpaceType0, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciConfigSpaceType0, wxPanel)
-    Q64_TYPE0_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_TYPE0_HANDLERS(DEFINE_HANDLER)
-
-wxPanelPciConfigSpaceType0::wxPanelPciConfigSpaceType0() = default;
-
-wxPanelPciConfigSpaceType0::wxPanelPciConfigSpaceType0(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                                       const wxSize& size, long style) {
-    Create(parent, id, pos, size, style);
-}
-
-bool wxPanelPciConfigSpaceType0::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                        long style) {
-    return CreatePagePanel(this, parent, id, pos, size, style);
-}
-
-void wxPanelPciConfigSpaceType0::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciConfigSpaceType0, "PCI Configuration Registers", Q64_TYPE0_HANDLERS)
 
 void wxPanelPciConfigSpaceType0::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -81,16 +56,4 @@ void wxPanelPciConfigSpaceType0::ShowRegisters(unsigned char* cfg) {
     for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
 }
 
-namespace {
-
-wxPanel* CreatePage(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    return new wxPanelPciConfigSpaceType0(parent, id, pos, size, style);
-}
-
-void ShowPage(wxPanel* page, const DeviceRecord&, unsigned char* image) {
-    static_cast<wxPanelPciConfigSpaceType0*>(page)->ShowRegisters(image);
-}
-
-}  // namespace
-
-const PageBinding g_BindingPciConfigSpaceType0 = {CreatePage, ShowPage, nullptr, nullptr, nullptr};
+const PageBinding g_BindingPciConfigSpaceType0 = regpage::Binding<wxPanelPciConfigSpaceType0>::value;

@@ -55,32 +55,7 @@ constexpr Item kLayout[] = {Separator(), Column(0, 15), Separator(), Column(16, 
 
 }  // namespace
 
-std::span<const Row> wxPanelPciConfigSpaceType1_1::RowTable() { return kRows; }
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxPanelPciConfigSpaceType1_1, wxPanel);
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciConfigSpaceType1_1, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciConfigSpaceType1_1, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciConfigSpaceType1_1, wxPanel)
-    Q64_TYPE1_1_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_TYPE1_1_HANDLERS(DEFINE_HANDLER)
-
-wxPanelPciConfigSpaceType1_1::wxPanelPciConfigSpaceType1_1() = default;
-
-wxPanelPciConfigSpaceType1_1::wxPanelPciConfigSpaceType1_1(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                                           const wxSize& size, long style) {
-    Create(parent, id, pos, size, style);
-}
-
-bool wxPanelPciConfigSpaceType1_1::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                          long style) {
-    return CreatePagePanel(this, parent, id, pos, size, style);
-}
-
-void wxPanelPciConfigSpaceType1_1::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciConfigSpaceType1_1, "PCI Configuration Registers", Q64_TYPE1_1_HANDLERS)
 
 void wxPanelPciConfigSpaceType1_1::ShowRegisters(uint8_t device, unsigned char* cfg) {
     m_pCfg = cfg;
@@ -102,14 +77,12 @@ void wxPanelPciConfigSpaceType1_1::ShowRegisters(uint8_t device, unsigned char* 
 
 namespace {
 
-wxPanel* CreatePage(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    return new wxPanelPciConfigSpaceType1_1(parent, id, pos, size, style);
-}
-
+// Filled with the device number, not the device id.
 void ShowPage(wxPanel* page, const DeviceRecord& record, unsigned char* image) {
     static_cast<wxPanelPciConfigSpaceType1_1*>(page)->ShowRegisters(static_cast<uint8_t>(record.ulDevice & 0xFF), image);
 }
 
 }  // namespace
 
-const PageBinding g_BindingPciConfigSpaceType1_1 = {CreatePage, ShowPage, nullptr, nullptr, nullptr};
+const PageBinding g_BindingPciConfigSpaceType1_1 = {regpage::Binding<wxPanelPciConfigSpaceType1_1>::Create, ShowPage,
+                                                     nullptr, nullptr, nullptr};

@@ -51,32 +51,7 @@ constexpr Item kLayout[] = {Separator(), Column(0, 15), Separator(), Column(16, 
 
 }  // namespace
 
-std::span<const Row> wxPanelPciConfigSpaceType1::RowTable() { return kRows; }
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxPanelPciConfigSpaceType1, wxPanel);
-
-#define DEFINE_HANDLER(name, id) Q64_DEFINE_ROW_HANDLER(wxPanelPciConfigSpaceType1, name, id)
-#define ENTRY(name, id) Q64_ROW_HANDLER_ENTRY(wxPanelPciConfigSpaceType1, name, id)
-
-wxBEGIN_EVENT_TABLE(wxPanelPciConfigSpaceType1, wxPanel)
-    Q64_TYPE1_HANDLERS(ENTRY)
-wxEND_EVENT_TABLE()
-
-Q64_TYPE1_HANDLERS(DEFINE_HANDLER)
-
-wxPanelPciConfigSpaceType1::wxPanelPciConfigSpaceType1() = default;
-
-wxPanelPciConfigSpaceType1::wxPanelPciConfigSpaceType1(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                                       const wxSize& size, long style) {
-    Create(parent, id, pos, size, style);
-}
-
-bool wxPanelPciConfigSpaceType1::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                        long style) {
-    return CreatePagePanel(this, parent, id, pos, size, style);
-}
-
-void wxPanelPciConfigSpaceType1::CreateControls() { m_rows.Build(this, "PCI Configuration Registers", kLayout); }
+Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciConfigSpaceType1, "PCI Configuration Registers", Q64_TYPE1_HANDLERS)
 
 void wxPanelPciConfigSpaceType1::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
@@ -84,16 +59,4 @@ void wxPanelPciConfigSpaceType1::ShowRegisters(unsigned char* cfg) {
     for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
 }
 
-namespace {
-
-wxPanel* CreatePage(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-    return new wxPanelPciConfigSpaceType1(parent, id, pos, size, style);
-}
-
-void ShowPage(wxPanel* page, const DeviceRecord&, unsigned char* image) {
-    static_cast<wxPanelPciConfigSpaceType1*>(page)->ShowRegisters(image);
-}
-
-}  // namespace
-
-const PageBinding g_BindingPciConfigSpaceType1 = {CreatePage, ShowPage, nullptr, nullptr, nullptr};
+const PageBinding g_BindingPciConfigSpaceType1 = regpage::Binding<wxPanelPciConfigSpaceType1>::value;

@@ -275,11 +275,3 @@ private:
 uint32_t ReadLE(const unsigned char* bytes, unsigned width);
 
 }  // namespace regpage
-
-// The thin handlers that the pages name: each page lists its handlers once, as
-// X(handler name, value control id), and expands the list into the declarations, the
-// definitions (each stores its own row through the engine) and the static event table.
-#define Q64_DECLARE_ROW_HANDLER(name, id) void name(wxCommandEvent& event);
-#define Q64_DEFINE_ROW_HANDLER(cls, name, id) \
-    void cls::name(wxCommandEvent&) { m_rows.Store(id); }
-#define Q64_ROW_HANDLER_ENTRY(cls, name, id) EVT_TEXT(id, cls::name)

@@ -4,8 +4,9 @@
 // the list shows its lines; a resize grows the notebook; and the whole run prints no
 // Gtk-CRITICAL and no Gtk-WARNING.
 //
-// With QUILLON64_SHOT_DIR set, the sweep also saves a screenshot of every page it shows
-// (limited to the functions whose list line starts with QUILLON64_SHOT_FUNCTION, when set).
+// With QUILLON64_SHOT_DIR set, the sweep also saves a screenshot of the window with every page
+// it shows, and of a page that scrolls also scrolled to its end (limited to the functions
+// whose list line starts with QUILLON64_SHOT_FUNCTION, when set).
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -107,26 +109,35 @@ void ValueControls(wxWindow* parent, std::vector<wxWindow*>& out) {
 
 // The width the control has for its text, and the width its text needs there (0 when the
 // toolkit cannot say). A text box shows its text in the text area GTK leaves inside its
-// padding and border.
+// padding and border; a combo box in the text area of its entry, beside its button, and it
+// must have room for each of its choices, the one it shows now and those the user may pick.
 struct TextRoom {
     int has = 0, needs = 0;
 };
 
+// The width of the text area of a GTK entry (0 when the toolkit cannot say).
+int TextAreaWidth(void* entry) {
+    struct Rectangle {
+        int x, y, width, height;
+    } area{};
+    using GetTextArea = void (*)(void* entry, Rectangle* area);
+    static auto getTextArea = reinterpret_cast<GetTextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+    if (getTextArea && entry) getTextArea(entry, &area);
+    return area.width;
+}
+
 TextRoom RoomForText(wxWindow* control) {
     TextRoom room{control->GetClientSize().x, 0};
     if (auto* box = dynamic_cast<wxTextCtrl*>(control)) {
-        struct Rectangle {
-            int x, y, width, height;
-        } area{};
-        using GetTextArea = void (*)(void* entry, Rectangle* area);
-        static auto getTextArea = reinterpret_cast<GetTextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
-        if (getTextArea) getTextArea(box->GetHandle(), &area);
-        room.has = area.width;
+        room.has = TextAreaWidth(box->GetHandle());
         room.needs = box->GetValue().empty() ? 0 : box->GetTextExtent(box->GetValue()).x;
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-        wxSize size = combo->GetSizeFromTextSize(combo->GetTextExtent(combo->GetValue()).x);
-        room.has = combo->GetSize().x;
-        room.needs = size.x > 0 ? size.x : 0;
+        static auto entryOf = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+        room.has = entryOf ? TextAreaWidth(entryOf(combo->GetHandle())) : 0;
+        wxArrayString texts = combo->GetStrings();
+        texts.push_back(combo->GetValue());
+        for (const wxString& text : texts)
+            if (!text.empty()) room.needs = std::max(room.needs, combo->GetTextExtent(text).x);
     } else if (dynamic_cast<wxCheckBox*>(control)) {
         room.has = control->GetSize().x;
         room.needs = control->GetBestSize().x;
@@ -157,12 +168,24 @@ wxRect VirtualRect(wxScrolledWindow* page, wxWindow* control) {
 std::string Describe(const std::string& what, wxWindow* control) {
     wxString text = control->GetLabel();
     if (auto* box = dynamic_cast<wxTextCtrl*>(control)) text = box->GetValue();
+    if (auto* combo = dynamic_cast<wxComboBox*>(control)) text = combo->GetValue();
     return what + " control " + std::to_string(control->GetId()) + " \"" + text.ToStdString() + "\"";
+}
+
+// Scrolls the page from its start just far enough across and down that the far edges of
+// `rect` (in the page's scrolled area) come into a view of `room` pixels.
+void ScrollToShow(wxScrolledWindow* page, const wxRect& rect, wxSize room) {
+    int rateX = 0, rateY = 0;
+    page->GetScrollPixelsPerUnit(&rateX, &rateY);
+    auto units = [](int end, int space, int rate) {
+        return rate > 0 && end > space ? (end - space + rate - 1) / rate : 0;
+    };
+    page->Scroll(units(rect.GetRight() + 1, room.x, rateX), units(rect.GetBottom() + 1, room.y, rateY));
 }
 
 // Checks the notebook's current page: every value control is as wide as its text and lies
 // inside the page's scrolled area, which the page's visible area shows whole or can be
-// scrolled over; scrolled to its end, the page shows its last controls whole.
+// scrolled over; scrolled across and down, the page shows its last controls whole.
 void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetCurrentPage());
     ASSERT_NE(page, nullptr) << what << ": a page that cannot scroll";
@@ -203,11 +226,14 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
             lowest = control;
         }
     }
-    // Scrolled as far as it goes, the page shows the controls at its right and bottom ends.
-    page->Scroll(area.x, area.y);
-    wxYield();
+    // Scrolled across and down as far as each needs, the page shows the controls at its right
+    // and bottom ends whole: the scrolling reaches the ends of the page's area. (The rightmost
+    // control may stand at the top of the page and the lowest at its left, so each is brought
+    // into view on its own, as the user would scroll to it.)
     for (wxWindow* control : {rightmost, lowest}) {
         if (!control) continue;
+        ScrollToShow(page, VirtualRect(page, control), visible.GetSize());
+        wxYield();
         EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
             << Describe(what, control) << " cannot be scrolled into view";
     }
@@ -226,9 +252,26 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
     std::string title = run.frame->m_pNotebook->GetPageText(tab).ToStdString();
     for (char& c : title)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + ".png";
-    std::string command = "import -window root '" + path + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
+    // The window as the user sees it, at the start of the page and, where the page scrolls,
+    // also scrolled to its end.
+    auto shoot = [&](const std::string& suffix) {
+        Settle();
+        wxRect window = run.frame->GetScreenRect();
+        std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + suffix + ".png";
+        std::string command = "import -window root -crop " + std::to_string(window.width) + "x" +
+                              std::to_string(window.height) + "+" + std::to_string(window.x) + "+" +
+                              std::to_string(window.y) + " +repage '" + path + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
+    };
+    shoot("");
+    auto* page = dynamic_cast<wxScrolledWindow*>(run.frame->m_pNotebook->GetCurrentPage());
+    if (!page) return;
+    wxSize area = page->GetVirtualSize(), client = page->GetClientSize();
+    if (area.x > client.x || area.y > client.y) {
+        page->Scroll(area.x, area.y);
+        shoot("_end");
+        page->Scroll(0, 0);
+    }
 }
 
 // An assistive tool as GTK's accessibility bridge serves it: it takes the notebook's pages as
