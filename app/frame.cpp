@@ -4,7 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -93,6 +95,14 @@ void TessalFrame::Init() {
     m_ulMmcfg = 0;
     m_blEpOldUnknown = false;
     m_ulEpOldOwner = kNoEpOldOwner;
+    m_blToolTips = true;
+    m_blToolTipsAsked = false;
+    m_blBuildPagesNow = false;
+}
+
+void TessalFrame::AskToolTips() {
+    m_blToolTips = ShowToolTips();
+    m_blToolTipsAsked = true;
 }
 
 bool TessalFrame::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -156,30 +166,21 @@ void TessalFrame::CreateControls() {
     m_pNotebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxSize(300, -1),
                                  wxBK_TOP | wxNO_BORDER);
 
-    // One instance of every page class, hidden; the frame's help texts and tooltips.
-    bool tooltips = true;
-    bool asked = false;
-    for (const PageTableRow& row : g_PageTable) {
-        if (!row.binding || !row.binding->create) continue;
-        wxSize size = row.defaultSize ? wxDefaultSize : wxSize(300, -1);
-        wxPanel* page = row.binding->create(m_pNotebook, row.windowId, wxDefaultPosition, size, wxTAB_TRAVERSAL);
-        if (!asked) {
-            tooltips = ShowToolTips();
-            asked = true;
-        }
-        if (page && row.helpText) {
-            page->SetHelpText(_(row.helpText));
-            if (tooltips) page->SetToolTip(_(row.helpText));
-        }
-        if (page) page->Hide();
-        m_pPages[row.number - 1] = page;
-    }
-    if (!asked) tooltips = ShowToolTips();
+    // The pages, hidden, with the frame's help texts and tooltips: those that the opening size
+    // depends on (the header and capability pages) now, each other one when it is first
+    // needed (Page) or in idle time once the window is shown, so that the window opens
+    // without waiting for thousands of controls.
+    for (int number = kPageType0; number <= kPageExtended; ++number) Page(number);
+    if (!m_blToolTipsAsked) AskToolTips();
+    m_tmBuildPages.SetOwner(this);
+    Bind(wxEVT_TIMER, &TessalFrame::OnBuildPagesTimer, this, m_tmBuildPages.GetId());
+    Bind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
+    DeferPageBuilding();
 
     // The logo page, the notebook's only page until a device is selected.
     m_pLogo = new wxPanelLogo(m_pNotebook, ID_PANEL_LOGO, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
     m_pLogo->SetHelpText(_("Corvane"));
-    if (tooltips) m_pLogo->SetToolTip(_("Corvane"));
+    if (m_blToolTips) m_pLogo->SetToolTip(_("Corvane"));
     m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
 
     splitter->SplitVertically(m_pListBox, m_pNotebook, 50);
@@ -206,6 +207,63 @@ void TessalFrame::CreateControls() {
     FitToPages();
 }
 
+wxPanel* TessalFrame::BuildPage(int number) {
+    const PageTableRow& row = PageRow(number);
+    if (!row.binding || !row.binding->create) return nullptr;
+    wxSize size = row.defaultSize ? wxDefaultSize : wxSize(300, -1);
+    wxPanel* page = row.binding->create(m_pNotebook, row.windowId, wxDefaultPosition, size, wxTAB_TRAVERSAL);
+    // ShowToolTips is asked once, right after the first page's constructor.
+    if (!m_blToolTipsAsked) AskToolTips();
+    if (!page) return nullptr;
+    if (row.helpText) {
+        page->SetHelpText(_(row.helpText));
+        if (m_blToolTips) page->SetToolTip(_(row.helpText));
+    }
+    page->Hide();
+    // Built after the window was realized, the page waits outside GTK's tree, as a page does
+    // that a selection took out of the notebook.
+    TakeOutOfNativeTree(page);
+    return page;
+}
+
+wxPanel* TessalFrame::Page(int number) {
+    if (number < 1 || number > kPageCount) return nullptr;
+    wxPanel*& page = m_pPages[number - 1];
+    if (!page && m_pNotebook) page = BuildPage(number);
+    return page;
+}
+
+int TessalFrame::NextUnbuiltPage() const {
+    for (const PageTableRow& row : g_PageTable)
+        if (!m_pPages[row.number - 1] && row.binding && row.binding->create) return row.number;
+    return 0;
+}
+
+void TessalFrame::DeferPageBuilding() {
+    if (!NextUnbuiltPage()) return;
+    m_blBuildPagesNow = false;
+    m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
+}
+
+void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) {
+    m_blBuildPagesNow = true;
+    wxWakeUpIdle();
+}
+
+void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
+    event.Skip();
+    // Only once the window is shown and the user has left it alone for a moment: a page takes
+    // tens of milliseconds, and the user's own commands come first.
+    if (!m_blBuildPagesNow || !IsShown() || IsBeingDeleted()) return;
+    if (int number = NextUnbuiltPage()) Page(number);
+    if (NextUnbuiltPage()) {
+        event.RequestMore();
+    } else {
+        m_blBuildPagesNow = false;
+        Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
+    }
+}
+
 void TessalFrame::FillDeviceList() {
     m_pListBox->Clear();
     for (int i = 0; i < m_nNumberOfDevice; ++i) m_pListBox->Insert(wxString(g_arrDevices[i].szName), unsigned(i));
@@ -215,7 +273,7 @@ uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) {
     return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
 }
 
-wxSize TessalFrame::PageAreaNeeded() const {
+wxSize TessalFrame::PageAreaNeeded() {
     // What the header and capability pages need in the toolkit's font: their sizers' minimum.
     wxSize needed;
     for (int number = kPageType0; number <= kPageExtended; ++number)
@@ -312,6 +370,8 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         ShowDevicePages(-1);
     }
     SetStatus(readFailed ? wxString("EEPROM read fail: the EEPROM pages show a blank image (FFh)") : wxString(' ', 17));
+    // The pages still to be built wait until the user has looked at this function a moment.
+    DeferPageBuilding();
 }
 
 void TessalFrame::EnableMenuItem(const wxString& menu, const wxString& label, bool enable) {
@@ -321,30 +381,31 @@ void TessalFrame::EnableMenuItem(const wxString& menu, const wxString& label, bo
     if (id != wxNOT_FOUND) bar->Enable(id, enable);
 }
 
-void TessalFrame::AddDevicePage(int number, const DeviceRecord& record) {
+void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     wxPanel* page = Page(number);
     const PageBinding* binding = PageRow(number).binding;
     if (!page || !binding) return;
-    page->Show();
     if (binding->showRegisters) binding->showRegisters(page, record, g_pCfgImage);
     else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
-    m_pNotebook->AddPage(page, _(PageRow(number).title), false);
 }
 
-void TessalFrame::RemoveAllPages() {
+void TessalFrame::RemovePagesFrom(size_t first) {
+    if (m_pNotebook->GetPageCount() <= first) return;
     // The notebook shows no tabs while its pages go (see ShowNotebookTabs).
     ShowNotebookTabs(m_pNotebook, false);
-    while (m_pNotebook->GetPageCount() > 0) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    while (m_pNotebook->GetPageCount() > first) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
     ShowNotebookTabs(m_pNotebook, true);
 }
 
 void TessalFrame::ShowDevicePages(int index) {
     g_blEditEnabled = false;
-    RemoveAllPages();
-    for (wxPanel* page : m_pPages)
-        if (page) page->Hide();
-    m_pLogo->Hide();
-    if (index < 0 || index >= m_nNumberOfDevice) return;
+    if (index < 0 || index >= m_nNumberOfDevice) {
+        RemovePagesFrom(0);
+        for (wxPanel* page : m_pPages)
+            if (page) page->Hide();
+        m_pLogo->Hide();
+        return;
+    }
 
     EnableMenuItem(_("File"), _("Save Registers"), true);
     EnableMenuItem(_("Registers"), _("Refresh"), true);
@@ -359,9 +420,39 @@ void TessalFrame::ShowDevicePages(int index) {
     EnableMenuItem(_("EEPROM"), _("Read"), menus.read);
     EnableMenuItem(_("EEPROM"), _("Program"), menus.program);
 
+    // The page set, in order: the register pages, then the EEPROM pages.
     const DeviceRecord& record = g_arrDevices[size_t(index)];
-    for (int page : RegisterPageSet(record, g_pCfgImage, g_nCfgSize)) AddDevicePage(page, record);
-    for (int page : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) AddDevicePage(page, record);
+    std::vector<int> numbers = RegisterPageSet(record, g_pCfgImage, g_nCfgSize);
+    for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) numbers.push_back(number);
+    std::vector<int> set;
+    for (int number : numbers)
+        if (Page(number) && PageRow(number).binding) set.push_back(number);
+
+    // The notebook ends up holding exactly the page set, each page shown and filled, every
+    // other page hidden and outside it, its first page selected. The pages that it already
+    // holds in their places (the leading pages that two functions of one family, or of two
+    // families, share) stay where they are and are filled again: taking a page out of the
+    // notebook and putting it back costs the toolkit its every control, and changes nothing
+    // the user sees.
+    size_t keep = 0;
+    while (keep < set.size() && keep < m_pNotebook->GetPageCount() && m_pNotebook->GetPage(keep) == Page(set[keep]))
+        ++keep;
+    RemovePagesFrom(keep);
+    for (int number = 1; number <= kPageCount; ++number)
+        if (m_pPages[number - 1] && std::find(set.begin(), set.end(), number) == set.end())
+            m_pPages[number - 1]->Hide();
+    m_pLogo->Hide();
+    for (size_t i = 0; i < set.size(); ++i) {
+        wxPanel* page = Page(set[i]);
+        if (i < keep) {
+            FillDevicePage(set[i], record);
+            continue;
+        }
+        page->Show();
+        FillDevicePage(set[i], record);
+        m_pNotebook->AddPage(page, _(PageRow(set[i]).title), false);
+    }
+    if (!set.empty() && m_pNotebook->GetSelection() != 0) m_pNotebook->ChangeSelection(0);
 
     m_pNotebook->Refresh(true);
     LayOutNow(m_pNotebook);
@@ -420,7 +511,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
-    RemoveAllPages();
+    RemovePagesFrom(0);
     m_pLogo->Show();
     m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
     for (wxPanel* page : m_pPages)

@@ -7,7 +7,9 @@
 
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
+#include <wx/event.h>
 #include <wx/icon.h>
+#include <wx/timer.h>
 
 #include "app/ids.h"
 #include "app/page_table.h"
@@ -59,7 +61,9 @@ public:
     static wxString ProgramRefusedText(const CollectResult& result);
 
     // The page of a page number (1 to 44), null while its class is not part of the program.
-    wxPanel* Page(int number) const { return number >= 1 && number <= kPageCount ? m_pPages[number - 1] : nullptr; }
+    // A page is built when it is first needed (here); the pages that the window's opening
+    // size depends on are built with the window, the others in idle time once it is shown.
+    wxPanel* Page(int number);
 
     wxListBox* m_pListBox;
     wxNotebook* m_pNotebook;
@@ -79,18 +83,38 @@ public:
     static uint32_t FunctionKey(const DeviceRecord& record);
 
 private:
+    // The one answer of ShowToolTips, asked right after the first page's constructor.
+    bool m_blToolTips;
+    bool m_blToolTipsAsked;
+    void AskToolTips();
+
     void Init();
+    // Creates the page of a page number as a hidden child of the notebook, with the frame's
+    // help text and tooltip; null for a class without a binding.
+    wxPanel* BuildPage(int number);
+    // The pages not built yet are built in idle time, one per idle event, once the user has
+    // left the window alone for kPageBuildingPauseMs: from the start, and again after each
+    // selection (DeferPageBuilding).
+    static constexpr int kPageBuildingPauseMs = 400;
+    wxTimer m_tmBuildPages;
+    bool m_blBuildPagesNow;
+    void DeferPageBuilding();
+    void OnBuildPagesTimer(wxTimerEvent& event);
+    void OnIdleBuildPages(wxIdleEvent& event);
+    int NextUnbuiltPage() const;
     bool DeviceSelected() const { return m_iSelected >= 0 && m_iSelected < m_nNumberOfDevice; }
     DeviceRecord& Selected() const;
     void SetStatus(const wxString& text);
     void FillDeviceList();
     // The page area the header and capability pages need, and the frame's opening size.
-    wxSize PageAreaNeeded() const;
+    wxSize PageAreaNeeded();
     void FitToPages();
     void ReadConfigurationImage(const DeviceRecord& record);
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
-    void AddDevicePage(int number, const DeviceRecord& record);
-    void RemoveAllPages();
+    // Fills a page of the page set with its fill call.
+    void FillDevicePage(int number, const DeviceRecord& record);
+    // Removes the notebook's pages from position `first` on, the last first.
+    void RemovePagesFrom(size_t first);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a

@@ -1,17 +1,21 @@
 // The main window on the demo machine: from the start to the window shown (driver, memory-
-// mapped base, scan, every page built, the window mapped), and the selection of a function
-// with 4096 configuration bytes (the whole image read dword by dword, the EEPROM read, the
-// pages filled). Needs an X display (run it under xvfb-run).
+// mapped base, scan, the pages the opening size depends on, the window mapped), and the
+// selection of a function with 4096 configuration bytes (the whole image read dword by dword,
+// the EEPROM read, the pages filled): the same function again and again, two functions whose
+// page sets have nothing in common in turn, and a function selected first thing after the
+// start, when its further pages are built. Needs an X display (run it under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/cshelp.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -76,34 +80,83 @@ void StartToWindowShown(benchmark::State& state) {
 }
 BENCHMARK(StartToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void SelectFunction(benchmark::State& state, const char* at) {
+// The list index of the function whose list line starts with `at`, or -1.
+int IndexOf(TessalFrame* frame, const char* at) {
+    for (unsigned i = 0; i < frame->m_pListBox->GetCount(); ++i)
+        if (frame->m_pListBox->GetString(i).StartsWith(at)) return int(i);
+    return -1;
+}
+
+// Selects a list line as a click does, and lets the window draw what it shows.
+void Select(TessalFrame* frame, int index) {
+    wxCommandEvent event(wxEVT_LISTBOX, ID_LISTBOX);
+    event.SetInt(index);
+    frame->m_pListBox->GetEventHandler()->ProcessEvent(event);
+    wxYield();
+}
+
+// Selects the functions in turn, one selection per iteration: one function again and again,
+// or functions whose page sets differ.
+void SelectFunction(benchmark::State& state, std::vector<const char*> functions) {
     Demo demo;
     if (!demo.ok) {
         state.SkipWithError(demo.error.c_str());
         return;
     }
     TessalFrame* frame = CreateMainWindow();
-    int index = -1;
-    for (unsigned i = 0; i < frame->m_pListBox->GetCount(); ++i)
-        if (frame->m_pListBox->GetString(i).StartsWith(at)) index = int(i);
-    if (index < 0) {
-        state.SkipWithError("the function is not listed");
+    std::vector<int> indexes;
+    for (const char* at : functions) indexes.push_back(IndexOf(frame, at));
+    if (std::count(indexes.begin(), indexes.end(), -1)) {
+        state.SkipWithError("a function is not listed");
         Close(frame);
         return;
     }
+    size_t next = 0;
     for (auto _ : state) {
-        wxCommandEvent event(wxEVT_LISTBOX, ID_LISTBOX);
-        event.SetInt(index);
-        frame->m_pListBox->GetEventHandler()->ProcessEvent(event);
-        wxYield();
+        Select(frame, indexes[next]);
+        next = (next + 1) % indexes.size();
     }
     state.counters["configuration bytes"] = g_nCfgSize;
     Close(frame);
 }
+
+// The first selection right after the start, before the window has had idle time: the
+// pages of the function beyond the header and capability pages are built then.
+void SelectFirstFunction(benchmark::State& state, const char* at) {
+    Demo demo;
+    if (!demo.ok) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        TessalFrame* frame = CreateMainWindow();
+        while (!frame->IsShownOnScreen()) wxYield();
+        int index = IndexOf(frame, at);
+        state.ResumeTiming();
+        if (index >= 0) Select(frame, index);
+        state.PauseTiming();
+        Close(frame);
+        state.ResumeTiming();
+        if (index < 0) {
+            state.SkipWithError("the function is not listed");
+            return;
+        }
+    }
+}
 // A GS95 upstream port: 4096 bytes and its serial-flash EEPROM.
-BENCHMARK_CAPTURE(SelectFunction, upstream_4096_with_eeprom, "10:00:0")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SelectFunction, upstream_4096_with_eeprom, {"10:00:0"})->Unit(benchmark::kMillisecond)->UseRealTime();
 // A GS95 downstream port: 4096 bytes, no EEPROM read.
-BENCHMARK_CAPTURE(SelectFunction, downstream_4096, "11:01:0")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SelectFunction, downstream_4096, {"11:01:0"})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The GS95 upstream port and the SU68 UART in turn: no page of the one's set stands where the
+// other's set has it, so every selection replaces every page.
+BENCHMARK_CAPTURE(SelectFunction, alternating_page_sets, {"10:00:0", "01:00:0"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The GS95 upstream port selected first thing after the start.
+BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom, "10:00:0")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

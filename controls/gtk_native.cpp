@@ -41,6 +41,15 @@ void ReleaseNativeMinimum(wxWindow* window) {
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
+void TakeOutOfNativeTree(wxWindow* page) {
+    static auto getParent = Gtk<void* (*)(void*)>("gtk_widget_get_parent");
+    static auto isRealized = Gtk<int (*)(void*)>("gtk_widget_get_realized");
+    static auto unparent = Gtk<void (*)(void*)>("gtk_widget_unparent");
+    void* widget = Widget(page);
+    if (!widget || !getParent || !isRealized || !unparent) return;
+    if (getParent(widget) && isRealized(widget)) unparent(widget);
+}
+
 void ShowNotebookTabs(wxWindow* notebook, bool show) {
     static auto setShowTabs = Gtk<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
     if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);

@@ -18,6 +18,13 @@ void LayOutNow(wxWindow* window);
 // the notebook to its size (GTK complains when it has less room, and the page cannot scroll).
 void ReleaseNativeMinimum(wxWindow* window);
 
+// Takes a page that is not in its notebook out of GTK's widget tree, as removing it from the
+// notebook does, until the notebook adds it: the toolkit parents a notebook's child to the
+// notebook as soon as it is created, and a child created while the window is realized is
+// realized with every control in it, hidden or not. A realized control costs the toolkit on
+// each of its walks over the realized windows (the end of the busy cursor visits every one).
+void TakeOutOfNativeTree(wxWindow* page);
+
 // Shows or hides the tabs of a notebook. While it removes pages, the notebook shows no tabs:
 // GTK's accessibility layer (active wherever an assistive tool or a desktop's accessibility
 // service listens) asks each page that goes for its tab label after the page has left the

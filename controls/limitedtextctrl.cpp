@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "controls/compact_style.h"
+#include "controls/text_extent.h"
 
 wxBEGIN_EVENT_TABLE(wxLimitedTextCtrl, wxTextCtrl)
     EVT_TEXT_PASTE(wxID_ANY, wxLimitedTextCtrl::OnPaste)
@@ -54,8 +55,9 @@ void wxLimitedTextCtrl::OnPaste(wxClipboardTextEvent& event) {
 void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
     if (!box || digits == 0) return;
     int widest = 0;
+    TextMeasure measure(box);
     for (char digit : std::string_view("0123456789ABCDEF"))
-        widest = std::max(widest, box->GetTextExtent(wxString(digit, digits)).x);
+        widest = std::max(widest, measure.Extent(wxString(digit, digits)).x);
     wxSize wanted = box->GetSizeFromTextSize(widest);
     // The text shows in what the entry's padding and border leave, and the caret (a pixel)
     // follows the last digit.

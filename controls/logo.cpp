@@ -5,6 +5,7 @@
 
 #include "controls/page_panel.h"
 #include "controls/tooltips.h"
+#include "controls/xpm_image.h"
 
 #include "logo.xpm"
 
@@ -40,6 +41,6 @@ void wxPanelLogo::CreateControls() {
 }
 
 wxBitmap wxPanelLogo::GetBitmapResource(const wxString& name) {
-    if (name == "logo.xpm") return wxBitmap(logo_xpm);
+    if (name == "logo.xpm") return wxBitmap(ImageFromXpm(logo_xpm));
     return wxNullBitmap;
 }

@@ -27,11 +27,31 @@ uint32_t Get32(const uint8_t* at) {
 
 void Put32(uint8_t* at, uint32_t value) { std::memcpy(at, &value, 4); }
 
+// A request's buffer, zeroed: a fixed one for the small requests of configuration access
+// (thousands of them for one image, hundreds of thousands for a scan), from the heap for a
+// larger one. Null when it cannot be had.
+class RequestBuffer {
+public:
+    explicit RequestBuffer(uint32_t size)
+        : m_data(size <= sizeof m_fixed ? m_fixed : static_cast<uint8_t*>(std::calloc(1, size))) {}
+    ~RequestBuffer() {
+        if (m_data != m_fixed) std::free(m_data);
+    }
+    RequestBuffer(const RequestBuffer&) = delete;
+    RequestBuffer& operator=(const RequestBuffer&) = delete;
+    uint8_t* Data() const { return m_data; }
+
+private:
+    uint8_t m_fixed[32] = {};
+    uint8_t* m_data;
+};
+
 // One legacy request: 20 + count bytes, sent as input and output.
 uint32_t LegacyRequest(uint32_t code, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset,
                        uint32_t count, void* data, bool write) {
     uint32_t size = kConfigRequestBase + count;
-    uint8_t* request = static_cast<uint8_t*>(std::calloc(1, size));
+    RequestBuffer buffer(size);
+    uint8_t* request = buffer.Data();
     if (!request) return 0;
     Put32(request + 0, bus);
     Put32(request + 4, (device & 0x1F) | ((function & 7) << 5));
@@ -44,7 +64,6 @@ uint32_t LegacyRequest(uint32_t code, uint32_t bus, uint32_t device, uint32_t fu
         if (!write) std::memcpy(data, request + 16, count);
         result = Get32(request + 12);
     }
-    std::free(request);
     return result;
 }
 
@@ -52,7 +71,8 @@ uint32_t LegacyRequest(uint32_t code, uint32_t bus, uint32_t device, uint32_t fu
 uint32_t MemoryRequest(uint32_t code, uint32_t address, uint32_t count, void* data, bool write) {
     if (count > 0xFFFFFFFFu - kMemoryRequestBase) return 0;
     uint32_t size = kMemoryRequestBase + count;
-    uint8_t* request = static_cast<uint8_t*>(std::calloc(1, size));
+    RequestBuffer buffer(size);
+    uint8_t* request = buffer.Data();
     if (!request) return 0;
     Put32(request + 0, address);
     Put32(request + 4, count);
@@ -63,7 +83,6 @@ uint32_t MemoryRequest(uint32_t code, uint32_t address, uint32_t count, void* da
         if (!write) std::memcpy(data, request + 8, count);
         result = Get32(request + 4);
     }
-    std::free(request);
     return result;
 }
 

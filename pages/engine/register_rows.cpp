@@ -14,6 +14,7 @@
 #include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
 #include "controls/plaintextctrl.h"
+#include "controls/text_extent.h"
 #include "controls/tooltips.h"
 #include "platform/win32.h"
 
@@ -40,7 +41,7 @@ wxString Hex(uint32_t value, unsigned digits) {
 // A static text as wide as its digits need, keeping the table's size as the minimum.
 void FitTextToDigits(wxStaticText* text, unsigned digits) {
     wxSize minimum = text->GetMinSize();
-    wxSize extent = text->GetTextExtent(wxString('0', digits));
+    wxSize extent = TextMeasure(text).Extent(wxString('0', digits));
     text->SetMinSize(wxSize(std::max(minimum.x, extent.x + 6), std::max(minimum.y, extent.y + 2)));
 }
 
@@ -49,7 +50,8 @@ void FitTextToDigits(wxStaticText* text, unsigned digits) {
 void FitLabel(wxStaticText* label, const wxString& widest) {
     wxSize minimum = label->GetMinSize();
     int needed = 0;
-    for (const wxString& line : wxSplit(widest, '\n', '\0')) needed = std::max(needed, label->GetTextExtent(line).x);
+    TextMeasure measure(label);
+    for (const wxString& line : wxSplit(widest, '\n', '\0')) needed = std::max(needed, measure.Extent(line).x);
     label->SetMinSize(wxSize(std::max(minimum.x, needed + 2), minimum.y));
 }
 
@@ -57,9 +59,10 @@ void FitLabel(wxStaticText* label, const wxString& widest) {
 wxString WidestOffsetLabel(wxWindow* window) {
     wxString widest;
     int width = 0;
+    TextMeasure measure(window);
     for (const char* digit : {"0", "8", "A", "B", "C", "D", "E", "F"}) {
         wxString text = wxString("(") + wxString(digit) + digit + digit + ")";
-        int x = window->GetTextExtent(text).x;
+        int x = measure.Extent(text).x;
         if (x > width) {
             width = x;
             widest = text;

@@ -250,9 +250,11 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inSize, L
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
-    // Buffered I/O: one system buffer as large as the larger of the two, the input copied in.
+    // Buffered I/O: one system buffer as large as the larger of the two, the input copied in;
+    // a small one (every configuration request) needs no allocation.
     size_t systemSize = std::max<size_t>(inSize, outSize);
-    uint8_t* system = static_cast<uint8_t*>(std::malloc(systemSize ? systemSize : 1));
+    alignas(8) uint8_t small[64];
+    uint8_t* system = systemSize <= sizeof small ? small : static_cast<uint8_t*>(std::malloc(systemSize));
     if (!system) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
@@ -277,7 +279,7 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inSize, L
     } else {
         SetLastError(ErrorFromStatus(status));
     }
-    std::free(system);
+    if (system != small) std::free(system);
     return ok;
 }
 

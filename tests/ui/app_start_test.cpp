@@ -4,7 +4,12 @@
 #include <wx/cshelp.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/stopwatch.h>
 #include <wx/tooltip.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
 
 #include "controls/logo.h"
 #include "frame_support.h"
@@ -152,6 +157,40 @@ TEST(AppStart, PagesAreCreatedHiddenWithTheFramesHelpTexts) {
         }
     }
     EXPECT_EQ(g_PageTable[17].windowId, g_PageTable[18].windowId);
+}
+
+TEST(AppStart, PagesNotBuiltWithTheWindowAreBuiltOnceItIsLeftAlone) {
+    FrameRun run(MachineFromJson(kSmallMachine));
+    TessalFrame* f = run.frame;
+    // The opening size depends on the header and capability pages: they are there at once.
+    for (int number = kPageType0; number <= kPageExtended; ++number)
+        EXPECT_NE(f->m_pPages[number - 1], nullptr) << PageRow(number).className;
+    // The others come in idle time, without anyone asking for them, each as the frame makes
+    // every page: hidden, outside the notebook, with the frame's help text and tooltip.
+    wxStopWatch waited;
+    auto built = [&] { return std::all_of(std::begin(f->m_pPages), std::end(f->m_pPages), [](wxPanel* p) { return p; }); };
+    while (!built() && waited.Time() < 20000) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(built()) << "pages still missing after " << waited.Time() << " ms";
+    // Outside the notebook no page holds native windows: the toolkit's walks over them (the
+    // end of every busy cursor visits each one) would grow with every page built.
+    auto realized = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_realized"));
+    ASSERT_NE(realized, nullptr);
+    for (const PageTableRow& row : g_PageTable) {
+        wxPanel* page = f->m_pPages[row.number - 1];
+        EXPECT_FALSE(realized(page->GetHandle())) << row.className;
+        EXPECT_FALSE(page->IsShown()) << row.className;
+        EXPECT_EQ(page->GetClassInfo()->GetClassName(), wxString(row.className));
+        EXPECT_EQ(page->GetId(), row.windowId) << row.className;
+        if (row.helpText) {
+            EXPECT_EQ(page->GetHelpText(), row.helpText) << row.className;
+            ASSERT_TRUE(page->GetToolTip()) << row.className;
+            EXPECT_EQ(page->GetToolTip()->GetTip(), row.helpText) << row.className;
+        }
+    }
+    EXPECT_EQ(run.Tabs(), std::vector<std::string>{"Corvane"});
 }
 
 TEST(AppStart, LogoPageHoldsTheLogoInItsBorders) {

@@ -1,6 +1,7 @@
 // Selecting functions of every family on the demo machine: title, status texts, the image
 // read, the EEPROM read or not, the menu items and the notebook's pages.
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -45,6 +46,9 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     std::memset(ep, 0x11, sizeof ep);
     std::memset(ep_old, 0x22, sizeof ep_old);
     run.lines.clear();
+    // The user looks at the last page of the function shown before.
+    wxNotebook* book = run.frame->m_pNotebook;
+    if (book->GetPageCount() > 1) book->SetSelection(book->GetPageCount() - 1);
     int index = run.Select(e.at);
     ASSERT_GE(index, 0) << what;
     const DeviceRecord& record = g_arrDevices[size_t(index)];
@@ -88,6 +92,10 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     for (int n : e.pages)
         if (f->Page(n)) titles.push_back(PageRow(n).title);
     EXPECT_EQ(run.Tabs(), titles) << what;
+    // The first page of the set is the one shown.
+    EXPECT_EQ(book->GetSelection(), 0) << what;
+    ASSERT_FALSE(run.Pages().empty()) << what;
+    EXPECT_TRUE(run.Pages()[0]->IsShown()) << what;
     for (int n = 1; n <= kPageCount; ++n)
         if (wxPanel* page = f->Page(n); page && std::find(e.pages.begin(), e.pages.end(), n) == e.pages.end()) {
             EXPECT_FALSE(page->IsShown()) << what << " " << n;
@@ -149,6 +157,33 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
     // A device that switched every EEPROM item on, then one of no EEPROM family: all off.
     SelectAndCheck(run, cases[0]);
     SelectAndCheck(run, cases[std::size(cases) - 1]);
+}
+
+TEST(FrameSelection, PagesThatStayShowTheNewFunction) {
+    // Two ports of one switch share their page set, and a bridge of another family shares
+    // its first pages: each page shows the function selected last, whatever it showed before.
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto box = [&](int page, int id) {
+        wxWindow* window = run.frame->Page(page) ? run.frame->Page(page)->FindWindow(id) : nullptr;
+        auto* text = dynamic_cast<wxTextCtrl*>(window);
+        return text ? text->GetValue().ToStdString() : std::string("(no box)");
+    };
+    const int kSecondaryBus = 10056, kSubordinateBus = 10057;
+    struct Case {
+        const char* at;
+        const char* secondary;
+        const char* subordinate;
+    } cases[] = {{"11:01:0", "12", "15"}, {"11:02:0", "16", "19"}, {"32:00:0", "33", "35"}, {"11:02:0", "16", "19"}};
+    for (const Case& c : cases) {
+        wxNotebook* book = run.frame->m_pNotebook;
+        if (book->GetPageCount() > 1) book->SetSelection(1);
+        ASSERT_GE(run.Select(c.at), 0);
+        EXPECT_EQ(box(kPageType1, kSecondaryBus), c.secondary) << c.at;
+        EXPECT_EQ(box(kPageType1, kSubordinateBus), c.subordinate) << c.at;
+        EXPECT_EQ(run.frame->m_pNotebook->GetSelection(), 0) << c.at;
+        EXPECT_EQ(run.frame->m_pNotebook->GetPage(0), run.frame->Page(kPageType1)) << c.at;
+    }
 }
 
 TEST(FrameSelection, Su6xEpSwitchGivesTheUartTheirEeprom) {

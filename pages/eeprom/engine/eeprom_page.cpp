@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 
 #include "controls/hextextctrl.h"
+#include "controls/text_extent.h"
 #include "controls/tooltips.h"
 #include "pages/eeprom/engine/hex_strict.h"
 #include "controls/plaintextctrl.h"
@@ -103,8 +104,9 @@ int Across(int flags, int border) { return ((flags & wxLEFT) ? border : 0) + ((f
 // The width a static text's longest line needs in its font.
 int TextWidth(wxStaticText* label) {
     int needed = 0;
+    TextMeasure measure(label);
     for (const wxString& line : wxSplit(label->GetLabelText(), '\n', '\0'))
-        needed = std::max(needed, line.empty() ? 0 : label->GetTextExtent(line).x + 2);
+        needed = std::max(needed, line.empty() ? 0 : measure.Extent(line).x + 2);
     return needed;
 }
 

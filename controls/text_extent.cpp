@@ -1,0 +1,33 @@
+#include "controls/text_extent.h"
+
+#include <unordered_map>
+
+#include <wx/window.h>
+
+namespace {
+
+// By font (its description), then by text. Only the GUI thread measures.
+using Extents = std::unordered_map<wxString, wxSize>;
+std::unordered_map<wxString, Extents>& Cache() {
+    static std::unordered_map<wxString, Extents> cache;
+    return cache;
+}
+
+}  // namespace
+
+TextMeasure::TextMeasure(const wxWindow* window) : m_window(window), m_font(window->GetFont()) {
+    if (m_font.IsOk()) m_fontKey = m_font.GetNativeFontInfoDesc();
+}
+
+wxSize TextMeasure::Extent(const wxString& text) {
+    int x = 0, y = 0;
+    if (!m_font.IsOk()) {
+        m_window->GetTextExtent(text, &x, &y);
+        return wxSize(x, y);
+    }
+    Extents& extents = Cache()[m_fontKey];
+    if (auto found = extents.find(text); found != extents.end()) return found->second;
+    m_window->GetTextExtent(text, &x, &y, nullptr, nullptr, &m_font);
+    extents.emplace(text, wxSize(x, y));
+    return wxSize(x, y);
+}

@@ -1,0 +1,23 @@
+// Text extents measured once per font and text. The pages measure the same few texts (runs
+// of digits, the offset labels) for thousands of controls, and each measurement lays the
+// text out anew; the extent of a text depends only on the font it is shown in.
+#pragma once
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+class TextMeasure {
+public:
+    // Measures in the window's font, as the window's own GetTextExtent does.
+    explicit TextMeasure(const wxWindow* window);
+    // The extent of `text` in that font (width and height, as GetTextExtent gives them).
+    wxSize Extent(const wxString& text);
+
+private:
+    const wxWindow* m_window;
+    wxFont m_font;
+    wxString m_fontKey;
+};
