@@ -390,10 +390,17 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
 }
 
 void TessalFrame::RemovePagesFrom(size_t first) {
-    if (m_pNotebook->GetPageCount() <= first) return;
+    RemovePagesWhere([&](size_t index, wxWindow*) { return index >= first; });
+}
+
+void TessalFrame::RemovePagesWhere(const std::function<bool(size_t, wxWindow*)>& goes) {
+    std::vector<size_t> going;
+    for (size_t i = 0; i < m_pNotebook->GetPageCount(); ++i)
+        if (goes(i, m_pNotebook->GetPage(i))) going.push_back(i);
+    if (going.empty()) return;
     // The notebook shows no tabs while its pages go (see ShowNotebookTabs).
     ShowNotebookTabs(m_pNotebook, false);
-    while (m_pNotebook->GetPageCount() > first) m_pNotebook->RemovePage(m_pNotebook->GetPageCount() - 1);
+    for (auto i = going.rbegin(); i != going.rend(); ++i) m_pNotebook->RemovePage(*i);
     ShowNotebookTabs(m_pNotebook, true);
 }
 
@@ -429,28 +436,32 @@ void TessalFrame::ShowDevicePages(int index) {
         if (Page(number) && PageRow(number).binding) set.push_back(number);
 
     // The notebook ends up holding exactly the page set, each page shown and filled, every
-    // other page hidden and outside it, its first page selected. The pages that it already
-    // holds in their places (the leading pages that two functions of one family, or of two
-    // families, share) stay where they are and are filled again: taking a page out of the
-    // notebook and putting it back costs the toolkit its every control, and changes nothing
-    // the user sees.
-    size_t keep = 0;
-    while (keep < set.size() && keep < m_pNotebook->GetPageCount() && m_pNotebook->GetPage(keep) == Page(set[keep]))
-        ++keep;
-    RemovePagesFrom(keep);
+    // other page hidden and outside it, its first page selected. The pages of the set that it
+    // already holds stay in it and are filled again (the capability pages that most families
+    // share, whatever header page stands before them): taking a page out of the notebook and
+    // putting it back costs the toolkit its every control, and changes nothing the user sees.
+    // Only the pages outside the set go, and the set's other pages are inserted where it has
+    // them; a held page that stands out of the set's order goes as well, with those after it.
+    size_t next = 0;
+    bool outOfOrder = false;
+    RemovePagesWhere([&](size_t, wxWindow* held) {
+        if (std::none_of(set.begin(), set.end(), [&](int number) { return Page(number) == held; })) return true;
+        while (!outOfOrder && next < set.size() && Page(set[next]) != held) ++next;
+        if (next == set.size()) outOfOrder = true;
+        if (outOfOrder) return true;
+        ++next;
+        return false;
+    });
     for (int number = 1; number <= kPageCount; ++number)
         if (m_pPages[number - 1] && std::find(set.begin(), set.end(), number) == set.end())
             m_pPages[number - 1]->Hide();
     m_pLogo->Hide();
     for (size_t i = 0; i < set.size(); ++i) {
         wxPanel* page = Page(set[i]);
-        if (i < keep) {
-            FillDevicePage(set[i], record);
-            continue;
-        }
-        page->Show();
+        bool held = i < m_pNotebook->GetPageCount() && m_pNotebook->GetPage(i) == page;
+        if (!held) page->Show();
         FillDevicePage(set[i], record);
-        m_pNotebook->AddPage(page, _(PageRow(set[i]).title), false);
+        if (!held) m_pNotebook->InsertPage(i, page, _(PageRow(set[i]).title), false);
     }
     if (!set.empty() && m_pNotebook->GetSelection() != 0) m_pNotebook->ChangeSelection(0);
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <functional>
+
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
 #include <wx/event.h>
@@ -115,6 +117,9 @@ private:
     void FillDevicePage(int number, const DeviceRecord& record);
     // Removes the notebook's pages from position `first` on, the last first.
     void RemovePagesFrom(size_t first);
+    // Takes out of the notebook, in one go, every page for which goes(index, page) is true
+    // (asked once per page, in order).
+    void RemovePagesWhere(const std::function<bool(size_t, wxWindow*)>& goes);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a
