@@ -238,6 +238,11 @@ bool RegisterRows::Show(int index, long offset) {
     return true;
 }
 
+void RegisterRows::ShowRows(int first, int last, long base) {
+    for (int index = std::max(first, 0); index <= last && index < int(m_rows.size()); ++index)
+        Show(index, base + m_rows[index].offset);
+}
+
 void RegisterRows::ShowLayout(const Layout& layout) {
     for (int index = 0; index < int(m_rows.size()); ++index) {
         int offset = index < int(layout.offsets.size()) ? layout.offsets[index] : kAbsent;

@@ -213,6 +213,11 @@ public:
     // whose register (every value it reads, and every register its edits store or record)
     // does not lie wholly inside the image is Reset instead; the answer tells which.
     bool Show(int row, long offset);
+    // Shows rows `first` to `last` (table order) at `base` plus their table offsets: the rows
+    // of a capability at the offset where a walk of its list found it.
+    void ShowRows(int first, int last, long base);
+    // Shows every row at its table offset; a row outside the image is Reset.
+    void ShowTable() { ShowRows(0, RowCount() - 1, 0); }
     // Shows every row at its offset in the layout; the rows it leaves out are Reset.
     void ShowLayout(const Layout& layout);
     // The fill of a page whose registers lie at fixed offsets: shows every row at its table
