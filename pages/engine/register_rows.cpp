@@ -38,6 +38,13 @@ wxString Hex(uint32_t value, unsigned digits) {
     return wxString::FromAscii(text);
 }
 
+// An offset label: the register's offset in three digits, "(0AC)".
+wxString OffsetText(unsigned offset) {
+    char label[16];
+    std::snprintf(label, sizeof label, "(%03X)", offset);
+    return Tr(label);
+}
+
 // A static text as wide as its digits need, keeping the table's size as the minimum.
 void FitTextToDigits(wxStaticText* text, unsigned digits) {
     wxSize minimum = text->GetMinSize();
@@ -116,10 +123,9 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
             line->Add(state.name, 0, row.nameFlags, 5);
             if (row.kind == Value::None) continue;
 
-            char label[16] = "(000)";
-            if (row.labelBuilt) std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
-            state.offsetLabel =
-                new wxStaticText(page, row.offsetId, Tr(label), wxDefaultPosition, wxSize(32, -1), 0, "staticText");
+            const unsigned builtOffset = row.labelBuilt ? unsigned(row.offset) & 0xFFFu : 0;
+            state.offsetLabel = new wxStaticText(page, row.offsetId, OffsetText(builtOffset), wxDefaultPosition,
+                                                 wxSize(32, -1), 0, "staticText");
             FitLabel(state.offsetLabel, WidestOffsetLabel(state.offsetLabel));
             if (row.builtDisabled) state.offsetLabel->Disable();
             line->Add(state.offsetLabel, 0, kLabelFlags, 5);
@@ -129,10 +135,10 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
                 stack = new wxBoxSizer(wxVERTICAL);
                 line->Add(stack, 0, 0, 0);
             }
+            const wxString initial = InitialText(row);
             for (int k = 0; k < row.count; ++k) {
                 wxWindow* control = nullptr;
                 wxSize size(row.width, row.height);
-                wxString initial = Tr(row.initial ? row.initial : std::string(row.digits, '0').c_str());
                 if (row.kind == Value::HexBox) {
                     wxHexTextCtrl* box =
                         new wxHexTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size, wxBORDER_STATIC);
@@ -225,9 +231,7 @@ bool RegisterRows::Show(int index, long offset) {
     state.offset = offset;
     state.name->Enable();
     state.offsetLabel->Enable();
-    char label[16];
-    std::snprintf(label, sizeof label, "(%03X)", unsigned(offset));
-    state.offsetLabel->SetLabel(Tr(label));
+    state.offsetLabel->SetLabel(OffsetText(unsigned(offset)));
     uint32_t mask = row.digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * row.digits)) - 1;
     for (int k = 0; k < row.count; ++k) {
         uint32_t value = (Read(offset + 4 * k + row.readDelta, row.readWidth) >> row.shift) & mask;
@@ -257,9 +261,7 @@ void RegisterRows::ShowFixed() {
     for (int index = 0; index < int(m_rows.size()); ++index) {
         const Row& row = m_rows[index];
         if (Show(index, row.offset) || row.kind == Value::None) continue;
-        char label[16];
-        std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
-        m_state[index].offsetLabel->SetLabel(Tr(label));
+        m_state[index].offsetLabel->SetLabel(OffsetText(unsigned(row.offset) & 0xFFFu));
     }
 }
 
@@ -279,8 +281,9 @@ void RegisterRows::Reset(int index) {
         state.name->SetLabelText(NameText(row.name));
         state.renamed = false;
     }
-    state.offsetLabel->SetLabel(Tr("(000)"));
-    for (wxWindow* control : state.values) SetValueText(row, control, InitialText(row));
+    state.offsetLabel->SetLabel(OffsetText(0));
+    const wxString initial = InitialText(row);
+    for (wxWindow* control : state.values) SetValueText(row, control, initial);
     state.name->Disable();
     state.offsetLabel->Disable();
     for (wxWindow* control : state.values) control->Disable();
