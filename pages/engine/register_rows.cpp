@@ -182,6 +182,10 @@ void RegisterRows::Begin(unsigned char* image) {
 }
 
 void RegisterRows::End() {
+    // The rows that ResetAll left to the end of the fill and the fill did not show; the fill
+    // is still open, so their text changes are no edits.
+    if (m_filling == 1)
+        for (int index = 0; index < int(m_rows.size()); ++index) Settle(index);
     if (m_filling > 0) --m_filling;
 }
 
@@ -228,6 +232,11 @@ bool RegisterRows::Show(int index, long offset) {
         return false;
     }
     ++m_filling;
+    if (state.pending) {
+        // Reset by ResetAll and shown again: only the name needs the reset's part.
+        state.pending = false;
+        RestoreName(index);
+    }
     state.offset = offset;
     state.name->Enable();
     state.offsetLabel->Enable();
@@ -274,13 +283,11 @@ const Layout* FindLayout(std::span<const Layout> layouts, uint32_t key) {
 void RegisterRows::Reset(int index) {
     const Row& row = m_rows[index];
     State& state = m_state[index];
+    state.pending = false;
     if (row.kind == Value::None) return;
     ++m_filling;
     state.offset = -1;
-    if (state.renamed) {
-        state.name->SetLabelText(NameText(row.name));
-        state.renamed = false;
-    }
+    RestoreName(index);
     state.offsetLabel->SetLabel(OffsetText(0));
     const wxString initial = InitialText(row);
     for (wxWindow* control : state.values) SetValueText(row, control, initial);
@@ -291,10 +298,29 @@ void RegisterRows::Reset(int index) {
 }
 
 void RegisterRows::ResetAll() {
+    if (m_filling > 0) {
+        for (State& state : m_state) {
+            state.offset = -1;
+            state.pending = true;
+        }
+        return;
+    }
     for (int index = 0; index < int(m_rows.size()); ++index) Reset(index);
 }
 
+void RegisterRows::RestoreName(int index) {
+    State& state = m_state[index];
+    if (!state.renamed) return;
+    state.name->SetLabelText(NameText(m_rows[index].name));
+    state.renamed = false;
+}
+
+void RegisterRows::Settle(int index) {
+    if (m_state[index].pending) Reset(index);
+}
+
 void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
+    Settle(index);
     State& state = m_state[index];
     if (state.name) state.name->Enable(name);
     if (state.offsetLabel) state.offsetLabel->Enable(offsetLabel);
@@ -302,6 +328,7 @@ void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
 }
 
 void RegisterRows::Rename(int index, const char* name) {
+    Settle(index);
     State& state = m_state[index];
     state.name->SetLabelText(NameText(name));
     state.renamed = true;

@@ -226,6 +226,9 @@ public:
     void ShowFixed();
     // "(000)", the initial text, the table's name, and the row's controls disabled.
     void Reset(int row);
+    // Every row Reset. Inside a fill, a row is reset when the fill ends unless the fill shows
+    // it first, so that a row shown again goes from its old register straight to its new one
+    // (the toolkit lays out each changed text once, not twice); its offset is -1 at once.
     void ResetAll();
     // The enabled state of a shown row's three controls, where a page sets it itself.
     void Enable(int row, bool name, bool offsetLabel, bool value);
@@ -263,9 +266,12 @@ private:
         std::vector<wxWindow*> values;
         long offset = -1;
         bool renamed = false;
+        bool pending = false;  // ResetAll inside a fill: Reset when the fill ends, unless shown
     };
 
     bool Fits(const Row& row, long offset) const;
+    void RestoreName(int row);
+    void Settle(int row);
     wxString InitialText(const Row& row) const;
     void SetValueText(const Row& row, wxWindow* control, const wxString& text);
 
