@@ -57,8 +57,8 @@ void wxPanelPciExpressExtendedCapabilities1::ShowRegisters(unsigned char* cfg) {
     });
     if (found < 0) return;
     if (bridge)
-        for (int row = kFirstBridge; row < m_rows.RowCount(); ++row) m_rows.Show(row, found + m_rows.Entry(row).offset);
-    for (int row = 0; row <= kLastCommon; ++row) m_rows.Show(row, found + m_rows.Entry(row).offset);
+        m_rows.ShowRows(kFirstBridge, m_rows.RowCount() - 1, found);
+    m_rows.ShowRows(0, kLastCommon, found);
 }
 
 const PageBinding g_BindingPciExpressExtendedCapabilities1 = regpage::Binding<wxPanelPciExpressExtendedCapabilities1>::value;

@@ -121,7 +121,7 @@ void wxPanelPciCapabilities::ShowRegisters(unsigned char* cfg) {
             m_rows.Show(kPcixStatus4, p + 0x04);
             continue;
         }
-        for (int row = group.first; row <= group.last; ++row) m_rows.Show(row, p + m_rows.Entry(row).offset);
+        m_rows.ShowRows(group.first, group.last, p);
     }
 }
 

@@ -67,10 +67,10 @@ void wxPanelPciExpressCapabilities::ShowRegisters(unsigned char* cfg) {
     });
     if (cap < 0) return;
 
-    for (int row = 0; row <= kLastFirstSet; ++row) m_rows.Show(row, cap + m_rows.Entry(row).offset);
+    m_rows.ShowRows(0, kLastFirstSet, cap);
     // A speed code read from a byte beyond the image counts as 0.
     if ((m_rows.Read(cap + 0x0C, 1) & 0x0F) >= 2)
-        for (int row = kFirstSecondSet; row < m_rows.RowCount(); ++row) m_rows.Show(row, cap + m_rows.Entry(row).offset);
+        m_rows.ShowRows(kFirstSecondSet, m_rows.RowCount() - 1, cap);
 }
 
 const PageBinding g_BindingPciExpressCapabilities = regpage::Binding<wxPanelPciExpressCapabilities>::value;

@@ -60,7 +60,7 @@ void wxPanelPciExpressExtendedCapabilities2::ShowRegisters(unsigned char* cfg) {
     }
     if (HasTable(m_rows.Read(b + 0x08, 4))) m_rows.Show(kVcTable, b + 0x30);
     if (HasTable(m_rows.Read(b + 0x10, 4))) m_rows.Show(kVc0PortTable, b + 0x40);
-    for (int row = 0; row <= kLastPort; ++row) m_rows.Show(row, b + m_rows.Entry(row).offset);
+    m_rows.ShowRows(0, kLastPort, b);
 }
 
 const PageBinding g_BindingPciExpressExtendedCapabilities2 = regpage::Binding<wxPanelPciExpressExtendedCapabilities2>::value;

@@ -51,17 +51,8 @@ constexpr Item kLayout[] = {Separator(), Column(0, 21), Separator(), EmptySizer(
 Q64_REGISTER_PAGE_IMPLEMENT(wxPanelMiscGS73, "GS73 only", Q64_MISC_GS73_HANDLERS)
 Q64_REGISTER_PAGE_IMPLEMENT(wxPanelMiscGS73L, "GS73 Low Power only", Q64_MISC_GS73_HANDLERS)
 
-void wxPanelMiscGS73::ShowRegisters(unsigned char* cfg) {
-    m_pCfg = cfg;
-    RegisterRows::Fill fill(m_rows, cfg);
-    m_rows.ShowFixed();
-}
-
-void wxPanelMiscGS73L::ShowRegisters(unsigned char* cfg) {
-    m_pCfg = cfg;
-    RegisterRows::Fill fill(m_rows, cfg);
-    m_rows.ShowFixed();
-}
+Q64_FIXED_PAGE_SHOW_REGISTERS(wxPanelMiscGS73)
+Q64_FIXED_PAGE_SHOW_REGISTERS(wxPanelMiscGS73L)
 
 const PageBinding g_BindingMiscGS73 = regpage::Binding<wxPanelMiscGS73>::value;
 const PageBinding g_BindingMiscGS73L = regpage::Binding<wxPanelMiscGS73L>::value;

@@ -53,12 +53,8 @@ constexpr Row kRows[] = {
 
 constexpr Item kLayout[] = {Separator(), Column(0, 15), Separator(), Column(16, 30)};
 
-// The offsets of the GS85 parts, and of the 0x10B5:0x8606 part, in row order.
-constexpr int kBase[] = {
-    0x068, 0x06C, 0x070, 0x072, 0x074, 0x078, 0x07A, 0x07C, 0x080, 0x084, 0x088,
-    0x08C, 0x090, 0x094, 0x098, 0x09C, 0x0A0, 0x0A4, 0x0A6, 0x0A8, 0x0AC, 0x0B8,
-    0x33C, 0x340, 0x342, 0x344, 0x350, 0x354, 0x358, 0x360, 0x364,
-};
+// The GS85 parts have each row at its table offset; the 0x10B5:0x8606 part at these, in row
+// order.
 constexpr int kShifted[] = {
     0x0AC, 0x0B0, 0x0B4, 0x0B6, 0x0B8, 0x0BC, 0x0BE, 0x0C0, 0x0C4, 0x0C8, 0x0CC,
     0x0D0, 0x0D4, 0x0D8, 0x0DC, 0x0E0, 0x0E4, 0x0E8, 0x0EA, 0x0EC, 0x0F0, 0x0FC,
@@ -67,16 +63,16 @@ constexpr int kShifted[] = {
 constexpr int kFirstExtended = 22;
 
 constexpr bool ShiftedByTheFirstBlock() {
+    if (std::size(kShifted) != std::size(kRows)) return false;
     for (int i = 0; i < int(std::size(kRows)); ++i) {
         int shift = i < kFirstExtended ? 0x44 : 0;
-        if (kBase[i] != kRows[i].offset || kShifted[i] != kBase[i] + shift) return false;
+        if (kShifted[i] != kRows[i].offset + shift) return false;
     }
-    return std::size(kBase) == std::size(kRows) && std::size(kShifted) == std::size(kRows);
+    return true;
 }
 static_assert(ShiftedByTheFirstBlock(), "the 0x8606 part has the first 22 registers 0x44 higher, the rest in place");
 
 constexpr uint32_t kShiftedPart = 0x860610B5;  // the first dword of the 0x10B5:0x8606 part
-constexpr regpage::Layout kBaseLayout = {0, kBase};
 constexpr regpage::Layout kShiftedLayout = {kShiftedPart, kShifted};
 
 // The device ids of the parts with the base layout (0x8606 under any other vendor id).
@@ -96,7 +92,7 @@ void wxPanelMiscGS85::ShowRegisters(unsigned char* cfg) {
     if (first == kShiftedPart)
         m_rows.ShowLayout(kShiftedLayout);
     else if (std::find(std::begin(kBaseDevices), std::end(kBaseDevices), deviceId) != std::end(kBaseDevices))
-        m_rows.ShowLayout(kBaseLayout);
+        m_rows.ShowTable();
     else
         m_rows.ResetAll();
 }

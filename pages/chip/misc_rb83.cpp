@@ -77,7 +77,7 @@ const PageBinding g_BindingMiscRB83 = regpage::Binding<wxPanelMiscRB83>::value;
 void wxPanelMiscRB83::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
+    m_rows.ShowTable();
     if (m_rows.Read(0x0A, 1) == 0x04)
         for (int row : kWindowRows) m_rows.Enable(row, false, false, false);
 }

@@ -57,5 +57,5 @@ const PageBinding g_BindingMiscRG47 = regpage::Binding<wxPanelMiscRG47>::value;
 void wxPanelMiscRG47::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
+    m_rows.ShowTable();
 }

@@ -26,5 +26,5 @@ const PageBinding g_BindingMiscSU68 = regpage::Binding<wxPanelMiscSU68>::value;
 void wxPanelMiscSU68::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
+    m_rows.ShowTable();
 }

@@ -41,5 +41,5 @@ const PageBinding g_BindingMiscXB26 = regpage::Binding<wxPanelMiscXB26>::value;
 void wxPanelMiscXB26::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
+    m_rows.ShowTable();
 }

@@ -53,7 +53,7 @@ Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciConfigSpaceType0, "PCI Configuration Regis
 void wxPanelPciConfigSpaceType0::ShowRegisters(unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
+    m_rows.ShowTable();
 }
 
 const PageBinding g_BindingPciConfigSpaceType0 = regpage::Binding<wxPanelPciConfigSpaceType0>::value;

@@ -60,7 +60,7 @@ Q64_REGISTER_PAGE_IMPLEMENT(wxPanelPciConfigSpaceType1_1, "PCI Configuration Reg
 void wxPanelPciConfigSpaceType1_1::ShowRegisters(uint8_t device, unsigned char* cfg) {
     m_pCfg = cfg;
     RegisterRows::Fill fill(m_rows, cfg);
-    for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
+    m_rows.ShowTable();
     // Device 0 is the link side: its NT Virtual rows are disabled whole, its NT Link rows
     // enabled. On any other device the NT Virtual rows are enabled and the NT Link boxes
     // disabled (their labels stay enabled). Disabled boxes still show their registers.

@@ -38,6 +38,13 @@ wxString Hex(uint32_t value, unsigned digits) {
     return wxString::FromAscii(text);
 }
 
+// An offset label: the register's offset in three digits, "(0AC)".
+wxString OffsetText(unsigned offset) {
+    char label[16];
+    std::snprintf(label, sizeof label, "(%03X)", offset);
+    return Tr(label);
+}
+
 // A static text as wide as its digits need, keeping the table's size as the minimum.
 void FitTextToDigits(wxStaticText* text, unsigned digits) {
     wxSize minimum = text->GetMinSize();
@@ -116,10 +123,9 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
             line->Add(state.name, 0, row.nameFlags, 5);
             if (row.kind == Value::None) continue;
 
-            char label[16] = "(000)";
-            if (row.labelBuilt) std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
-            state.offsetLabel =
-                new wxStaticText(page, row.offsetId, Tr(label), wxDefaultPosition, wxSize(32, -1), 0, "staticText");
+            const unsigned builtOffset = row.labelBuilt ? unsigned(row.offset) & 0xFFFu : 0;
+            state.offsetLabel = new wxStaticText(page, row.offsetId, OffsetText(builtOffset), wxDefaultPosition,
+                                                 wxSize(32, -1), 0, "staticText");
             FitLabel(state.offsetLabel, WidestOffsetLabel(state.offsetLabel));
             if (row.builtDisabled) state.offsetLabel->Disable();
             line->Add(state.offsetLabel, 0, kLabelFlags, 5);
@@ -129,10 +135,10 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
                 stack = new wxBoxSizer(wxVERTICAL);
                 line->Add(stack, 0, 0, 0);
             }
+            const wxString initial = InitialText(row);
             for (int k = 0; k < row.count; ++k) {
                 wxWindow* control = nullptr;
                 wxSize size(row.width, row.height);
-                wxString initial = Tr(row.initial ? row.initial : std::string(row.digits, '0').c_str());
                 if (row.kind == Value::HexBox) {
                     wxHexTextCtrl* box =
                         new wxHexTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size, wxBORDER_STATIC);
@@ -176,6 +182,10 @@ void RegisterRows::Begin(unsigned char* image) {
 }
 
 void RegisterRows::End() {
+    // The rows that ResetAll left to the end of the fill and the fill did not show; the fill
+    // is still open, so their text changes are no edits.
+    if (m_filling == 1)
+        for (int index = 0; index < int(m_rows.size()); ++index) Settle(index);
     if (m_filling > 0) --m_filling;
 }
 
@@ -222,12 +232,15 @@ bool RegisterRows::Show(int index, long offset) {
         return false;
     }
     ++m_filling;
+    if (state.pending) {
+        // Reset by ResetAll and shown again: only the name needs the reset's part.
+        state.pending = false;
+        RestoreName(index);
+    }
     state.offset = offset;
     state.name->Enable();
     state.offsetLabel->Enable();
-    char label[16];
-    std::snprintf(label, sizeof label, "(%03X)", unsigned(offset));
-    state.offsetLabel->SetLabel(Tr(label));
+    state.offsetLabel->SetLabel(OffsetText(unsigned(offset)));
     uint32_t mask = row.digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * row.digits)) - 1;
     for (int k = 0; k < row.count; ++k) {
         uint32_t value = (Read(offset + 4 * k + row.readDelta, row.readWidth) >> row.shift) & mask;
@@ -236,6 +249,11 @@ bool RegisterRows::Show(int index, long offset) {
     }
     --m_filling;
     return true;
+}
+
+void RegisterRows::ShowRows(int first, int last, long base) {
+    for (int index = std::max(first, 0); index <= last && index < int(m_rows.size()); ++index)
+        Show(index, base + m_rows[index].offset);
 }
 
 void RegisterRows::ShowLayout(const Layout& layout) {
@@ -252,9 +270,7 @@ void RegisterRows::ShowFixed() {
     for (int index = 0; index < int(m_rows.size()); ++index) {
         const Row& row = m_rows[index];
         if (Show(index, row.offset) || row.kind == Value::None) continue;
-        char label[16];
-        std::snprintf(label, sizeof label, "(%03X)", unsigned(row.offset) & 0xFFFu);
-        m_state[index].offsetLabel->SetLabel(Tr(label));
+        m_state[index].offsetLabel->SetLabel(OffsetText(unsigned(row.offset) & 0xFFFu));
     }
 }
 
@@ -267,15 +283,14 @@ const Layout* FindLayout(std::span<const Layout> layouts, uint32_t key) {
 void RegisterRows::Reset(int index) {
     const Row& row = m_rows[index];
     State& state = m_state[index];
+    state.pending = false;
     if (row.kind == Value::None) return;
     ++m_filling;
     state.offset = -1;
-    if (state.renamed) {
-        state.name->SetLabelText(NameText(row.name));
-        state.renamed = false;
-    }
-    state.offsetLabel->SetLabel(Tr("(000)"));
-    for (wxWindow* control : state.values) SetValueText(row, control, InitialText(row));
+    RestoreName(index);
+    state.offsetLabel->SetLabel(OffsetText(0));
+    const wxString initial = InitialText(row);
+    for (wxWindow* control : state.values) SetValueText(row, control, initial);
     state.name->Disable();
     state.offsetLabel->Disable();
     for (wxWindow* control : state.values) control->Disable();
@@ -283,10 +298,29 @@ void RegisterRows::Reset(int index) {
 }
 
 void RegisterRows::ResetAll() {
+    if (m_filling > 0) {
+        for (State& state : m_state) {
+            state.offset = -1;
+            state.pending = true;
+        }
+        return;
+    }
     for (int index = 0; index < int(m_rows.size()); ++index) Reset(index);
 }
 
+void RegisterRows::RestoreName(int index) {
+    State& state = m_state[index];
+    if (!state.renamed) return;
+    state.name->SetLabelText(NameText(m_rows[index].name));
+    state.renamed = false;
+}
+
+void RegisterRows::Settle(int index) {
+    if (m_state[index].pending) Reset(index);
+}
+
 void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
+    Settle(index);
     State& state = m_state[index];
     if (state.name) state.name->Enable(name);
     if (state.offsetLabel) state.offsetLabel->Enable(offsetLabel);
@@ -294,6 +328,7 @@ void RegisterRows::Enable(int index, bool name, bool offsetLabel, bool value) {
 }
 
 void RegisterRows::Rename(int index, const char* name) {
+    Settle(index);
     State& state = m_state[index];
     state.name->SetLabelText(NameText(name));
     state.renamed = true;

@@ -213,6 +213,11 @@ public:
     // whose register (every value it reads, and every register its edits store or record)
     // does not lie wholly inside the image is Reset instead; the answer tells which.
     bool Show(int row, long offset);
+    // Shows rows `first` to `last` (table order) at `base` plus their table offsets: the rows
+    // of a capability at the offset where a walk of its list found it.
+    void ShowRows(int first, int last, long base);
+    // Shows every row at its table offset; a row outside the image is Reset.
+    void ShowTable() { ShowRows(0, RowCount() - 1, 0); }
     // Shows every row at its offset in the layout; the rows it leaves out are Reset.
     void ShowLayout(const Layout& layout);
     // The fill of a page whose registers lie at fixed offsets: shows every row at its table
@@ -221,6 +226,9 @@ public:
     void ShowFixed();
     // "(000)", the initial text, the table's name, and the row's controls disabled.
     void Reset(int row);
+    // Every row Reset. Inside a fill, a row is reset when the fill ends unless the fill shows
+    // it first, so that a row shown again goes from its old register straight to its new one
+    // (the toolkit lays out each changed text once, not twice); its offset is -1 at once.
     void ResetAll();
     // The enabled state of a shown row's three controls, where a page sets it itself.
     void Enable(int row, bool name, bool offsetLabel, bool value);
@@ -258,9 +266,12 @@ private:
         std::vector<wxWindow*> values;
         long offset = -1;
         bool renamed = false;
+        bool pending = false;  // ResetAll inside a fill: Reset when the fill ends, unless shown
     };
 
     bool Fits(const Row& row, long offset) const;
+    void RestoreName(int row);
+    void Settle(int row);
     wxString InitialText(const Row& row) const;
     void SetValueText(const Row& row, wxWindow* control, const wxString& text);
 

@@ -247,3 +247,92 @@ TEST(RegisterEngine, AValueControlHasTheBorderItsRowGives) {
         EXPECT_EQ(item->GetFlag() & wxALL, wxLEFT | wxRIGHT | wxTOP) << id;
     }
 }
+
+namespace {
+
+// A page filled as the capability pages are: every row reset, then the rows of what the image
+// holds shown at a base the image gives (its byte 0x34), one of them under another name when
+// byte 0x35 says so, and one with only its labels enabled when byte 0x36 says so.
+constexpr Row kWalkTable[] = {
+    Box("Control", 0x00, 951, 2),
+    Box("Status", 0x02, 952, 2),
+    Text("Data", 0x04, 953, 4),
+};
+constexpr Item kWalkItems[] = {Separator(), Column(0, 2)};
+
+class WalkPage : public wxPanel {
+public:
+    explicit WalkPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+        m_rows.Build(this, nullptr, kWalkItems);
+        Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            m_texts.push_back(event.GetString().ToStdString());
+            m_rows.Store(event.GetId());
+        });
+    }
+    void ShowRegisters(unsigned char* cfg) {
+        RegisterRows::Fill fill(m_rows, cfg);
+        m_rows.ResetAll();
+        long base = m_rows.Read(0x34, 1);
+        if (base == 0) return;
+        if (m_rows.Read(0x35, 1)) m_rows.Rename(1, "Command");
+        m_rows.ShowRows(0, 1, base);
+        if (m_rows.Read(0x36, 1)) m_rows.Enable(2, true, true, false);
+    }
+    RegisterRows& Rows() { return m_rows; }
+    std::vector<std::string> m_texts;  // the texts of the text-updated events, in turn
+
+private:
+    RegisterRows m_rows{kWalkTable};
+};
+
+}  // namespace
+
+TEST(RegisterEngine, ARowAFillResetsAndShowsAgainGoesStraightToItsNewRegister) {
+    Host<WalkPage> host;
+    RegisterRows& rows = host.page->Rows();
+    Image image(0x100);
+    image.Put(0x34, {0x40, 0x01, 0x00});
+    image.Put16(0x40, 0x1234);
+    image.Put16(0x42, 0xABCD);
+    host.page->ShowRegisters(image.data());
+    EXPECT_EQ(rows.NameLabel(1)->GetLabel(), "Command");
+    EXPECT_EQ(ValueText(host.page, 952), "ABCD");
+
+    // Shown again at another base: each box passes from its old value to its new one without
+    // the reset's zeros in between, and the name of a row that is not renamed this time is the
+    // table's again.
+    host.page->m_texts.clear();
+    image.Put(0x34, {0x80, 0x00, 0x01});
+    image.Put16(0x80, 0x5678);
+    image.Put16(0x82, 0x9ABC);
+    host.page->ShowRegisters(image.data());
+    EXPECT_EQ(host.page->m_texts, (std::vector<std::string>{"5678", "9ABC"}));
+    // The offset label and value of each row, in table order.
+    auto expectRows = [&](std::initializer_list<std::pair<const char*, const char*>> shown) {
+        int id = 951;
+        for (const auto& [label, value] : shown) {
+            EXPECT_EQ(OffsetText(rows, id), label) << id;
+            EXPECT_EQ(ValueText(host.page, id), value) << id;
+            ++id;
+        }
+    };
+    expectRows({{"(080)", "5678"}, {"(082)", "9ABC"}, {"(000)", "00000000"}});
+    EXPECT_EQ(rows.NameLabel(1)->GetLabel(), "Status");
+    EXPECT_TRUE(RowEnabled(rows, 951));
+    EXPECT_TRUE(RowEnabled(rows, 952));
+    // A row the fill only enables is reset first, as a row that it leaves alone.
+    EXPECT_EQ(rows.Offset(2), -1);
+    EXPECT_TRUE(rows.NameLabel(2)->IsThisEnabled());
+    EXPECT_TRUE(rows.OffsetLabel(2)->IsThisEnabled());
+    EXPECT_FALSE(rows.ValueControl(2)->IsThisEnabled());
+
+    // Nothing found: every row reset when the fill ends, and no edit stored by the fill.
+    image.Put(0x34, {0x00});
+    host.page->ShowRegisters(image.data());
+    expectRows({{"(000)", "0000"}, {"(000)", "0000"}, {"(000)", "00000000"}});
+    EXPECT_TRUE(RowDisabled(rows, 951));
+    EXPECT_TRUE(RowDisabled(rows, 952));
+    EXPECT_TRUE(Recorded().empty());
+    Type(host.page, 951, "1111");
+    EXPECT_TRUE(Recorded().empty());
+}
