@@ -93,7 +93,6 @@ void TessalFrame::Init() {
     m_nNumberOfDevice = 0;
     m_iSelected = -1;
     m_ulMmcfg = 0;
-    m_blEpOldUnknown = false;
     m_ulEpOldOwner = kNoEpOldOwner;
     m_blToolTips = true;
     m_blToolTipsAsked = false;
@@ -360,8 +359,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
             readFailed = words == 0 && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
             if (readFailed) std::memset(ep, 0xFF, sizeof ep);
             std::memcpy(ep_old, ep, sizeof ep);
-            m_blEpOldUnknown = readFailed;
-            m_ulEpOldOwner = FunctionKey(record);
+            m_ulEpOldOwner = readFailed ? kNoEpOldOwner : FunctionKey(record);
         }
         ShowDevicePages(m_iSelected);
     } else {

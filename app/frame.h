@@ -75,11 +75,9 @@ public:
     int m_nNumberOfDevice;
     int m_iSelected;
     uint64_t m_ulMmcfg;
-    // Set when the EEPROM read at the last selection that read one failed: ep_old then does not
-    // mirror the chip, and the next "Program" writes every word.
-    bool m_blEpOldUnknown;
     // The function whose EEPROM ep_old mirrors (bus << 16 | device << 8 | function), or
-    // kNoEpOldOwner: "Program" on any other function cannot trust ep_old either.
+    // kNoEpOldOwner when it mirrors none (before any read, and after a read that failed):
+    // "Program" on any other function cannot trust ep_old, and writes every word.
     static constexpr uint32_t kNoEpOldOwner = 0xFFFFFFFFu;
     uint32_t m_ulEpOldOwner;
     static uint32_t FunctionKey(const DeviceRecord& record);
