@@ -96,7 +96,6 @@ void TessalFrame::Init() {
     m_ulEpOldOwner = kNoEpOldOwner;
     m_blToolTips = true;
     m_blToolTipsAsked = false;
-    m_blBuildPagesNow = false;
 }
 
 void TessalFrame::AskToolTips() {
@@ -239,28 +238,19 @@ int TessalFrame::NextUnbuiltPage() const {
 }
 
 void TessalFrame::DeferPageBuilding() {
-    if (!NextUnbuiltPage()) return;
-    m_blBuildPagesNow = false;
-    m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
+    if (NextUnbuiltPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
 }
 
-void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) {
-    m_blBuildPagesNow = true;
-    wxWakeUpIdle();
-}
+void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) { wxWakeUpIdle(); }
 
 void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
     event.Skip();
-    // Only once the window is shown and the user has left it alone for a moment: a page takes
-    // tens of milliseconds, and the user's own commands come first.
-    if (!m_blBuildPagesNow || !IsShown() || IsBeingDeleted()) return;
+    // Only once the window is shown and the user has left it alone for a moment (the pause
+    // has run out): a page takes tens of milliseconds, and the user's own commands come first.
+    if (m_tmBuildPages.IsRunning() || !IsShown() || IsBeingDeleted()) return;
     if (int number = NextUnbuiltPage()) Page(number);
-    if (NextUnbuiltPage()) {
-        event.RequestMore();
-    } else {
-        m_blBuildPagesNow = false;
-        Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
-    }
+    if (NextUnbuiltPage()) event.RequestMore();
+    else Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
 }
 
 void TessalFrame::FillDeviceList() {

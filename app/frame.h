@@ -96,8 +96,8 @@ private:
     // left the window alone for kPageBuildingPauseMs: from the start, and again after each
     // selection (DeferPageBuilding).
     static constexpr int kPageBuildingPauseMs = 400;
+    // The pause: running while the user may still be busy with the window.
     wxTimer m_tmBuildPages;
-    bool m_blBuildPagesNow;
     void DeferPageBuilding();
     void OnBuildPagesTimer(wxTimerEvent& event);
     void OnIdleBuildPages(wxIdleEvent& event);
