@@ -113,11 +113,11 @@ private:
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     // Fills a page of the page set with its fill call.
     void FillDevicePage(int number, const DeviceRecord& record);
-    // Removes the notebook's pages from position `first` on, the last first.
-    void RemovePagesFrom(size_t first);
-    // Takes out of the notebook, in one go, every page for which goes(index, page) is true
-    // (asked once per page, in order).
-    void RemovePagesWhere(const std::function<bool(size_t, wxWindow*)>& goes);
+    // Removes every page of the notebook, the last first.
+    void RemoveAllPages();
+    // Takes out of the notebook, in one go, every page for which goes(page) is true (asked
+    // once per page, in order).
+    void RemovePagesWhere(const std::function<bool(wxWindow*)>& goes);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a
