@@ -56,6 +56,9 @@ inline std::shared_ptr<machine::SimMachine> DemoMachine(const std::string& state
     return m ? m : std::make_shared<machine::SimMachine>();
 }
 
+// The simulated function of a device record.
+inline machine::Bdf BdfOf(const DeviceRecord& r) { return {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)}; }
+
 struct Line {
     std::string text;
     std::string status;  // the status text when the line was sent
