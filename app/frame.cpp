@@ -93,11 +93,9 @@ void TessalFrame::Init() {
     m_nNumberOfDevice = 0;
     m_iSelected = -1;
     m_ulMmcfg = 0;
-    m_blEpOldUnknown = false;
     m_ulEpOldOwner = kNoEpOldOwner;
     m_blToolTips = true;
     m_blToolTipsAsked = false;
-    m_blBuildPagesNow = false;
 }
 
 void TessalFrame::AskToolTips() {
@@ -240,28 +238,19 @@ int TessalFrame::NextUnbuiltPage() const {
 }
 
 void TessalFrame::DeferPageBuilding() {
-    if (!NextUnbuiltPage()) return;
-    m_blBuildPagesNow = false;
-    m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
+    if (NextUnbuiltPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
 }
 
-void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) {
-    m_blBuildPagesNow = true;
-    wxWakeUpIdle();
-}
+void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) { wxWakeUpIdle(); }
 
 void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
     event.Skip();
-    // Only once the window is shown and the user has left it alone for a moment: a page takes
-    // tens of milliseconds, and the user's own commands come first.
-    if (!m_blBuildPagesNow || !IsShown() || IsBeingDeleted()) return;
+    // Only once the window is shown and the user has left it alone for a moment (the pause
+    // has run out): a page takes tens of milliseconds, and the user's own commands come first.
+    if (m_tmBuildPages.IsRunning() || !IsShown() || IsBeingDeleted()) return;
     if (int number = NextUnbuiltPage()) Page(number);
-    if (NextUnbuiltPage()) {
-        event.RequestMore();
-    } else {
-        m_blBuildPagesNow = false;
-        Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
-    }
+    if (NextUnbuiltPage()) event.RequestMore();
+    else Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
 }
 
 void TessalFrame::FillDeviceList() {
@@ -360,8 +349,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
             readFailed = words == 0 && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
             if (readFailed) std::memset(ep, 0xFF, sizeof ep);
             std::memcpy(ep_old, ep, sizeof ep);
-            m_blEpOldUnknown = readFailed;
-            m_ulEpOldOwner = FunctionKey(record);
+            m_ulEpOldOwner = readFailed ? kNoEpOldOwner : FunctionKey(record);
         }
         ShowDevicePages(m_iSelected);
     } else {
@@ -389,14 +377,14 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
 }
 
-void TessalFrame::RemovePagesFrom(size_t first) {
-    RemovePagesWhere([&](size_t index, wxWindow*) { return index >= first; });
+void TessalFrame::RemoveAllPages() {
+    RemovePagesWhere([](wxWindow*) { return true; });
 }
 
-void TessalFrame::RemovePagesWhere(const std::function<bool(size_t, wxWindow*)>& goes) {
+void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
     std::vector<size_t> going;
     for (size_t i = 0; i < m_pNotebook->GetPageCount(); ++i)
-        if (goes(i, m_pNotebook->GetPage(i))) going.push_back(i);
+        if (goes(m_pNotebook->GetPage(i))) going.push_back(i);
     if (going.empty()) return;
     // The notebook shows no tabs while its pages go (see ShowNotebookTabs).
     ShowNotebookTabs(m_pNotebook, false);
@@ -407,7 +395,7 @@ void TessalFrame::RemovePagesWhere(const std::function<bool(size_t, wxWindow*)>&
 void TessalFrame::ShowDevicePages(int index) {
     g_blEditEnabled = false;
     if (index < 0 || index >= m_nNumberOfDevice) {
-        RemovePagesFrom(0);
+        RemoveAllPages();
         for (wxPanel* page : m_pPages)
             if (page) page->Hide();
         m_pLogo->Hide();
@@ -432,8 +420,12 @@ void TessalFrame::ShowDevicePages(int index) {
     std::vector<int> numbers = RegisterPageSet(record, g_pCfgImage, g_nCfgSize);
     for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) numbers.push_back(number);
     std::vector<int> set;
+    std::vector<wxPanel*> pages;  // the set's pages, in its order
     for (int number : numbers)
-        if (Page(number) && PageRow(number).binding) set.push_back(number);
+        if (Page(number) && PageRow(number).binding) {
+            set.push_back(number);
+            pages.push_back(Page(number));
+        }
 
     // The notebook ends up holding exactly the page set, each page shown and filled, every
     // other page hidden and outside it, its first page selected. The pages of the set that it
@@ -442,22 +434,20 @@ void TessalFrame::ShowDevicePages(int index) {
     // putting it back costs the toolkit its every control, and changes nothing the user sees.
     // Only the pages outside the set go, and the set's other pages are inserted where it has
     // them; a held page that stands out of the set's order goes as well, with those after it.
-    size_t next = 0;
+    auto next = pages.begin();  // where the set's order goes on after the held pages kept so far
     bool outOfOrder = false;
-    RemovePagesWhere([&](size_t, wxWindow* held) {
-        if (std::none_of(set.begin(), set.end(), [&](int number) { return Page(number) == held; })) return true;
-        while (!outOfOrder && next < set.size() && Page(set[next]) != held) ++next;
-        if (next == set.size()) outOfOrder = true;
-        if (outOfOrder) return true;
-        ++next;
-        return false;
+    RemovePagesWhere([&](wxWindow* held) {
+        if (outOfOrder || std::find(pages.begin(), pages.end(), held) == pages.end()) return true;
+        next = std::find(next, pages.end(), held);
+        outOfOrder = next == pages.end();
+        if (!outOfOrder) ++next;
+        return outOfOrder;
     });
-    for (int number = 1; number <= kPageCount; ++number)
-        if (m_pPages[number - 1] && std::find(set.begin(), set.end(), number) == set.end())
-            m_pPages[number - 1]->Hide();
+    for (wxPanel* page : m_pPages)
+        if (page && std::find(pages.begin(), pages.end(), page) == pages.end()) page->Hide();
     m_pLogo->Hide();
     for (size_t i = 0; i < set.size(); ++i) {
-        wxPanel* page = Page(set[i]);
+        wxPanel* page = pages[i];
         bool held = i < m_pNotebook->GetPageCount() && m_pNotebook->GetPage(i) == page;
         if (!held) page->Show();
         FillDevicePage(set[i], record);
@@ -522,7 +512,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
-    RemovePagesFrom(0);
+    RemoveAllPages();
     m_pLogo->Show();
     m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
     for (wxPanel* page : m_pPages)

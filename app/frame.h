@@ -75,11 +75,9 @@ public:
     int m_nNumberOfDevice;
     int m_iSelected;
     uint64_t m_ulMmcfg;
-    // Set when the EEPROM read at the last selection that read one failed: ep_old then does not
-    // mirror the chip, and the next "Program" writes every word.
-    bool m_blEpOldUnknown;
     // The function whose EEPROM ep_old mirrors (bus << 16 | device << 8 | function), or
-    // kNoEpOldOwner: "Program" on any other function cannot trust ep_old either.
+    // kNoEpOldOwner when it mirrors none (before any read, and after a read that failed):
+    // "Program" on any other function cannot trust ep_old, and writes every word.
     static constexpr uint32_t kNoEpOldOwner = 0xFFFFFFFFu;
     uint32_t m_ulEpOldOwner;
     static uint32_t FunctionKey(const DeviceRecord& record);
@@ -98,8 +96,8 @@ private:
     // left the window alone for kPageBuildingPauseMs: from the start, and again after each
     // selection (DeferPageBuilding).
     static constexpr int kPageBuildingPauseMs = 400;
+    // The pause: running while the user may still be busy with the window.
     wxTimer m_tmBuildPages;
-    bool m_blBuildPagesNow;
     void DeferPageBuilding();
     void OnBuildPagesTimer(wxTimerEvent& event);
     void OnIdleBuildPages(wxIdleEvent& event);
@@ -115,11 +113,11 @@ private:
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     // Fills a page of the page set with its fill call.
     void FillDevicePage(int number, const DeviceRecord& record);
-    // Removes the notebook's pages from position `first` on, the last first.
-    void RemovePagesFrom(size_t first);
-    // Takes out of the notebook, in one go, every page for which goes(index, page) is true
-    // (asked once per page, in order).
-    void RemovePagesWhere(const std::function<bool(size_t, wxWindow*)>& goes);
+    // Removes every page of the notebook, the last first.
+    void RemoveAllPages();
+    // Takes out of the notebook, in one go, every page for which goes(page) is true (asked
+    // once per page, in order).
+    void RemovePagesWhere(const std::function<bool(wxWindow*)>& goes);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a

@@ -188,25 +188,23 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     // then holds another chip's words, or none).
     unsigned char unknownOld[sizeof ep_old];
     unsigned char* old = ep_old;
-    if (m_blEpOldUnknown || m_ulEpOldOwner != FunctionKey(record)) {
+    if (m_ulEpOldOwner != FunctionKey(record)) {
         eeprom_old_unknown(ep, unknownOld);
         old = unknownOld;
     }
     // Words beyond what the chip's controller can address are never written, there or
     // anywhere else: the words below are programmed, and when any of those beyond changed,
     // "Program" fails and says which bytes were not written.
-    UnreachableWords unreachable = ChangedBeyondReach(ep, old, ulLength, eeprom_reach(ulType));
-    uint32_t writeLength = std::min(ulLength, eeprom_reach(ulType));
+    const uint32_t reach = eeprom_reach(ulType);
+    UnreachableWords unreachable = ChangedBeyondReach(ep, old, ulLength, reach);
+    uint32_t writeLength = std::min(ulLength, reach);
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
-    if (result > 0 && old == unknownOld) {
-        std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
-        m_blEpOldUnknown = false;
-    }
+    if (result > 0 && old == unknownOld) std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
     if (result > 0) m_ulEpOldOwner = FunctionKey(record);
     if (result > 0 && unreachable.any) {
         DebugLine("eeprom_write, bytes %x to %x changed beyond the %x bytes the controller reaches: not written",
-                  unsigned(unreachable.first), unsigned(unreachable.last), unsigned(eeprom_reach(ulType)));
-        SetStatus(UnreachableText(unreachable, eeprom_reach(ulType)));
+                  unsigned(unreachable.first), unsigned(unreachable.last), unsigned(reach));
+        SetStatus(UnreachableText(unreachable, reach));
     } else {
         SetStatus(result ? "Programming OK" : "Programming fail");
     }

@@ -1,15 +1,14 @@
 #include "controls/compact_style.h"
 
-#include <dlfcn.h>
-
 #include <cstdint>
 
 #include <wx/window.h>
 
+#include "controls/gtk_native.h"
+
 namespace {
 
-// The few GTK calls needed, found in the toolkit's GTK library already loaded by the
-// process (no GTK headers are needed to build).
+// The few GTK calls needed (see gtk_native.h).
 using CssProviderNew = void* (*)();
 using CssProviderLoad = int (*)(void* provider, const char* data, long length, void** error);
 using ScreenGetDefault = void* (*)();
@@ -32,10 +31,10 @@ constexpr const char kCss[] =
 void InstallCompactEntryStyle() {
     static bool installed = false;
     if (installed) return;
-    auto providerNew = reinterpret_cast<CssProviderNew>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
-    auto load = reinterpret_cast<CssProviderLoad>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
-    auto screenDefault = reinterpret_cast<ScreenGetDefault>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-    auto add = reinterpret_cast<AddProviderForScreen>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen"));
+    auto providerNew = NativeFunction<CssProviderNew>("gtk_css_provider_new");
+    auto load = NativeFunction<CssProviderLoad>("gtk_css_provider_load_from_data");
+    auto screenDefault = NativeFunction<ScreenGetDefault>("gdk_screen_get_default");
+    auto add = NativeFunction<AddProviderForScreen>("gtk_style_context_add_provider_for_screen");
     if (!providerNew || !load || !screenDefault || !add) return;
     void* screen = screenDefault();
     if (!screen) return;
@@ -47,10 +46,10 @@ void InstallCompactEntryStyle() {
 }
 
 int EntryFrameWidth(wxWindow* entry) {
-    static auto styleContext = reinterpret_cast<WidgetGetStyleContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
-    static auto getState = reinterpret_cast<StyleContextGetState>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_state"));
-    static auto getPadding = reinterpret_cast<StyleContextGetSides>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_padding"));
-    static auto getBorder = reinterpret_cast<StyleContextGetSides>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_border"));
+    static auto styleContext = NativeFunction<WidgetGetStyleContext>("gtk_widget_get_style_context");
+    static auto getState = NativeFunction<StyleContextGetState>("gtk_style_context_get_state");
+    static auto getPadding = NativeFunction<StyleContextGetSides>("gtk_style_context_get_padding");
+    static auto getBorder = NativeFunction<StyleContextGetSides>("gtk_style_context_get_border");
     if (!entry || !entry->GetHandle() || !styleContext || !getState || !getPadding || !getBorder) return -1;
     void* context = styleContext(entry->GetHandle());
     if (!context) return -1;

@@ -5,12 +5,9 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
-namespace {
+void* NativeSymbol(const char* name) { return dlsym(RTLD_DEFAULT, name); }
 
-template <class Function>
-Function Gtk(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
+namespace {
 
 void* Widget(wxWindow* window) { return window ? static_cast<void*>(window->GetHandle()) : nullptr; }
 
@@ -32,31 +29,31 @@ void FreeWatch(void* watch, void* /*closure*/) { delete static_cast<Watch*>(watc
 void LayOutNow(wxWindow* window) {
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
     if (!top || !top->IsShown()) return;  // a hidden window is laid out when it is shown
-    static auto checkResize = Gtk<void (*)(void*)>("gtk_container_check_resize");
+    static auto checkResize = NativeFunction<void (*)(void*)>("gtk_container_check_resize");
     if (void* widget = Widget(top); widget && checkResize) checkResize(widget);
 }
 
 void ReleaseNativeMinimum(wxWindow* window) {
-    static auto setSizeRequest = Gtk<void (*)(void*, int, int)>("gtk_widget_set_size_request");
+    static auto setSizeRequest = NativeFunction<void (*)(void*, int, int)>("gtk_widget_set_size_request");
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
 void TakeOutOfNativeTree(wxWindow* page) {
-    static auto getParent = Gtk<void* (*)(void*)>("gtk_widget_get_parent");
-    static auto isRealized = Gtk<int (*)(void*)>("gtk_widget_get_realized");
-    static auto unparent = Gtk<void (*)(void*)>("gtk_widget_unparent");
+    static auto getParent = NativeFunction<void* (*)(void*)>("gtk_widget_get_parent");
+    static auto isRealized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
+    static auto unparent = NativeFunction<void (*)(void*)>("gtk_widget_unparent");
     void* widget = Widget(page);
     if (!widget || !getParent || !isRealized || !unparent) return;
     if (getParent(widget) && isRealized(widget)) unparent(widget);
 }
 
 void ShowNotebookTabs(wxWindow* notebook, bool show) {
-    static auto setShowTabs = Gtk<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
+    static auto setShowTabs = NativeFunction<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
     if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
 }
 
 bool IsSensitive(wxWindow* window) {
-    static auto isSensitive = Gtk<int (*)(void*)>("gtk_widget_is_sensitive");
+    static auto isSensitive = NativeFunction<int (*)(void*)>("gtk_widget_is_sensitive");
     void* widget = Widget(window);
     if (!widget || !isSensitive) return window && window->IsEnabled();
     return isSensitive(widget) != 0;
@@ -65,7 +62,7 @@ bool IsSensitive(wxWindow* window) {
 unsigned long WatchState(wxWindow* window, void (*changed)(void* data), void* data) {
     using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
                                       void (*destroy)(void* data, void* closure), int flags);
-    static auto connect = Gtk<Connect>("g_signal_connect_data");
+    static auto connect = NativeFunction<Connect>("g_signal_connect_data");
     void* widget = Widget(window);
     if (!widget || !connect || !changed) return 0;
     return connect(widget, "state-flags-changed", reinterpret_cast<void (*)()>(&OnStateFlagsChanged),
@@ -73,6 +70,6 @@ unsigned long WatchState(wxWindow* window, void (*changed)(void* data), void* da
 }
 
 void StopWatchingState(wxWindow* window, unsigned long handle) {
-    static auto disconnect = Gtk<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    static auto disconnect = NativeFunction<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
     if (void* widget = Widget(window); widget && handle && disconnect) disconnect(widget, handle);
 }

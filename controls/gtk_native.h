@@ -5,6 +5,15 @@
 
 class wxWindow;
 
+// The function of that name in the libraries the process has loaded (GTK, GDK, GLib), as a
+// pointer of type Function; null where there is none. Every native call of the program is
+// found through it.
+void* NativeSymbol(const char* name);
+template <class Function>
+Function NativeFunction(const char* name) {
+    return reinterpret_cast<Function>(NativeSymbol(name));
+}
+
 // Lays the window's top-level window out now, as GTK's next layout pass would. GTK sizes the
 // widgets of a window in that pass, before it draws; a status text forces the window to be
 // drawn at once (the status bar updates itself there and then), and a notebook that has just

@@ -32,6 +32,13 @@ std::string Index(const std::string& path, size_t i) { return path + "[" + std::
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw DescriptionError{where, what}; }
 
+// A value in hexadecimal digits (upper case, no prefix), for the messages.
+std::string Hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
 uint64_t Number(const json& value, const std::string& where, uint64_t max) {
     uint64_t result = 0;
     if (value.is_number_unsigned()) {
@@ -68,11 +75,7 @@ uint64_t Number(const json& value, const std::string& where, uint64_t max) {
     } else {
         Fail(where, "must be a number or a text such as \"0x1C3A\"");
     }
-    if (result > max) {
-        char limit[32];
-        std::snprintf(limit, sizeof limit, "0x%llX", static_cast<unsigned long long>(max));
-        Fail(where, std::string("is larger than ") + limit);
-    }
+    if (result > max) Fail(where, "is larger than 0x" + Hex(max));
     return result;
 }
 
@@ -152,7 +155,7 @@ public:
         // Every caller checks its extent first; this keeps a missed check from writing
         // outside the configuration space.
         if (uint64_t(offset) + uint64_t(width) > f.config.size())
-            throw DescriptionError{"", "a register at 0x" + Hex(offset) + " lies outside the configuration space"};
+            Fail("", "a register at 0x" + Hex(offset) + " lies outside the configuration space");
         for (int i = 0; i < width; ++i) {
             f.config[offset + i] = uint8_t(value >> (8 * i));
             f.rwMask[offset + i] = i < 4 ? uint8_t(rw >> (8 * i)) : 0;
@@ -166,11 +169,6 @@ public:
     }
     // The end of the furthest write (measured or made) so far.
     uint64_t End() const { return m_end; }
-    static std::string Hex(uint64_t value) {
-        char text[24];
-        std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
-        return text;
-    }
     SimFunction& f;
 
 private:
@@ -458,8 +456,8 @@ uint32_t Place(ConfigBuilder& b, uint32_t at, uint32_t limit, const std::string&
     uint64_t size = build(measure);
     uint64_t end = std::max<uint64_t>(uint64_t(at) + size, measure.End());
     if (end > limit)
-        Fail(where, "runs past the end of " + std::string(space) + ": it takes 0x" + ConfigBuilder::Hex(end - at) +
-                        " bytes from 0x" + ConfigBuilder::Hex(at));
+        Fail(where, "runs past the end of " + std::string(space) + ": it takes 0x" + Hex(end - at) +
+                        " bytes from 0x" + Hex(at));
     build(b);
     return uint32_t(size);
 }

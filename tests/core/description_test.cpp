@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "machine/sim_machine.h"
 #include "support/sim_environment.h"
@@ -148,13 +147,8 @@ TEST(Description, TheDemoMachineHoldsTheOptionalRegistersThePagesCanShow) {
     // MSI with per-vector masking on the other vendor's 0x8606 functions, and a downstream
     // port whose ACS capability has the Egress Control Vector (capability bit 5).
     testsupport::TempDir state;
-    std::ifstream in(std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto m = machine::ParseSimMachine(text.str(), "demo.json", state.Path(), &error,
-                                      std::string(QUILLON64_SOURCE_DIR) + "/machines");
-    ASSERT_TRUE(m) << error;
+    auto m = testsupport::ParseDemoMachine(state.Path());
+    ASSERT_TRUE(m);
     auto classic = [&](const machine::Bdf& at, uint8_t id) -> uint32_t {
         for (uint32_t p = m->ConfigRead(at, 0x34, 1), n = 0; p && n < 48; p = m->ConfigRead(at, p + 1, 1), ++n)
             if (m->ConfigRead(at, p, 1) == id) return p;

@@ -2,9 +2,7 @@
 // lengths and configuration sizes.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "hw/catalogue.h"
@@ -237,20 +235,15 @@ TEST_F(ScanTest, EveryBridgeOnAPathIsListedHoweverManyThereAre) {
 TEST_F(ScanTest, ABridgeOfTheDemoMachinesChipsetAboveAMakerUartIsListed) {
     // The demo machine's parts fill many path entries before bus 52h; an Intel bridge at
     // 00:1D.0 with a Corvane UART below it is listed with the UART.
-    std::ifstream in(std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string json = text.str();
+    std::string json = testsupport::DemoMachineText();
     size_t end = json.rfind(']');
     ASSERT_NE(end, std::string::npos);
     json.insert(end, R"(,
       {"at": "00:1d.0", "vendor": "0x8086", "device": "0xA330", "class": "0x060400", "secondary_bus": "0x52", "subordinate_bus": "0x52"},
       {"at": "52:00.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002"})");
     testsupport::TempDir state;
-    std::string error;
-    auto demo = machine::ParseSimMachine(json, "demo.json", state.Path(), &error,
-                                         std::string(QUILLON64_SOURCE_DIR) + "/machines");
-    ASSERT_TRUE(demo) << error;
+    auto demo = testsupport::ParseDemoMachine(state.Path(), json);
+    ASSERT_TRUE(demo);
     std::vector<std::string> lines = Scan(demo);
     auto listed = [&](const std::string& prefix) {
         for (const std::string& l : lines)

@@ -39,10 +39,8 @@ std::string ReadFile(const std::string& path) {
 class DemoMachine : public EepromTest {
 protected:
     void Load() {
-        std::string error;
-        std::string folder = std::string(QUILLON64_SOURCE_DIR) + "/machines";
-        auto m = machine::ParseSimMachine(ReadFile(folder + "/demo.json"), "demo.json", StateDir(), &error, folder);
-        ASSERT_TRUE(m) << error;
+        auto m = testsupport::ParseDemoMachine(StateDir());
+        ASSERT_TRUE(m);
         m_env = std::make_unique<testsupport::SimEnvironment>(m);
         m_env->StartDriver();
     }

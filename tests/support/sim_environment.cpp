@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "hw/driver.h"
@@ -33,6 +35,26 @@ std::shared_ptr<machine::SimMachine> MachineFromJson(const std::string& json, co
     auto m = machine::ParseSimMachine(json, "test machine", stateDir.empty() ? "/nonexistent" : stateDir, &error);
     EXPECT_TRUE(m) << error;
     return m ? m : std::make_shared<machine::SimMachine>();
+}
+
+namespace {
+
+const std::string kMachinesFolder = std::string(QUILLON64_SOURCE_DIR) + "/machines";
+
+}  // namespace
+
+std::string DemoMachineText() {
+    std::ifstream in(kMachinesFolder + "/demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<machine::SimMachine> ParseDemoMachine(const std::string& stateDir, const std::string& text) {
+    std::string error;
+    auto m = machine::ParseSimMachine(text, kMachinesFolder + "/demo.json", stateDir, &error, kMachinesFolder);
+    EXPECT_TRUE(m) << error;
+    return m;
 }
 
 SimEnvironment::SimEnvironment(std::shared_ptr<machine::SimMachine> machine) : m_machine(std::move(machine)) {

@@ -25,6 +25,14 @@ private:
 // machine) when the text is not a valid description.
 std::shared_ptr<machine::SimMachine> MachineFromJson(const std::string& json, const std::string& stateDir = "");
 
+// The text of the repository's demo machine (machines/demo.json).
+std::string DemoMachineText();
+// Builds the demo machine, or a machine from `text` (the demo's text, changed), as the program
+// builds it: the files it names are found beside the demo machine, and it keeps its own files
+// in stateDir. Null, with the test failed, when the text is not a valid description.
+std::shared_ptr<machine::SimMachine> ParseDemoMachine(const std::string& stateDir,
+                                                      const std::string& text = DemoMachineText());
+
 // Lets the driver object go as a process exit would: its handle closes, nothing of the
 // installation (file, service) is removed.
 void DiscardDriver();

@@ -7,10 +7,9 @@
 #include <wx/stopwatch.h>
 #include <wx/tooltip.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
+#include "controls/gtk_native.h"
 #include "controls/logo.h"
 #include "frame_support.h"
 
@@ -176,7 +175,7 @@ TEST(AppStart, PagesNotBuiltWithTheWindowAreBuiltOnceItIsLeftAlone) {
     ASSERT_TRUE(built()) << "pages still missing after " << waited.Time() << " ms";
     // Outside the notebook no page holds native windows: the toolkit's walks over them (the
     // end of every busy cursor visits each one) would grow with every page built.
-    auto realized = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_realized"));
+    auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
     ASSERT_NE(realized, nullptr);
     for (const PageTableRow& row : g_PageTable) {
         wxPanel* page = f->m_pPages[row.number - 1];

@@ -13,6 +13,7 @@
 #include "controls/logo.h"
 #include "frame_support.h"
 
+using frametest::BdfOf;
 using frametest::FrameRun;
 using testsupport::TempDir;
 
@@ -36,8 +37,6 @@ std::vector<machine::ConfigAccess> Writes(const machine::SimMachine& m) {
 bool NoPendingEdit() {
     return std::all_of(std::begin(g_ucModifiedWidth), std::end(g_ucModifiedWidth), [](unsigned char w) { return w == 0; });
 }
-
-machine::Bdf BdfOf(const DeviceRecord& r) { return {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)}; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
 
+using frametest::BdfOf;
 using frametest::FrameRun;
 using testsupport::TempDir;
 
@@ -169,7 +170,7 @@ TEST(FrameEeprom, AnEmptiedFieldProgramsZero) {
     wxTextCtrl* box = Su88Box(run);
     if (!box) GTEST_SKIP() << "the SU88 EEPROM page is not part of the program yet";
     const DeviceRecord& r = g_arrDevices[size_t(index)];
-    auto chip = machine::FindEeprom(run.Machine(), {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)});
+    auto chip = machine::FindEeprom(run.Machine(), BdfOf(r));
     ASSERT_TRUE(chip);
     ASSERT_NE(chip->Word(0x02), 0x0000);
     box->ChangeValue("");
@@ -193,7 +194,7 @@ namespace {
 
 std::shared_ptr<machine::SimEeprom> ChipOf(FrameRun& run, int index) {
     const DeviceRecord& r = g_arrDevices[size_t(index)];
-    return machine::FindEeprom(run.Machine(), {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)});
+    return machine::FindEeprom(run.Machine(), BdfOf(r));
 }
 
 }  // namespace

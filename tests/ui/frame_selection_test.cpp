@@ -67,7 +67,7 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     // The image: the record's size, as the machine holds it.
     ASSERT_NE(g_pCfgImage, nullptr);
     EXPECT_EQ(g_nCfgSize, record.usCfgSize) << what;
-    machine::Bdf bdf{uint8_t(record.ulBus), uint8_t(record.ulDevice), uint8_t(record.ulFunction)};
+    machine::Bdf bdf = frametest::BdfOf(record);
     machine::SimFunction* function = run.Machine().FindFunction(bdf);
     ASSERT_NE(function, nullptr);
     for (int offset = 0; offset < g_nCfgSize; offset += 4) {

@@ -46,15 +46,12 @@ inline void ResetProgramState() {
 
 // The demo machine of the repository, with its own files in stateDir.
 inline std::shared_ptr<machine::SimMachine> DemoMachine(const std::string& stateDir) {
-    std::string path = std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto m = machine::ParseSimMachine(text.str(), path, stateDir, &error, std::string(QUILLON64_SOURCE_DIR) + "/machines");
-    EXPECT_TRUE(m) << error;
+    auto m = testsupport::ParseDemoMachine(stateDir);
     return m ? m : std::make_shared<machine::SimMachine>();
 }
+
+// The simulated function of a device record.
+inline machine::Bdf BdfOf(const DeviceRecord& r) { return {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)}; }
 
 struct Line {
     std::string text;

@@ -18,7 +18,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include <functional>
 #include <sstream>
 
+#include "controls/gtk_native.h"
 #include "frame_support.h"
 
 using frametest::FrameRun;
@@ -121,7 +121,7 @@ int TextAreaWidth(void* entry) {
         int x, y, width, height;
     } area{};
     using GetTextArea = void (*)(void* entry, Rectangle* area);
-    static auto getTextArea = reinterpret_cast<GetTextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+    static auto getTextArea = NativeFunction<GetTextArea>("gtk_entry_get_text_area");
     if (getTextArea && entry) getTextArea(entry, &area);
     return area.width;
 }
@@ -132,7 +132,7 @@ TextRoom RoomForText(wxWindow* control) {
         room.has = TextAreaWidth(box->GetHandle());
         room.needs = box->GetValue().empty() ? 0 : box->GetTextExtent(box->GetValue()).x;
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-        static auto entryOf = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+        static auto entryOf = NativeFunction<void* (*)(void*)>("gtk_bin_get_child");
         room.has = entryOf ? TextAreaWidth(entryOf(combo->GetHandle())) : 0;
         wxArrayString texts = combo->GetStrings();
         texts.push_back(combo->GetValue());
@@ -286,11 +286,11 @@ public:
         using ChildCount = int (*)(void* accessible);
         using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
                                           void* destroy, int flags);
-        static auto accessible = reinterpret_cast<GetAccessible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
-        static auto refChild = reinterpret_cast<RefChild>(dlsym(RTLD_DEFAULT, "atk_object_ref_accessible_child"));
-        static auto count = reinterpret_cast<ChildCount>(dlsym(RTLD_DEFAULT, "atk_object_get_n_accessible_children"));
-        static auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-        static auto unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        static auto accessible = NativeFunction<GetAccessible>("gtk_widget_get_accessible");
+        static auto refChild = NativeFunction<RefChild>("atk_object_ref_accessible_child");
+        static auto count = NativeFunction<ChildCount>("atk_object_get_n_accessible_children");
+        static auto connect = NativeFunction<Connect>("g_signal_connect_data");
+        static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
         if (!accessible || !refChild || !count || !connect || !unref) return;
         void* book = accessible(m_notebook->GetHandle());
         for (int i = 0, n = count(book); i < n; ++i) {
@@ -302,9 +302,9 @@ public:
 
 private:
     static void OnStateChange(void* page, const char* /*state*/, int /*set*/, void* /*data*/) {
-        static auto name = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_get_name"));
-        static auto states = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "atk_object_ref_state_set"));
-        static auto unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        static auto name = NativeFunction<const char* (*)(void*)>("atk_object_get_name");
+        static auto states = NativeFunction<void* (*)(void*)>("atk_object_ref_state_set");
+        static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
         if (name) name(page);
         if (states && unref)
             if (void* set = states(page)) unref(set);
