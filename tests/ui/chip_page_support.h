@@ -48,10 +48,7 @@ inline std::string Hex(uint32_t value, int digits) {
 }
 
 // The function of a list line "bb:dd:f ...".
-inline machine::Bdf BdfOf(frametest::FrameRun& run, int index) {
-    const DeviceRecord& r = g_arrDevices[size_t(index)];
-    return machine::Bdf{uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)};
-}
+inline machine::Bdf BdfOf(frametest::FrameRun&, int index) { return frametest::BdfOf(g_arrDevices[size_t(index)]); }
 
 // For every row of `rows` that is shown, enabled and stores its edits: types a value into
 // each of its boxes in turn, runs "Set", and expects the function to have received exactly

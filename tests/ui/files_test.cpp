@@ -182,7 +182,7 @@ TEST(FilesDump, SaveRegistersWritesEveryListedFunctionAndItsBarMemory) {
     int memoryBlocks = 0;
     for (int i = 0; i < run.Count(); ++i) {
         const DeviceRecord& r = g_arrDevices[size_t(i)];
-        machine::Bdf bdf{uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)};
+        machine::Bdf bdf = frametest::BdfOf(r);
         std::vector<unsigned char> config(r.usCfgSize);
         for (unsigned o = 0; o < r.usCfgSize; o += 4) {
             uint32_t d = run.Machine().ConfigRead(bdf, o, 4);

@@ -4,9 +4,9 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include <dlfcn.h>
 #include <wx/utils.h>
 
+#include "controls/gtk_native.h"
 #include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
 
@@ -65,9 +65,9 @@ wxColour DrawnTextColour(wxWindow* box) {
     using GetStyleContext = void* (*)(void* widget);
     using GetState = int (*)(void* context);
     using GetColor = void (*)(void* context, int state, Rgba* color);
-    auto styleContext = reinterpret_cast<GetStyleContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
-    auto state = reinterpret_cast<GetState>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_state"));
-    auto color = reinterpret_cast<GetColor>(dlsym(RTLD_DEFAULT, "gtk_style_context_get_color"));
+    auto styleContext = NativeFunction<GetStyleContext>("gtk_widget_get_style_context");
+    auto state = NativeFunction<GetState>("gtk_style_context_get_state");
+    auto color = NativeFunction<GetColor>("gtk_style_context_get_color");
     if (!styleContext || !state || !color) return wxNullColour;
     auto read = [&] {
         Rgba rgba{};
