@@ -4,7 +4,6 @@
 #include <wx/dataobj.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "controls/compact_style.h"
 #include "controls/text_extent.h"
@@ -54,10 +53,7 @@ void wxLimitedTextCtrl::OnPaste(wxClipboardTextEvent& event) {
 
 void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
     if (!box || digits == 0) return;
-    int widest = 0;
-    TextMeasure measure(box);
-    for (char digit : std::string_view("0123456789ABCDEF"))
-        widest = std::max(widest, measure.Extent(wxString(digit, digits)).x);
+    int widest = TextMeasure(box).WidestDigits(digits).x;
     wxSize wanted = box->GetSizeFromTextSize(widest);
     // The text shows in what the entry's padding and border leave, and the caret (a pixel)
     // follows the last digit.

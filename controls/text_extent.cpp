@@ -1,7 +1,11 @@
 #include "controls/text_extent.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include <string_view>
+
+#include <wx/arrstr.h>
 #include <wx/window.h>
 
 namespace {
@@ -30,4 +34,21 @@ wxSize TextMeasure::Extent(const wxString& text) {
     m_window->GetTextExtent(text, &x, &y, nullptr, nullptr, &m_font);
     extents.emplace(text, wxSize(x, y));
     return wxSize(x, y);
+}
+
+wxSize TextMeasure::WidestDigits(unsigned digits) {
+    wxSize widest;
+    for (char digit : std::string_view("0123456789ABCDEF")) {
+        wxSize extent = Extent(wxString(digit, digits));
+        widest.x = std::max(widest.x, extent.x);
+        widest.y = std::max(widest.y, extent.y);
+    }
+    return widest;
+}
+
+int TextMeasure::WidestLine(const wxString& text) {
+    int widest = 0;
+    for (const wxString& line : wxSplit(text, '\n', '\0'))
+        if (!line.empty()) widest = std::max(widest, Extent(line).x);
+    return widest;
 }

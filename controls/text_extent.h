@@ -15,6 +15,11 @@ public:
     explicit TextMeasure(const wxWindow* window);
     // The extent of `text` in that font (width and height, as GetTextExtent gives them).
     wxSize Extent(const wxString& text);
+    // The extent of the widest run of `digits` equal hexadecimal digits: what a value of that
+    // many digits can need (in a proportional font a letter digit is wider than 0).
+    wxSize WidestDigits(unsigned digits);
+    // The width of the widest line of a multi-line text (0 for a text without characters).
+    int WidestLine(const wxString& text);
 
 private:
     const wxWindow* m_window;

@@ -48,7 +48,7 @@ wxString OffsetText(unsigned offset) {
 // A static text as wide as its digits need, keeping the table's size as the minimum.
 void FitTextToDigits(wxStaticText* text, unsigned digits) {
     wxSize minimum = text->GetMinSize();
-    wxSize extent = TextMeasure(text).Extent(wxString('0', digits));
+    wxSize extent = TextMeasure(text).WidestDigits(digits);
     text->SetMinSize(wxSize(std::max(minimum.x, extent.x + 6), std::max(minimum.y, extent.y + 2)));
 }
 
@@ -56,9 +56,7 @@ void FitTextToDigits(wxStaticText* text, unsigned digits) {
 // fonts can be wider than the sizes in the tables assume).
 void FitLabel(wxStaticText* label, const wxString& widest) {
     wxSize minimum = label->GetMinSize();
-    int needed = 0;
-    TextMeasure measure(label);
-    for (const wxString& line : wxSplit(widest, '\n', '\0')) needed = std::max(needed, measure.Extent(line).x);
+    int needed = TextMeasure(label).WidestLine(widest);
     label->SetMinSize(wxSize(std::max(minimum.x, needed + 2), minimum.y));
 }
 

@@ -336,3 +336,20 @@ TEST(RegisterEngine, ARowAFillResetsAndShowsAgainGoesStraightToItsNewRegister) {
     Type(host.page, 951, "1111");
     EXPECT_TRUE(Recorded().empty());
 }
+
+TEST(RegisterEngine, AReadOnlyValueIsWideEnoughForEveryValueOfItsDigits) {
+    // The widest hexadecimal digit, not 0, sets the width: in a proportional font "DDDDDDDD"
+    // is wider than "00000000", and a static text keeps the width it was built with.
+    Host<EnginePage> host;
+    auto* status = dynamic_cast<wxStaticText*>(host.page->FindWindow(905));
+    ASSERT_NE(status, nullptr);
+    Image image(0x400);
+    image.Put32(0, 0x5C231C3A);
+    for (uint32_t digit = 0; digit < 16; ++digit) {
+        image.Put32(0x4C, digit * 0x11111111u);
+        host.page->ShowRegisters(image.data());
+        int width = 0, height = 0;
+        status->GetTextExtent(status->GetLabel(), &width, &height);
+        EXPECT_GE(status->GetMinSize().x, width) << status->GetLabel();
+    }
+}
