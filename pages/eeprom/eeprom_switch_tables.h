@@ -42,8 +42,8 @@ inline constexpr Field kHeaderFields[] = {
     {"PHY Param 3 (1Eh)", 0x1E, 2, Kind::Hex, 29011, 0, 32},
 };
 
-// A header row: its 220-pixel label and its box.
-constexpr Item HeaderRow(int field) { return {.op = Op::Row, .field = field, .width = 220}; }
+// A run of header rows: each its 220-pixel label and its box.
+constexpr Item HeaderRows(int first, int last) { return {.op = Op::Rows, .field = first, .width = 220, .last = last}; }
 
 // The page body of the header page and of every grid page: an empty top row, then one
 // column (the rows of the header page, or the grid) centred beside nothing.
@@ -57,10 +57,7 @@ constexpr Item HeaderRow(int field) { return {.op = Op::Row, .field = field, .wi
     __VA_ARGS__,                                                                                   \
     {.op = Op::End}, {.op = Op::End}, {.op = Op::End}, {.op = Op::End}
 
-inline const Item kHeaderLayout[] = {Q64_SWITCH_PAGE_BODY(
-    HeaderRow(0), HeaderRow(1), HeaderRow(2), HeaderRow(3), HeaderRow(4), HeaderRow(5), HeaderRow(6), HeaderRow(7),
-    HeaderRow(8), HeaderRow(9), HeaderRow(10), HeaderRow(11), HeaderRow(12), HeaderRow(13), HeaderRow(14),
-    HeaderRow(15))};
+inline const Item kHeaderLayout[] = {Q64_SWITCH_PAGE_BODY(HeaderRows(0, 15))};
 
 inline const Item kGridLayout[] = {Q64_SWITCH_PAGE_BODY({.op = Op::Grid, .field = 0})};
 

@@ -329,6 +329,21 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
 
+    // A row of `op` (Row, TopField or Caption) with the settings of `item`: the name label,
+    // then the control of `field`.
+    auto placeRow = [&](const Item& item, Op op, int field) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        bool top = op == Op::TopField;
+        AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
+        const char* text = op == Op::Caption ? item.text : fields[size_t(field)].label;
+        wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
+        AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+        if (op == Op::Caption) return;
+        placeSlot(size_t(field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
+        m_slots[size_t(field)].label = name;
+        m_slots[size_t(field)].labelText = text;
+    };
+
     for (const Item& item : spec.layout) {
         switch (item.op) {
         case Op::VBox:
@@ -367,19 +382,13 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             break;
         case Op::Row:
         case Op::TopField:
-        case Op::Caption: {
-            auto* row = new wxBoxSizer(wxHORIZONTAL);
-            bool top = item.op == Op::TopField;
-            AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
-            const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
-            wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
-            AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
-            if (item.op == Op::Caption) break;
-            placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
-            m_slots[size_t(item.field)].label = name;
-            m_slots[size_t(item.field)].labelText = text;
+        case Op::Caption:
+            placeRow(item, item.op, item.field);
             break;
-        }
+        case Op::Rows:
+            wxASSERT_MSG(item.last >= item.field, "an EEPROM page layout has an empty run of rows");
+            for (int field = item.field; field <= item.last; ++field) placeRow(item, Op::Row, field);
+            break;
         case Op::Grid: {
             const Grid& grid = spec.grids[size_t(item.field)];
             wxSizer* into = current();
