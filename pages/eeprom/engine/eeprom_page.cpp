@@ -218,6 +218,13 @@ EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
     return value;
 }
 
+std::vector<int> EepromPage::LivePorts(uint16_t deviceId) const {
+    std::vector<int> live(m_spec->grids.size());
+    for (size_t g = 0; g < live.size(); ++g)
+        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    return live;
+}
+
 bool EepromPage::IsLive(const Slot& slot, int livePorts[]) const {
     return slot.grid < 0 || slot.port < livePorts[slot.grid];
 }
@@ -506,9 +513,7 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
 
 void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
     FollowLayout();
-    std::vector<int> live(m_spec->grids.size());
-    for (size_t g = 0; g < live.size(); ++g)
-        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    std::vector<int> live = LivePorts(deviceId);
     for (Slot& slot : m_slots) {
         Value value = ValueOf(slot);
         if (slot.grid < 0) {
@@ -529,9 +534,7 @@ namespace {
 
 // A label as one line: its words separated by single blanks, "&&" shown as "&".
 wxString OneLine(const char* text) {
-    if (!text) return wxString();
-    wxString label = wxGetTranslation(text);
-    label.Replace("&&", "&");
+    wxString label = LabelText(text);
     wxString line;
     bool blank = false;
     for (wxUniChar c : label) {
@@ -591,9 +594,7 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
 }
 
 CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
-    std::vector<int> live(m_spec->grids.size());
-    for (size_t g = 0; g < live.size(); ++g)
-        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    std::vector<int> live = LivePorts(deviceId);
 
     // Bytes of bit fields are rebuilt from zero out of their controls.
     for (const Slot& slot : m_slots) {

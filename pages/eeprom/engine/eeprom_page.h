@@ -276,6 +276,8 @@ private:
     // How a refused collect names a control: its label as the page shows it (a grid box: the
     // row's label and the port's heading).
     wxString NameOf(const Slot& slot, const Value& value) const;
+    // The live ports of each grid for the device (a grid without a picker: all its ports).
+    std::vector<int> LivePorts(uint16_t deviceId) const;
     bool IsLive(const Slot& slot, int livePorts[]) const;
     void ShowSlot(Slot& slot, const Value& value, const unsigned char* image);
     void Focus(wxWindow* control);
