@@ -348,7 +348,6 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         if (op == Op::Caption) return;
         placeSlot(size_t(field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
         m_slots[size_t(field)].label = name;
-        m_slots[size_t(field)].labelText = text;
     };
 
     for (const Item& item : spec.layout) {
@@ -450,15 +449,15 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
 void EepromPage::FollowLayout() {
     int picked = PickedLayout();
     if (picked == m_layout) return;
+    std::span<const Field> was = CurrentFields();
     m_layout = picked;
     std::span<const Field> fields = CurrentFields();
     for (Slot& slot : m_slots) {
         if (slot.field < 0) continue;
         const Field& field = fields[size_t(slot.field)];
         // A label names its field's offset: it follows the layout in force.
-        if (slot.label && field.label != slot.labelText) {
+        if (slot.label && field.label != was[size_t(slot.field)].label) {
             slot.label->SetLabel(wxControl::EscapeMnemonics(LabelText(field.label)));
-            slot.labelText = field.label;
             WidenTo(slot.label, TextWidth(slot.label));
         }
         // So do the typing limit and the size of a text box, down as well as up.

@@ -252,7 +252,6 @@ private:
     struct Slot {
         wxWindow* control = nullptr;
         wxStaticText* label = nullptr;     // the name label that a Row or TopField made for it
-        const char* labelText = nullptr;   // the text it shows
         int field = -1;  // index into the current field table, or -1 for a grid box
         int grid = -1, row = -1, port = -1;
         bool alwaysDisabled = false;
