@@ -1,6 +1,7 @@
 #include "pages/eeprom/eeprom_rb83.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_bridge_tables.h"
 
 namespace {
 
@@ -133,28 +134,10 @@ void AdjustLinkCapabilities(uint16_t, uint16_t deviceId, uint8_t* content) {
     content[0x35] = deviceId == 0x8E86 ? 0x41 : 0x11;
 }
 
-const PageSpec kSpec = {
-    .className = "wxPanelEEPROMRB83",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields,
-    .grids = {},
-    .layout = kLayout,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities,
-                 .copyLength = kDefaultContent.size()},
-};
+constexpr Defaults kDefaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities};
 
-const PageSpec kSpec2 = {
-    .className = "wxPanelEEPROMRB83_2",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields2,
-    .grids = {},
-    .layout = kLayout2,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities},
-};
+const PageSpec kSpec = bridges::FirstPage("wxPanelEEPROMRB83", kFields, kLayout, kDefaults);
+const PageSpec kSpec2 = bridges::SecondPage("wxPanelEEPROMRB83_2", kFields2, kLayout2, kDefaults);
 
 }  // namespace
 

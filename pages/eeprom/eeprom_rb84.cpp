@@ -1,6 +1,7 @@
 #include "pages/eeprom/eeprom_rb84.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_bridge_tables.h"
 
 namespace {
 
@@ -160,27 +161,10 @@ constexpr auto kDefaultContent = DefaultBytes<256>({
 });
 constexpr IdPlace kDefaultIds[] = {{0x06, IdSource::DeviceId}};
 
-const PageSpec kSpec = {
-    .className = "wxPanelEEPROMRB84",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields,
-    .grids = {},
-    .layout = kLayout,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .copyLength = kDefaultContent.size()},
-};
+constexpr Defaults kDefaults = {.bytes = kDefaultContent, .ids = kDefaultIds};
 
-const PageSpec kSpec2 = {
-    .className = "wxPanelEEPROMRB84_2",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields2,
-    .grids = {},
-    .layout = kLayout2,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds},
-};
+const PageSpec kSpec = bridges::FirstPage("wxPanelEEPROMRB84", kFields, kLayout, kDefaults);
+const PageSpec kSpec2 = bridges::SecondPage("wxPanelEEPROMRB84_2", kFields2, kLayout2, kDefaults);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "pages/eeprom/eeprom_rg47.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_bridge_tables.h"
 
 namespace {
 
@@ -166,27 +167,10 @@ constexpr auto kDefaultContent = DefaultBytes<512>({
 });
 constexpr IdPlace kDefaultIds[] = {{0x06, IdSource::DeviceId}};
 
-const PageSpec kSpec = {
-    .className = "wxPanelEEPROMRG47",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields,
-    .grids = {},
-    .layout = kLayout,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .copyLength = kDefaultContent.size()},
-};
+constexpr Defaults kDefaults = {.bytes = kDefaultContent, .ids = kDefaultIds};
 
-const PageSpec kSpec2 = {
-    .className = "wxPanelEEPROMRG47_2",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields2,
-    .grids = {},
-    .layout = kLayout2,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds},
-};
+const PageSpec kSpec = bridges::FirstPage("wxPanelEEPROMRG47", kFields, kLayout, kDefaults);
+const PageSpec kSpec2 = bridges::SecondPage("wxPanelEEPROMRG47_2", kFields2, kLayout2, kDefaults);
 
 }  // namespace
 
