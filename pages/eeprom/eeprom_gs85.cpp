@@ -25,7 +25,7 @@ constexpr Field kFields[] = {
     {"x4 CPLD Flow Control Threshold (146h)", 0x146, 2, Kind::Hex, 29011, 0, 32},
 };
 
-using switches::HeaderRow;
+using switches::HeaderRows;
 
 // No caption row and no headings: a line, the header column, a full-height line, the
 // flow-control column.
@@ -33,13 +33,11 @@ const Item kLayout[] = {
     {.op = Op::HBox},  // the page's sizer
     {.op = Op::VLine, .flags = wxLEFT | wxRIGHT, .border = 5},
     {.op = Op::VBox},
-    HeaderRow(0), HeaderRow(1), HeaderRow(2), HeaderRow(3), HeaderRow(4), HeaderRow(5), HeaderRow(6), HeaderRow(7),
-    HeaderRow(8), HeaderRow(9), HeaderRow(10), HeaderRow(11), HeaderRow(12), HeaderRow(13), HeaderRow(14),
-    HeaderRow(15),
+    HeaderRows(0, 15),
     {.op = Op::End},
     {.op = Op::VLine, .flags = wxEXPAND | wxLEFT | wxRIGHT, .border = 5},
     {.op = Op::VBox, .flags = wxLEFT | wxTOP | wxBOTTOM, .border = 5},
-    HeaderRow(16), HeaderRow(17), HeaderRow(18), HeaderRow(19),
+    HeaderRows(16, 19),
     {.op = Op::End},
     {.op = Op::End},
 };

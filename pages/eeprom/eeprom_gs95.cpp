@@ -99,8 +99,8 @@ void LaidOut(int layout) {
     if (layout == 1) OutputDebugStringA("in eeprom show sub, new gen3 board");
 }
 
-// A row of the page: its name 110 pixels wide, then its box.
-constexpr Item FieldRow(int field) { return {.op = Op::Row, .field = field, .width = 110}; }
+// A run of rows of the page: each its name 110 pixels wide, then its box.
+constexpr Item FieldRows(int first, int last) { return {.op = Op::Rows, .field = first, .width = 110, .last = last}; }
 
 // Three columns: the header rows and pairs 0 to 8, pairs 9 to 18, pairs 19 to 28, each after
 // a vertical line.
@@ -108,21 +108,15 @@ const Item kLayout[] = {
     {.op = Op::HBox},  // the page's sizer
     {.op = Op::VLine, .flags = wxLEFT | wxRIGHT, .border = 5},
     {.op = Op::VBox, .flags = 0, .border = 5},
-    FieldRow(0), FieldRow(1), FieldRow(2), FieldRow(3), FieldRow(4), FieldRow(5), FieldRow(6),
-    FieldRow(7), FieldRow(8), FieldRow(9), FieldRow(10), FieldRow(11), FieldRow(12), FieldRow(13),
-    FieldRow(14), FieldRow(15), FieldRow(16), FieldRow(17), FieldRow(18), FieldRow(19),
+    FieldRows(0, 19),
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::VBox, .flags = wxLEFT | wxTOP | wxBOTTOM, .border = 5},
-    FieldRow(20), FieldRow(21), FieldRow(22), FieldRow(23), FieldRow(24), FieldRow(25), FieldRow(26),
-    FieldRow(27), FieldRow(28), FieldRow(29), FieldRow(30), FieldRow(31), FieldRow(32), FieldRow(33),
-    FieldRow(34), FieldRow(35), FieldRow(36), FieldRow(37), FieldRow(38), FieldRow(39),
+    FieldRows(20, 39),
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::VBox, .flags = wxLEFT | wxTOP | wxBOTTOM, .border = 5},
-    FieldRow(40), FieldRow(41), FieldRow(42), FieldRow(43), FieldRow(44), FieldRow(45), FieldRow(46),
-    FieldRow(47), FieldRow(48), FieldRow(49), FieldRow(50), FieldRow(51), FieldRow(52), FieldRow(53),
-    FieldRow(54), FieldRow(55), FieldRow(56), FieldRow(57), FieldRow(58), FieldRow(59),
+    FieldRows(40, 59),
     {.op = Op::End},
     {.op = Op::End},
 };

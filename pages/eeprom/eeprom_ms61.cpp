@@ -6,6 +6,7 @@
 namespace {
 
 using namespace eepage;
+using switches::HeaderField;
 using switches::kPort0;
 using switches::PortRow;
 
@@ -53,21 +54,14 @@ const Grid kGrids[] = {{
     .alwaysDisabledAt = DisableAt::Show,  // the port-0 slot boxes are disabled once filled
 }};
 
-// A header field: its label at its natural size (border 5) and its box (border 4).
-Item Header(int field, bool centred) {
-    return {.op = Op::TopField, .field = field, .flags = 0, .border = 0,
-            .boxFlags = wxFIXED_MINSIZE | wxALL | (centred ? wxALIGN_CENTER_VERTICAL : 0), .boxBorder = 4,
-            .labelFlags = wxALL, .labelBorder = 5};
-}
-
 const Item kLayout[] = {
     {.op = Op::VBox},                                        // the page's sizer
     {.op = Op::VBox, .flags = wxEXPAND | wxALL, .border = 5},  // the page body
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT | wxTOP, .border = 5},
-    Header(0, true), Header(1, false), Header(2, true), Header(3, false),
+    HeaderField(0, true), HeaderField(1, false), HeaderField(2, true), HeaderField(3, false),
     {.op = Op::End},
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT | wxTOP, .border = 5},
-    Header(4, true), Header(5, false), Header(6, true),
+    HeaderField(4, true), HeaderField(5, false), HeaderField(6, true),
     {.op = Op::End},
     {.op = Op::HLine, .flags = wxEXPAND | wxLEFT | wxRIGHT | wxTOP, .border = 5},
     {.op = Op::Grid, .field = 0},

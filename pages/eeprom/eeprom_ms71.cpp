@@ -1,12 +1,15 @@
 #include "pages/eeprom/eeprom_ms71.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_switch_tables.h"
 
 namespace {
 
 using namespace eepage;
 
-constexpr Field Word(const char* label, uint16_t offset, int id) { return {label, offset, 2, Kind::Hex, id, 0, 32}; }
+using switches::HeaderField;
+using switches::PortRow;
+using switches::Word;
 
 // The header words in the order of their offsets, placed in two rows.
 constexpr Field kHeaderFields[] = {
@@ -15,42 +18,30 @@ constexpr Field kHeaderFields[] = {
     Word("Subsystem ID (0Ah)", 0x0A, 28004),        Word("Misc 2 (0Ch)", 0x0C, 28006),
 };
 
-// A row of the port grid: port p at the port 0 offset plus 2p; row r's boxes take the ids
-// 28010 + r (port 0) and 28000 + 100p + r. The rows keep their own label and spacer flags.
-constexpr GridRow Ports(const char* label, uint8_t width, uint16_t port0, int r, uint8_t disabled = 0,
-                        int labelFlags = kDefault, int spacerFlags = kDefault) {
-    return {label,
-            width,
-            {port0, uint16_t(port0 + 2), uint16_t(port0 + 4), uint16_t(port0 + 6), uint16_t(port0 + 8)},
-            r,
-            disabled,
-            labelFlags,
-            spacerFlags};
-}
-
 constexpr int kTopEdge = wxLEFT | wxRIGHT | wxTOP;
 
+// The port grid: row r's boxes take the ids 28010 + r (port 0) and 28000 + 100p + r. The
+// rows keep their own label and spacer flags.
 constexpr GridRow kPortRows[] = {
-    Ports("PM Capability (10h/12h/14h/16h/18h)", 1, 0x10, 0, 0, kTopEdge, kTopEdge),
-    Ports("PM Data (11h/13h/15h/17h/19h)", 1, 0x11, 1, 0, kDefault, kTopEdge),
-    Ports("Slot Imp./Slot Clk/DSI/LPVC/Port No. (20h/22h/24h/26h/28h)", 1, 0x20, 2, 0, kDefault, kTopEdge),
-    Ports("TC/VC0 Map (21h/23h/25h/27h/29h)", 1, 0x21, 3, 0, kDefault, kTopEdge),
-    Ports("Slot Capability 0 (30h/32h/34h/36h/38h)", 2, 0x30, 4, 0b00001),  // port 0 disabled at show
-    Ports("Slot Capability 1 (40h/42h/44h/46h/48h)", 2, 0x40, 5, 0b00001),
-    Ports("VC1 Maximum Time Slot (50h/52h/54h/56h/58h)", 1, 0x50, 6),
-    Ports("TC/VC1 Map (51h/53h/55h/57h/59h)", 1, 0x51, 7),
-    Ports("Power Budgeting Capability (60h/62h/64h/66h/68h)", 2, 0x60, 8),
-    Ports("Replay Time-out Counter (70h/72h/74h/76h/78h)", 2, 0x70, 9),
-    Ports("Acknowledge Latency Timer (80h/82h/84h/86h/88h)", 2, 0x80, 10),
-    Ports("PHY Parameter (90h/92h/94h/96h/98h)", 2, 0x90, 11),
-    Ports("PM Control Parameter/Rx Pol (A0h/A2h/A4h/A6h/A8h)", 2, 0xA0, 12),
+    PortRow("PM Capability (10h/12h/14h/16h/18h)", 1, 0x10, 0, 0, kTopEdge, kTopEdge),
+    PortRow("PM Data (11h/13h/15h/17h/19h)", 1, 0x11, 1, 0, kDefault, kTopEdge),
+    PortRow("Slot Imp./Slot Clk/DSI/LPVC/Port No. (20h/22h/24h/26h/28h)", 1, 0x20, 2, 0, kDefault, kTopEdge),
+    PortRow("TC/VC0 Map (21h/23h/25h/27h/29h)", 1, 0x21, 3, 0, kDefault, kTopEdge),
+    PortRow("Slot Capability 0 (30h/32h/34h/36h/38h)", 2, 0x30, 4, 0b00001),  // port 0 disabled at show
+    PortRow("Slot Capability 1 (40h/42h/44h/46h/48h)", 2, 0x40, 5, 0b00001),
+    PortRow("VC1 Maximum Time Slot (50h/52h/54h/56h/58h)", 1, 0x50, 6),
+    PortRow("TC/VC1 Map (51h/53h/55h/57h/59h)", 1, 0x51, 7),
+    PortRow("Power Budgeting Capability (60h/62h/64h/66h/68h)", 2, 0x60, 8),
+    PortRow("Replay Time-out Counter (70h/72h/74h/76h/78h)", 2, 0x70, 9),
+    PortRow("Acknowledge Latency Timer (80h/82h/84h/86h/88h)", 2, 0x80, 10),
+    PortRow("PHY Parameter (90h/92h/94h/96h/98h)", 2, 0x90, 11),
+    PortRow("PM Control Parameter/Rx Pol (A0h/A2h/A4h/A6h/A8h)", 2, 0xA0, 12),
 };
-const char* const kPortHeadings[] = {"Port 0", "Port 1", "Port 2", "Port 3", "Port 4"};
 const Grid kPortGrid[] = {{
     .rows = kPortRows,
     .ports = 5,
     .idBase = {28010, 28100, 28200, 28300, 28400},
-    .headings = kPortHeadings,
+    .headings = std::span(switches::kPortHeadings, 5),
     .labelWidth = 350,
     .headingWidth = 36,
     .boxWidth = {0, 18, 38, 0, 0},
@@ -71,14 +62,6 @@ const Grid kPortGrid[] = {{
     .spacerFlags = wxALL,  // rows 0 to 3: kTopEdge
     .spacerBorder = 5,
 }};
-
-// A header field: its label at its natural size and its box, side by side in the row; the
-// box centred in the row or at its top.
-Item HeaderField(int field, bool centred) {
-    return {.op = Op::TopField, .field = field, .flags = 0, .border = 0,
-            .boxFlags = centred ? wxALIGN_CENTER_VERTICAL | wxFIXED_MINSIZE | wxALL : wxFIXED_MINSIZE | wxALL,
-            .boxBorder = 4, .labelFlags = wxALL, .labelBorder = 5};
-}
 
 const Item kLayout[] = {
     {.op = Op::VBox},                                          // the page sizer

@@ -1,23 +1,17 @@
 #include "pages/eeprom/eeprom_mx10.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_switch_tables.h"
 
 namespace {
 
 using namespace eepage;
 
-// Box flags of the header fields: centred in the row, or at its top.
-const int kCentred = wxFIXED_MINSIZE | wxALIGN_CENTER_VERTICAL | wxALL;
-const int kAtTop = wxFIXED_MINSIZE | wxALL;
+using switches::HeaderField;
+using switches::PortRow;
+using switches::Word;
 
-// A header field: its label at its natural size and its box, side by side in the row.
-Item HeaderField(int field, int boxFlags) {
-    return {.op = Op::TopField, .field = field, .flags = 0, .border = 0, .boxFlags = boxFlags, .boxBorder = 4,
-            .labelFlags = wxALL, .labelBorder = 5};
-}
-
-// A word shows four digits in a box 32 pixels wide, a byte two in a box 18 wide.
-constexpr Field Word(const char* label, uint16_t offset, int id) { return {label, offset, 2, Kind::Hex, id, 0, 32}; }
+// A byte shows two digits in a box 18 wide.
 constexpr Field Byte(const char* label, uint16_t offset, int id) { return {label, offset, 1, Kind::Hex, id, 0, 18}; }
 
 // The MX10 default content, 256 bytes; the device id goes to 04h and 0Ah.
@@ -52,34 +46,28 @@ constexpr Field kHeaderFields[] = {
     Word("  PHY Control 1 (1Ah)", 0x1A, 28008),  Word("  PHY Control 2 (1Ch)", 0x1C, 28009),
 };
 
-// A row of the port grid: port p at the port 0 offset plus 2p; row r's boxes take the ids
-// 28009 + r, 28099 + r and 28199 + r.
-constexpr GridRow Ports(const char* label, uint8_t width, uint16_t port0, int r, uint8_t disabled = 0) {
-    return {label, width, {port0, uint16_t(port0 + 2), uint16_t(port0 + 4)}, r, disabled};
-}
-
+// The port grid: row r's boxes take the ids 28009 + r, 28099 + r and 28199 + r.
 constexpr GridRow kPortRows[] = {
-    Ports("FTS/RefClk/Scrambler Ctrl (10h/12h/14h)", 2, 0x10, 1),
-    Ports("Slot Imp/Slot Clk/DSI/Port No/PMCSR Data Scale (20h/22h/24h)", 1, 0x20, 2),
-    Ports("TC/VC0 Map (21h/23h/25h)", 1, 0x21, 3),
-    Ports("Slot Capability 0 (30h/32h/34h)", 2, 0x30, 4, 0b001),  // port 0 disabled at show
-    Ports("Slot Capability 1 (40h/42h/44h)", 2, 0x40, 5, 0b001),
-    Ports("No Soft Reset/PM Capability (50h/52h/54h)", 1, 0x50, 6),
-    Ports("PM Data (51h/53h/55h)", 1, 0x51, 7),
-    Ports("Power Budget Register (60h/62h/64h)", 2, 0x60, 8),
-    Ports("PHY Param 2 Bit[30:16] (70h/72h/74h)", 2, 0x70, 9),
-    Ports("PHY Param 2 Bit[12:8] (80h/82h/84h)", 2, 0x80, 10),
-    Ports("PM Ctrl/Rx Pol/VGA (90h/92h/94h)", 2, 0x90, 11),
-    Ports("Replay Timer-out Counter (A0h/A2h/A4h)", 2, 0xA0, 12),
-    Ports("ACK Latency Timer (B0h/B2h/B4h)", 2, 0xB0, 13),
-    Ports("PHY Control 3 (C0h/C2h/C4h)", 2, 0xC0, 14),
+    PortRow("FTS/RefClk/Scrambler Ctrl (10h/12h/14h)", 2, 0x10, 1),
+    PortRow("Slot Imp/Slot Clk/DSI/Port No/PMCSR Data Scale (20h/22h/24h)", 1, 0x20, 2),
+    PortRow("TC/VC0 Map (21h/23h/25h)", 1, 0x21, 3),
+    PortRow("Slot Capability 0 (30h/32h/34h)", 2, 0x30, 4, 0b001),  // port 0 disabled at show
+    PortRow("Slot Capability 1 (40h/42h/44h)", 2, 0x40, 5, 0b001),
+    PortRow("No Soft Reset/PM Capability (50h/52h/54h)", 1, 0x50, 6),
+    PortRow("PM Data (51h/53h/55h)", 1, 0x51, 7),
+    PortRow("Power Budget Register (60h/62h/64h)", 2, 0x60, 8),
+    PortRow("PHY Param 2 Bit[30:16] (70h/72h/74h)", 2, 0x70, 9),
+    PortRow("PHY Param 2 Bit[12:8] (80h/82h/84h)", 2, 0x80, 10),
+    PortRow("PM Ctrl/Rx Pol/VGA (90h/92h/94h)", 2, 0x90, 11),
+    PortRow("Replay Timer-out Counter (A0h/A2h/A4h)", 2, 0xA0, 12),
+    PortRow("ACK Latency Timer (B0h/B2h/B4h)", 2, 0xB0, 13),
+    PortRow("PHY Control 3 (C0h/C2h/C4h)", 2, 0xC0, 14),
 };
-const char* const kPortHeadings[] = {"Port 0", "Port 1", "Port 2"};
 const Grid kPortGrid[] = {{
     .rows = kPortRows,
     .ports = 3,
     .idBase = {28009, 28099, 28199},
-    .headings = kPortHeadings,
+    .headings = std::span(switches::kPortHeadings, 3),
     .labelWidth = 360,
     .headingWidth = 36,
     .boxWidth = {0, 18, 36, 0, 0},
@@ -104,13 +92,13 @@ const Item kLayout[] = {
     {.op = Op::VBox},                                          // the top sizer
     {.op = Op::VBox, .flags = wxEXPAND | wxALL, .border = 5},  // the page sizer
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT | wxTOP, .border = 5},
-    HeaderField(0, kCentred), HeaderField(1, kAtTop), HeaderField(6, kCentred),
+    HeaderField(0, true), HeaderField(1, false), HeaderField(6, true),
     {.op = Op::End},
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT | wxTOP, .border = 5},
-    HeaderField(3, kCentred), HeaderField(4, kAtTop), HeaderField(2, kCentred), HeaderField(5, kAtTop),
+    HeaderField(3, true), HeaderField(4, false), HeaderField(2, true), HeaderField(5, false),
     {.op = Op::End},
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT | wxTOP, .border = 5},
-    HeaderField(7, kCentred), HeaderField(8, kAtTop), HeaderField(9, kAtTop),
+    HeaderField(7, true), HeaderField(8, false), HeaderField(9, false),
     {.op = Op::End},
     {.op = Op::HLine, .flags = wxEXPAND | wxLEFT | wxRIGHT | wxTOP, .border = 5},
     {.op = Op::Grid, .field = 0},
@@ -190,18 +178,15 @@ const Grid kFunctionGrid[] = {{
     .spacerBorder = 5,
 }};
 
-// Box flags of the USB PHY rows: the Port 1 and Port 3 boxes centred, the others at the top.
-const int kUsbCentred = wxALL | wxALIGN_CENTER_VERTICAL | wxFIXED_MINSIZE;
-const int kUsbAtTop = wxALL | wxFIXED_MINSIZE;
-
+// The USB PHY rows: the Port 1 and Port 3 boxes centred, the others at the top.
 const Item kLayout2[] = {
     {.op = Op::VBox},                                          // the page sizer
     {.op = Op::VBox, .flags = wxALL | wxEXPAND, .border = 5},  // the column sizer
     {.op = Op::HBox, .flags = wxALL, .border = 5},
-    HeaderField(0, kUsbCentred), HeaderField(1, kUsbAtTop), HeaderField(2, kUsbCentred), HeaderField(3, kUsbAtTop),
+    HeaderField(0, true), HeaderField(1, false), HeaderField(2, true), HeaderField(3, false),
     {.op = Op::End},
     {.op = Op::HBox, .flags = wxALL, .border = 5},
-    HeaderField(4, kUsbCentred), HeaderField(5, kUsbAtTop), HeaderField(6, kUsbCentred), HeaderField(7, kUsbAtTop),
+    HeaderField(4, true), HeaderField(5, false), HeaderField(6, true), HeaderField(7, false),
     {.op = Op::End},
     {.op = Op::HLine, .flags = wxLEFT | wxRIGHT | wxTOP | wxEXPAND, .border = 5},
     {.op = Op::Grid, .field = 0},

@@ -1,6 +1,7 @@
 #include "pages/eeprom/eeprom_rb83.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_bridge_tables.h"
 
 namespace {
 
@@ -60,48 +61,15 @@ const Item kLayout[] = {
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT, .border = 5},                        // column block
     {.op = Op::VBox, .flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxBOTTOM, .border = 5},  // column 1
     {.op = Op::Caption, .text = "Group 1"},
-    {.op = Op::Row, .field = 1},
-    {.op = Op::Row, .field = 2},
-    {.op = Op::Row, .field = 3},
-    {.op = Op::Row, .field = 4},
-    {.op = Op::Row, .field = 5},
+    {.op = Op::Rows, .field = 1, .last = 5},
     {.op = Op::Caption, .text = "Group 2"},
-    {.op = Op::Row, .field = 6},
-    {.op = Op::Row, .field = 7},
-    {.op = Op::Row, .field = 8},
-    {.op = Op::Row, .field = 9},
-    {.op = Op::Row, .field = 10},
-    {.op = Op::Row, .field = 11},
-    {.op = Op::Row, .field = 12},
-    {.op = Op::Row, .field = 13},
-    {.op = Op::Row, .field = 14},
-    {.op = Op::Row, .field = 15},
-    {.op = Op::Row, .field = 16},
-    {.op = Op::Row, .field = 17},
-    {.op = Op::Row, .field = 18},
+    {.op = Op::Rows, .field = 6, .last = 18},
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::VBox, .flags = wxLEFT | wxRIGHT | wxBOTTOM, .border = 5},  // column 2: group 2 goes on
-    {.op = Op::Row, .field = 19},
-    {.op = Op::Row, .field = 20},
-    {.op = Op::Row, .field = 21},
-    {.op = Op::Row, .field = 22},
-    {.op = Op::Row, .field = 23},
-    {.op = Op::Row, .field = 24},
-    {.op = Op::Row, .field = 25},
-    {.op = Op::Row, .field = 26},
+    {.op = Op::Rows, .field = 19, .last = 26},
     {.op = Op::Caption, .text = "Group 3"},
-    {.op = Op::Row, .field = 27},
-    {.op = Op::Row, .field = 28},
-    {.op = Op::Row, .field = 29},
-    {.op = Op::Row, .field = 30},
-    {.op = Op::Row, .field = 31},
-    {.op = Op::Row, .field = 32},
-    {.op = Op::Row, .field = 33},
-    {.op = Op::Row, .field = 34},
-    {.op = Op::Row, .field = 35},
-    {.op = Op::Row, .field = 36},
-    {.op = Op::Row, .field = 37},
+    {.op = Op::Rows, .field = 27, .last = 37},
     {.op = Op::End},
     {.op = Op::End},
     {.op = Op::HLine},
@@ -135,23 +103,9 @@ const Item kLayout2[] = {
     {.op = Op::HLine, .flags = wxEXPAND | wxLEFT | wxRIGHT | wxTOP, .border = 5},
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT, .border = 5},                     // column block
     {.op = Op::VBox, .flags = wxALL, .border = 5},                                // the one column
-    {.op = Op::Row, .field = 0},
-    {.op = Op::Row, .field = 1},
-    {.op = Op::Row, .field = 2},
-    {.op = Op::Row, .field = 3},
-    {.op = Op::Row, .field = 4},
-    {.op = Op::Row, .field = 5},
+    {.op = Op::Rows, .field = 0, .last = 5},
     {.op = Op::Caption, .text = "Group 4"},
-    {.op = Op::Row, .field = 6},
-    {.op = Op::Row, .field = 7},
-    {.op = Op::Row, .field = 8},
-    {.op = Op::Row, .field = 9},
-    {.op = Op::Row, .field = 10},
-    {.op = Op::Row, .field = 11},
-    {.op = Op::Row, .field = 12},
-    {.op = Op::Row, .field = 13},
-    {.op = Op::Row, .field = 14},
-    {.op = Op::Row, .field = 15},
+    {.op = Op::Rows, .field = 6, .last = 15},
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::End},
@@ -180,28 +134,10 @@ void AdjustLinkCapabilities(uint16_t, uint16_t deviceId, uint8_t* content) {
     content[0x35] = deviceId == 0x8E86 ? 0x41 : 0x11;
 }
 
-const PageSpec kSpec = {
-    .className = "wxPanelEEPROMRB83",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields,
-    .grids = {},
-    .layout = kLayout,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities,
-                 .copyLength = kDefaultContent.size()},
-};
+constexpr Defaults kDefaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities};
 
-const PageSpec kSpec2 = {
-    .className = "wxPanelEEPROMRB83_2",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields2,
-    .grids = {},
-    .layout = kLayout2,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .adjust = AdjustLinkCapabilities},
-};
+const PageSpec kSpec = bridges::FirstPage("wxPanelEEPROMRB83", kFields, kLayout, kDefaults);
+const PageSpec kSpec2 = bridges::SecondPage("wxPanelEEPROMRB83_2", kFields2, kLayout2, kDefaults);
 
 }  // namespace
 

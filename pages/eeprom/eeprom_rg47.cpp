@@ -1,6 +1,7 @@
 #include "pages/eeprom/eeprom_rg47.h"
 
 #include "pages/bindings.h"
+#include "pages/eeprom/eeprom_bridge_tables.h"
 
 namespace {
 
@@ -61,47 +62,13 @@ const Item kLayout[] = {
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT, .border = 5},                        // column block
     {.op = Op::VBox, .flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxBOTTOM, .border = 5},  // left column
     {.op = Op::Caption, .text = "Group 1"},
-    {.op = Op::Row, .field = 1},
-    {.op = Op::Row, .field = 2},
-    {.op = Op::Row, .field = 3},
-    {.op = Op::Row, .field = 4},
-    {.op = Op::Row, .field = 5},
+    {.op = Op::Rows, .field = 1, .last = 5},
     {.op = Op::Caption, .text = "Group 2"},
-    {.op = Op::Row, .field = 6},
-    {.op = Op::Row, .field = 7},
-    {.op = Op::Row, .field = 8},
-    {.op = Op::Row, .field = 9},
-    {.op = Op::Row, .field = 10},
-    {.op = Op::Row, .field = 11},
-    {.op = Op::Row, .field = 12},
-    {.op = Op::Row, .field = 13},
-    {.op = Op::Row, .field = 14},
-    {.op = Op::Row, .field = 15},
-    {.op = Op::Row, .field = 16},
-    {.op = Op::Row, .field = 17},
-    {.op = Op::Row, .field = 18},
+    {.op = Op::Rows, .field = 6, .last = 18},
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::VBox, .flags = wxLEFT | wxRIGHT | wxBOTTOM, .border = 5},  // right column
-    {.op = Op::Row, .field = 19},
-    {.op = Op::Row, .field = 20},
-    {.op = Op::Row, .field = 21},
-    {.op = Op::Row, .field = 22},
-    {.op = Op::Row, .field = 23},
-    {.op = Op::Row, .field = 24},
-    {.op = Op::Row, .field = 25},
-    {.op = Op::Row, .field = 26},
-    {.op = Op::Row, .field = 27},
-    {.op = Op::Row, .field = 28},
-    {.op = Op::Row, .field = 29},
-    {.op = Op::Row, .field = 30},
-    {.op = Op::Row, .field = 31},
-    {.op = Op::Row, .field = 32},
-    {.op = Op::Row, .field = 33},
-    {.op = Op::Row, .field = 34},
-    {.op = Op::Row, .field = 35},
-    {.op = Op::Row, .field = 36},
-    {.op = Op::Row, .field = 37},
+    {.op = Op::Rows, .field = 19, .last = 37},
     {.op = Op::End},
     {.op = Op::End},
     {.op = Op::HLine},
@@ -160,44 +127,13 @@ const Item kLayout2[] = {
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT, .border = 5},                        // column block
     {.op = Op::VBox, .flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT | wxBOTTOM, .border = 5},  // left column
     {.op = Op::Caption, .text = "Group 3"},
-    {.op = Op::Row, .field = 0},
-    {.op = Op::Row, .field = 1},
-    {.op = Op::Row, .field = 2},
-    {.op = Op::Row, .field = 3},
-    {.op = Op::Row, .field = 4},
-    {.op = Op::Row, .field = 5},
-    {.op = Op::Row, .field = 6},
-    {.op = Op::Row, .field = 7},
-    {.op = Op::Row, .field = 8},
-    {.op = Op::Row, .field = 9},
-    {.op = Op::Row, .field = 10},
-    {.op = Op::Row, .field = 11},
-    {.op = Op::Row, .field = 12},
-    {.op = Op::Row, .field = 13},
-    {.op = Op::Row, .field = 14},
-    {.op = Op::Row, .field = 15},
-    {.op = Op::Row, .field = 16},
-    {.op = Op::Row, .field = 17},
-    {.op = Op::Row, .field = 18},
+    {.op = Op::Rows, .field = 0, .last = 18},
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::VBox, .flags = wxLEFT | wxRIGHT | wxBOTTOM, .border = 5},  // right column
-    {.op = Op::Row, .field = 19},
-    {.op = Op::Row, .field = 20},
+    {.op = Op::Rows, .field = 19, .last = 20},
     {.op = Op::Caption, .text = "Group 4"},
-    {.op = Op::Row, .field = 21},
-    {.op = Op::Row, .field = 22},
-    {.op = Op::Row, .field = 23},
-    {.op = Op::Row, .field = 24},
-    {.op = Op::Row, .field = 25},
-    {.op = Op::Row, .field = 26},
-    {.op = Op::Row, .field = 27},
-    {.op = Op::Row, .field = 28},
-    {.op = Op::Row, .field = 29},
-    {.op = Op::Row, .field = 30},
-    {.op = Op::Row, .field = 31},
-    {.op = Op::Row, .field = 32},
-    {.op = Op::Row, .field = 33},
+    {.op = Op::Rows, .field = 21, .last = 33},
     {.op = Op::End},
     {.op = Op::End},
     {.op = Op::HLine},
@@ -231,27 +167,10 @@ constexpr auto kDefaultContent = DefaultBytes<512>({
 });
 constexpr IdPlace kDefaultIds[] = {{0x06, IdSource::DeviceId}};
 
-const PageSpec kSpec = {
-    .className = "wxPanelEEPROMRG47",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields,
-    .grids = {},
-    .layout = kLayout,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds, .copyLength = kDefaultContent.size()},
-};
+constexpr Defaults kDefaults = {.bytes = kDefaultContent, .ids = kDefaultIds};
 
-const PageSpec kSpec2 = {
-    .className = "wxPanelEEPROMRG47_2",
-    .caption = "EEPROM",
-    .tooltip = true,
-    .fields = kFields2,
-    .grids = {},
-    .layout = kLayout2,
-    .fixed = {},
-    .defaults = {.bytes = kDefaultContent, .ids = kDefaultIds},
-};
+const PageSpec kSpec = bridges::FirstPage("wxPanelEEPROMRG47", kFields, kLayout, kDefaults);
+const PageSpec kSpec2 = bridges::SecondPage("wxPanelEEPROMRG47_2", kFields2, kLayout2, kDefaults);
 
 }  // namespace
 

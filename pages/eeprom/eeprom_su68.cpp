@@ -37,16 +37,7 @@ const Item kLayout[] = {
     {.op = Op::HLine, .flags = wxEXPAND | wxLEFT | wxRIGHT | wxTOP, .border = 5},
     {.op = Op::HBox, .flags = wxLEFT | wxRIGHT, .border = 5},                      // column block
     {.op = Op::VBox, .flags = wxALL | wxALIGN_CENTER_VERTICAL, .border = 5},       // the column
-    {.op = Op::Row, .field = 4},
-    {.op = Op::Row, .field = 5},
-    {.op = Op::Row, .field = 6},
-    {.op = Op::Row, .field = 7},
-    {.op = Op::Row, .field = 8},
-    {.op = Op::Row, .field = 9},
-    {.op = Op::Row, .field = 10},
-    {.op = Op::Row, .field = 11},
-    {.op = Op::Row, .field = 12},
-    {.op = Op::Row, .field = 13},
+    {.op = Op::Rows, .field = 4, .last = 13},
     {.op = Op::End},
     {.op = Op::VLine},
     {.op = Op::VBox, .flags = wxALL | wxALIGN_CENTER_VERTICAL, .border = 5},       // empty column

@@ -1,6 +1,7 @@
-// Tables that the EEPROM pages of the first switches (MS61, GS73, GS73L, GS85) share: the
-// header column of GS73 and GS73L page 1, the sizers of the grid pages, and the per-port row
-// whose field of port p lies at its port-0 offset plus 2 x p.
+// Tables that the EEPROM pages of the switches (MS61, MS71, MX10, GS73, GS73L, GS85) share:
+// the header column of GS73 and GS73L page 1, the header fields set side by side, the sizers
+// of the grid pages, and the per-port row whose field of port p lies at its port-0 offset
+// plus 2 x p.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,24 @@
 
 namespace eepage::switches {
 
-// A grid row whose port p holds the field at base + 2 x p.
-constexpr GridRow PortRow(const char* label, uint8_t width, uint16_t base, int idStep, uint8_t alwaysDisabled = 0) {
-    GridRow row{label, width, {}, idStep, alwaysDisabled};
+// A grid row whose port p holds the field at base + 2 x p; the row may give its label and its
+// spacers their own flags.
+constexpr GridRow PortRow(const char* label, uint8_t width, uint16_t base, int idStep, uint8_t alwaysDisabled = 0,
+                          int labelFlags = kDefault, int spacerFlags = kDefault) {
+    GridRow row{label, width, {}, idStep, alwaysDisabled, labelFlags, spacerFlags};
     for (int p = 0; p < kMaxPorts; ++p) row.offsets[size_t(p)] = uint16_t(base + 2 * p);
     return row;
+}
+
+// A header word: four digits in a box 32 pixels wide.
+constexpr Field Word(const char* label, uint16_t offset, int id) { return {label, offset, 2, Kind::Hex, id, 0, 32}; }
+
+// A header field set beside others in a row: its label at its natural size (border 5) and its
+// box (border 4), the box centred in the row or at its top.
+inline Item HeaderField(int field, bool centred) {
+    return {.op = Op::TopField, .field = field, .flags = 0, .border = 0,
+            .boxFlags = wxFIXED_MINSIZE | wxALL | (centred ? wxALIGN_CENTER_VERTICAL : 0), .boxBorder = 4,
+            .labelFlags = wxALL, .labelBorder = 5};
 }
 
 // Bit 0: the port-0 box of a row that is never enabled (the upstream port has no slot).
@@ -42,8 +56,8 @@ inline constexpr Field kHeaderFields[] = {
     {"PHY Param 3 (1Eh)", 0x1E, 2, Kind::Hex, 29011, 0, 32},
 };
 
-// A header row: its 220-pixel label and its box.
-constexpr Item HeaderRow(int field) { return {.op = Op::Row, .field = field, .width = 220}; }
+// A run of header rows: each its 220-pixel label and its box.
+constexpr Item HeaderRows(int first, int last) { return {.op = Op::Rows, .field = first, .width = 220, .last = last}; }
 
 // The page body of the header page and of every grid page: an empty top row, then one
 // column (the rows of the header page, or the grid) centred beside nothing.
@@ -57,10 +71,7 @@ constexpr Item HeaderRow(int field) { return {.op = Op::Row, .field = field, .wi
     __VA_ARGS__,                                                                                   \
     {.op = Op::End}, {.op = Op::End}, {.op = Op::End}, {.op = Op::End}
 
-inline const Item kHeaderLayout[] = {Q64_SWITCH_PAGE_BODY(
-    HeaderRow(0), HeaderRow(1), HeaderRow(2), HeaderRow(3), HeaderRow(4), HeaderRow(5), HeaderRow(6), HeaderRow(7),
-    HeaderRow(8), HeaderRow(9), HeaderRow(10), HeaderRow(11), HeaderRow(12), HeaderRow(13), HeaderRow(14),
-    HeaderRow(15))};
+inline const Item kHeaderLayout[] = {Q64_SWITCH_PAGE_BODY(HeaderRows(0, 15))};
 
 inline const Item kGridLayout[] = {Q64_SWITCH_PAGE_BODY({.op = Op::Grid, .field = 0})};
 

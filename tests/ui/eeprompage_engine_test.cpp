@@ -496,3 +496,73 @@ TEST(EepromPageEngine, ALabelIsNeverCutAndTheBoxesOfAColumnStayInLine) {
     EXPECT_EQ(page.FieldControl(0)->GetPosition().x, page.FieldControl(1)->GetPosition().x);
     frame->Destroy();
 }
+
+TEST(EepromPageEngine, ARunOfRowsIsARowForEachOfItsFields) {
+    const Field fields[] = {
+        {"First", 0x02, 1, Kind::Hex, 100},
+        {"Second", 0x03, 2, Kind::Hex, 101},
+        {"Third", 0x05, 4, Kind::Hex, 102},
+        {"Fourth", 0x09, 1, Kind::Hex, 103},
+    };
+    const Item oneByOne[] = {
+        {.op = Op::VBox},
+        {.op = Op::Row, .field = 0},
+        {.op = Op::Row, .field = 1, .width = 150},
+        {.op = Op::Row, .field = 2, .width = 150},
+        {.op = Op::Row, .field = 3, .width = 150},
+        {.op = Op::End},
+    };
+    const Item asARun[] = {
+        {.op = Op::VBox},
+        {.op = Op::Row, .field = 0},
+        {.op = Op::Rows, .field = 1, .width = 150, .last = 3},
+        {.op = Op::End},
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "rows", wxDefaultPosition, wxSize(600, 400));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    frame->SetSizer(sizer);
+    struct Built {
+        wxPanel* panel;
+        EepromPage page;
+    } built[2];
+    const PageSpec specs[] = {
+        {.className = "rows", .caption = nullptr, .tooltip = false, .fields = fields, .grids = {},
+         .layout = oneByOne, .fixed = {}, .defaults = {}},
+        {.className = "rows", .caption = nullptr, .tooltip = false, .fields = fields, .grids = {},
+         .layout = asARun, .fixed = {}, .defaults = {}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        built[i].panel = new wxPanel(frame, wxID_ANY);
+        built[i].page.Build(built[i].panel, specs[i]);
+        sizer->Add(built[i].panel);
+    }
+    frame->Show();
+    frame->Layout();
+    for (size_t f = 0; f < std::size(fields); ++f) {
+        SCOPED_TRACE(fields[f].label);
+        wxSizer* rows[2];
+        for (int i = 0; i < 2; ++i) {
+            wxWindow* box = built[i].page.FieldControl(f);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->GetId(), fields[f].id);
+            rows[i] = box->GetContainingSizer();
+            ASSERT_TRUE(rows[i]);
+            ASSERT_EQ(rows[i]->GetItemCount(), 2u) << "the label and the box";
+            auto* label = dynamic_cast<wxStaticText*>(rows[i]->GetItem(size_t(0))->GetWindow());
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->GetLabel(), fields[f].label);
+        }
+        // Each field in a row of its own, placed and sized as one Row item places it.
+        EXPECT_EQ(built[1].page.FieldControl(f)->GetPosition(), built[0].page.FieldControl(f)->GetPosition());
+        EXPECT_EQ(rows[1]->GetItem(size_t(0))->GetWindow()->GetSize(), rows[0]->GetItem(size_t(0))->GetWindow()->GetSize());
+        if (f > 0) {
+            EXPECT_NE(rows[1], built[1].page.FieldControl(f - 1)->GetContainingSizer());
+        }
+    }
+    // In the same order for the keyboard.
+    wxWindowList& first = built[0].panel->GetChildren();
+    wxWindowList& second = built[1].panel->GetChildren();
+    ASSERT_EQ(first.size(), second.size());
+    for (auto a = first.begin(), b = second.begin(); a != first.end(); ++a, ++b) EXPECT_EQ((*a)->GetId(), (*b)->GetId());
+    frame->Destroy();
+}

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
+#include "eeprompage_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_kb23.h"
@@ -25,7 +25,8 @@
 
 namespace {
 
-using Image = std::array<unsigned char, 512>;
+using eepromtest::Image;
+using eepromtest::RandomImage;
 using Words = std::vector<std::pair<unsigned, uint16_t>>;  // little-endian words at byte offsets
 
 // The default contents, as the bridges' tables give them: these words, zero elsewhere.
@@ -87,13 +88,6 @@ Image AsCollected(Image image) {
     image[0x09] &= 0xFD;
     image[0x0E] &= 0x1F;
     image[0x0F] = image[0x0F] & 0x80 ? 0x80 : image[0x0F] & 0x70;
-    return image;
-}
-
-Image RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    Image image;
-    for (auto& byte : image) byte = static_cast<unsigned char>(random());
     return image;
 }
 

@@ -7,23 +7,17 @@
 
 #include <array>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "controls/limitedtextctrl.h"
+#include "eeprompage_support.h"
 #include "frame_support.h"
 
 namespace largepages {
 
-using Image = std::array<unsigned char, 512>;
-
-inline Image RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    Image image;
-    for (auto& byte : image) byte = static_cast<unsigned char>(random());
-    return image;
-}
+using eepromtest::Image;
+using eepromtest::RandomImage;
 
 inline wxTextCtrl* Text(wxWindow* window) { return dynamic_cast<wxTextCtrl*>(window); }
 inline std::string Value(wxWindow* window) { return Text(window) ? Text(window)->GetValue().ToStdString() : "?"; }

@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/eeprom_file.h"
 #include "app/ids.h"
 #include "controls/plaintextctrl.h"
+#include "eeprompage_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_rb83.h"
@@ -33,7 +33,8 @@ using testsupport::TempDir;
 
 namespace {
 
-using Image = std::array<unsigned char, 512>;
+using eepromtest::Image;
+using eepromtest::RandomImage;
 
 // One box: its label, field, typing limit, window id and the text "Load Default Content"
 // shows ("DDDD": the device id; "LINK": 00003C11, or 00003C41 for the RB-86).
@@ -331,13 +332,6 @@ Image DefaultImage(const Family& family, uint16_t deviceId) {
         image[0x11A] = 0x1A;
         image[0x11B] = 0x1B;
     }
-    return image;
-}
-
-Image RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    Image image;
-    for (auto& byte : image) byte = static_cast<unsigned char>(random());
     return image;
 }
 

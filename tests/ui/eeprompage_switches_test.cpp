@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "app/ids.h"
 #include "app/page_table.h"
+#include "eeprompage_support.h"
 #include "frame_support.h"
 #include "hw/devices.h"
 #include "machine/sim_eeprom.h"
@@ -30,7 +30,8 @@
 
 namespace {
 
-using Image = std::array<unsigned char, 512>;
+using eepromtest::Image;
+using eepromtest::RandomImage;
 
 // ---- What each family holds, field by field, typed apart from the pages' own byte tables.
 
@@ -289,13 +290,6 @@ std::set<unsigned> CheckShown(const eepage::EepromPage& engine, int livePorts, c
             EXPECT_TRUE(covered.insert(b).second) << what << ": byte " << std::hex << b << " shown twice";
     }
     return covered;
-}
-
-Image RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    Image image;
-    for (auto& byte : image) byte = static_cast<unsigned char>(random());
-    return image;
 }
 
 // One page created by the frame's binding in a notebook of a shown frame, as the frame does.

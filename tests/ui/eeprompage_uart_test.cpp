@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstring>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,10 +21,12 @@
 #include "pages/eeprom/eeprom_su68.h"
 #include "pages/eeprom/eeprom_su88.h"
 #include "controls/plaintextctrl.h"
+#include "eeprompage_support.h"
 
 namespace {
 
-using Image = std::array<unsigned char, 512>;
+using eepromtest::Image;
+using eepromtest::RandomImage;
 
 struct PageCase {
     const char* name;
@@ -50,13 +51,6 @@ const std::vector<PageCase>& Pages() {
          {0x68, 0xA8, 0x3A, 0x1C, 0x88, 0x0F, 0x3A, 0x1C, 0x88, 0x0F, 0x00, 0x00, 0xFF, 0xFF}},
     };
     return pages;
-}
-
-Image RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
-    Image image;
-    for (auto& byte : image) byte = static_cast<unsigned char>(random());
-    return image;
 }
 
 // One page created by the frame's binding in a notebook of a shown frame, as the frame does.

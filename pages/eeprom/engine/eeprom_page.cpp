@@ -218,6 +218,13 @@ EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
     return value;
 }
 
+std::vector<int> EepromPage::LivePorts(uint16_t deviceId) const {
+    std::vector<int> live(m_spec->grids.size());
+    for (size_t g = 0; g < live.size(); ++g)
+        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    return live;
+}
+
 bool EepromPage::IsLive(const Slot& slot, int livePorts[]) const {
     return slot.grid < 0 || slot.port < livePorts[slot.grid];
 }
@@ -329,6 +336,20 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
 
+    // A row of `op` (Row, TopField or Caption) with the settings of `item`: the name label,
+    // then the control of `field`.
+    auto placeRow = [&](const Item& item, Op op, int field) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        bool top = op == Op::TopField;
+        AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
+        const char* text = op == Op::Caption ? item.text : fields[size_t(field)].label;
+        wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
+        AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+        if (op == Op::Caption) return;
+        placeSlot(size_t(field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
+        m_slots[size_t(field)].label = name;
+    };
+
     for (const Item& item : spec.layout) {
         switch (item.op) {
         case Op::VBox:
@@ -367,19 +388,13 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             break;
         case Op::Row:
         case Op::TopField:
-        case Op::Caption: {
-            auto* row = new wxBoxSizer(wxHORIZONTAL);
-            bool top = item.op == Op::TopField;
-            AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
-            const char* text = item.op == Op::Caption ? item.text : fields[size_t(item.field)].label;
-            wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
-            AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
-            if (item.op == Op::Caption) break;
-            placeSlot(size_t(item.field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
-            m_slots[size_t(item.field)].label = name;
-            m_slots[size_t(item.field)].labelText = text;
+        case Op::Caption:
+            placeRow(item, item.op, item.field);
             break;
-        }
+        case Op::Rows:
+            wxASSERT_MSG(item.last >= item.field, "an EEPROM page layout has an empty run of rows");
+            for (int field = item.field; field <= item.last; ++field) placeRow(item, Op::Row, field);
+            break;
         case Op::Grid: {
             const Grid& grid = spec.grids[size_t(item.field)];
             wxSizer* into = current();
@@ -434,15 +449,15 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
 void EepromPage::FollowLayout() {
     int picked = PickedLayout();
     if (picked == m_layout) return;
+    std::span<const Field> was = CurrentFields();
     m_layout = picked;
     std::span<const Field> fields = CurrentFields();
     for (Slot& slot : m_slots) {
         if (slot.field < 0) continue;
         const Field& field = fields[size_t(slot.field)];
         // A label names its field's offset: it follows the layout in force.
-        if (slot.label && field.label != slot.labelText) {
+        if (slot.label && field.label != was[size_t(slot.field)].label) {
             slot.label->SetLabel(wxControl::EscapeMnemonics(LabelText(field.label)));
-            slot.labelText = field.label;
             WidenTo(slot.label, TextWidth(slot.label));
         }
         // So do the typing limit and the size of a text box, down as well as up.
@@ -497,9 +512,7 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
 
 void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
     FollowLayout();
-    std::vector<int> live(m_spec->grids.size());
-    for (size_t g = 0; g < live.size(); ++g)
-        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    std::vector<int> live = LivePorts(deviceId);
     for (Slot& slot : m_slots) {
         Value value = ValueOf(slot);
         if (slot.grid < 0) {
@@ -520,9 +533,7 @@ namespace {
 
 // A label as one line: its words separated by single blanks, "&&" shown as "&".
 wxString OneLine(const char* text) {
-    if (!text) return wxString();
-    wxString label = wxGetTranslation(text);
-    label.Replace("&&", "&");
+    wxString label = LabelText(text);
     wxString line;
     bool blank = false;
     for (wxUniChar c : label) {
@@ -582,9 +593,7 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
 }
 
 CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
-    std::vector<int> live(m_spec->grids.size());
-    for (size_t g = 0; g < live.size(); ++g)
-        live[g] = m_spec->grids[g].livePorts ? m_spec->grids[g].livePorts(deviceId) : m_spec->grids[g].ports;
+    std::vector<int> live = LivePorts(deviceId);
 
     // Bytes of bit fields are rebuilt from zero out of their controls.
     for (const Slot& slot : m_slots) {

@@ -120,6 +120,7 @@ enum class Op : uint8_t {
     Control,     // the control of field `field`
     HLine, VLine,
     Row,       // row template: a horizontal sizer of the field's label (200 wide) and its control
+    Rows,      // a Row for each field from `field` to `last`, in order, all with this item's settings
     TopField,  // a top-row field: a horizontal sizer of the label at its natural size and the control
     Caption,   // a row that holds a label alone ("Group 1")
     Grid,      // grid `field` of the page
@@ -127,7 +128,7 @@ enum class Op : uint8_t {
 
 struct Item {
     Op op;
-    int field = -1;            // Control, Row, TopField: field index; Grid: grid index
+    int field = -1;            // Control, Row, TopField: field index (Rows: the first); Grid: grid index
     int flags = kDefault;      // sizer flags of the item (of the row sizer for Row/TopField/Caption)
     int border = kDefault;
     const char* text = nullptr;  // Label, Caption
@@ -137,6 +138,7 @@ struct Item {
     int boxBorder = kDefault;
     int labelFlags = kDefault;   // Row, TopField, Caption: flags of the name label
     int labelBorder = kDefault;
+    int last = -1;             // Rows: the last field of the run
 };
 
 // Bytes that every successful collect writes, whatever the boxes hold (a signature word).
@@ -250,7 +252,6 @@ private:
     struct Slot {
         wxWindow* control = nullptr;
         wxStaticText* label = nullptr;     // the name label that a Row or TopField made for it
-        const char* labelText = nullptr;   // the text it shows
         int field = -1;  // index into the current field table, or -1 for a grid box
         int grid = -1, row = -1, port = -1;
         bool alwaysDisabled = false;
@@ -274,6 +275,8 @@ private:
     // How a refused collect names a control: its label as the page shows it (a grid box: the
     // row's label and the port's heading).
     wxString NameOf(const Slot& slot, const Value& value) const;
+    // The live ports of each grid for the device (a grid without a picker: all its ports).
+    std::vector<int> LivePorts(uint16_t deviceId) const;
     bool IsLive(const Slot& slot, int livePorts[]) const;
     void ShowSlot(Slot& slot, const Value& value, const unsigned char* image);
     void Focus(wxWindow* control);

@@ -1,0 +1,19 @@
+// Test support that every EEPROM page test shares: the 512-byte image and a random one.
+#pragma once
+
+#include <array>
+#include <random>
+
+namespace eepromtest {
+
+using Image = std::array<unsigned char, 512>;
+
+// An image of random bytes; the same seed gives the same image.
+inline Image RandomImage(unsigned seed) {
+    std::mt19937 random(seed);
+    Image image;
+    for (auto& byte : image) byte = static_cast<unsigned char>(random());
+    return image;
+}
+
+}  // namespace eepromtest
