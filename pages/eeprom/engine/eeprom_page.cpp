@@ -103,11 +103,8 @@ int Across(int flags, int border) { return ((flags & wxLEFT) ? border : 0) + ((f
 
 // The width a static text's longest line needs in its font.
 int TextWidth(wxStaticText* label) {
-    int needed = 0;
-    TextMeasure measure(label);
-    for (const wxString& line : wxSplit(label->GetLabelText(), '\n', '\0'))
-        needed = std::max(needed, line.empty() ? 0 : measure.Extent(line).x + 2);
-    return needed;
+    int widest = TextMeasure(label).WidestLine(label->GetLabelText());
+    return widest > 0 ? widest + 2 : 0;
 }
 
 void WidenTo(wxWindow* window, int width) {
