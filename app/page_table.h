@@ -31,6 +31,12 @@ struct PageBinding {
     void (*loadDefaultEEPROM)(wxPanel* page, uint16_t vendorId, uint16_t deviceId, unsigned char* image);
 };
 
+// The `create` of a page class: its constructor, as every binding gives it.
+template <class Page>
+wxPanel* CreatePageOf(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
+    return new Page(parent, id, pos, size, style);
+}
+
 struct PageTableRow {
     int number;             // 1 to 44, the creation order
     const char* className;  // for example "wxPanelPciConfigSpaceType0"

@@ -84,5 +84,5 @@ void ShowPage(wxPanel* page, const DeviceRecord& record, unsigned char* image) {
 
 }  // namespace
 
-const PageBinding g_BindingPciConfigSpaceType1_1 = {regpage::Binding<wxPanelPciConfigSpaceType1_1>::Create, ShowPage,
+const PageBinding g_BindingPciConfigSpaceType1_1 = {CreatePageOf<wxPanelPciConfigSpaceType1_1>, ShowPage,
                                                      nullptr, nullptr, nullptr};

@@ -91,9 +91,6 @@ namespace regpage {
 // with the arguments its signature takes (the device id and the image, or the image alone).
 template <class Page>
 struct Binding {
-    static wxPanel* Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-        return new Page(parent, id, pos, size, style);
-    }
     static void Show(wxPanel* panel, const DeviceRecord& record, unsigned char* image) {
         Page* page = static_cast<Page*>(panel);
         if constexpr (requires { page->ShowRegisters(record.usDeviceId, image); })
@@ -101,7 +98,7 @@ struct Binding {
         else
             page->ShowRegisters(image);
     }
-    static constexpr PageBinding value = {Create, Show, nullptr, nullptr, nullptr};
+    static constexpr PageBinding value = {CreatePageOf<Page>, Show, nullptr, nullptr, nullptr};
 };
 
 }  // namespace regpage

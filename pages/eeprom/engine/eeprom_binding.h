@@ -11,9 +11,6 @@ namespace eepage {
 
 template <class Page>
 struct Binding {
-    static wxPanel* Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
-        return new Page(parent, id, pos, size, style);
-    }
     static void Show(wxPanel* panel, const DeviceRecord& record, unsigned char* image) {
         Page* page = static_cast<Page*>(panel);
         if constexpr (requires { page->ShowEEPROM(record.usDeviceId, image); })
@@ -37,7 +34,7 @@ struct Binding {
         else
             page->LoadDefaultEEPROM(image);
     }
-    static constexpr PageBinding value = {Create, nullptr, Show, Collect, LoadDefault};
+    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show, Collect, LoadDefault};
 };
 
 }  // namespace eepage
