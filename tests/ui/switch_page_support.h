@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,20 +34,13 @@ Page* MiscPage(frametest::FrameRun& run, int number) {
 // follows can catch it still busy, and the register then differs from what the function
 // holds a moment later. Here every transaction has ended before the refill reads it.
 inline std::shared_ptr<machine::SimMachine> DemoMachineWithQuickEeproms(const std::string& stateDir) {
-    std::string path = std::string(QUILLON64_SOURCE_DIR) + "/machines/demo.json";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json description = nlohmann::json::parse(text.str());
+    nlohmann::json description = nlohmann::json::parse(testsupport::DemoMachineText());
     for (nlohmann::json& function : description.at("functions"))
         if (function.contains("eeprom")) {
             function["eeprom"]["read_us"] = 0;
             function["eeprom"]["write_us"] = 0;
         }
-    std::string error;
-    auto m = machine::ParseSimMachine(description.dump(), path, stateDir, &error,
-                                      std::string(QUILLON64_SOURCE_DIR) + "/machines");
-    EXPECT_TRUE(m) << error;
+    auto m = testsupport::ParseDemoMachine(stateDir, description.dump());
     return m ? m : std::make_shared<machine::SimMachine>();
 }
 
