@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <wx/utils.h>
 
 #include "app/dispatch.h"
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 #include "controls/gtk_native.h"
 #include "controls/logo.h"
 #include "controls/tooltips.h"

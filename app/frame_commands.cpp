@@ -15,7 +15,7 @@
 #include "app/eeprom_file.h"
 #include "app/file_dialog.h"
 #include "app/frame.h"
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 #include "app/register_dump.h"
 #include "eeprom/eeprom.h"
 #include "hw/cfgaccess.h"

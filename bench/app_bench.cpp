@@ -19,7 +19,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 #include "controls/compact_style.h"
 #include "hw/devices.h"
 #include "hw/flags.h"

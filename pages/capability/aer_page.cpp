@@ -5,7 +5,7 @@
 // included) they stay reset.
 #include "pages/bindings.h"
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 
 using namespace regpage;
 

@@ -4,7 +4,7 @@
 // the width the box shows.
 #include "pages/bindings.h"
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 
 using namespace regpage;
 

@@ -3,7 +3,7 @@
 // rows; a capability that occurs more than once is shown at its last occurrence.
 #include "pages/bindings.h"
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 
 using namespace regpage;
 

@@ -7,7 +7,7 @@
 
 #include "pages/bindings.h"
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 #include "platform/win32.h"
 
 using namespace regpage;

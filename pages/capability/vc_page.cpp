@@ -6,7 +6,7 @@
 // that of VC1 right after it at +60h; each table is shown, labelled and stored there.
 #include "pages/bindings.h"
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 
 using namespace regpage;
 

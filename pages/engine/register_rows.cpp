@@ -10,7 +10,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 #include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
 #include "controls/plaintextctrl.h"

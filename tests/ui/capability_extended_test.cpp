@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 #include "regpage_support.h"
 
 using namespace regtest;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/capability/capability_pages.h"
-#include "pages/capwalk.h"
+#include "pagekit/capwalk.h"
 #include "platform/platform.h"
 #include "regpage_support.h"
 

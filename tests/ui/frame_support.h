@@ -23,7 +23,7 @@
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/frame.h"
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 #include "app/page_table.h"
 #include "controls/hexvalue.h"
 #include "hw/devices.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 #include "pages/engine/register_rows.h"
 
 namespace regtest {

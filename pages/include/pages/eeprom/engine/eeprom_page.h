@@ -31,7 +31,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "app/collect_result.h"
+#include "pagekit/collect_result.h"
 
 class wxStaticText;
 class wxTextCtrl;

@@ -2,7 +2,7 @@
 // page's source file defines its binding.
 #pragma once
 
-#include "app/page_table.h"
+#include "pagekit/page_binding.h"
 
 // Configuration-header and capability pages (pages/config, pages/capability).
 extern const PageBinding g_BindingPciConfigSpaceType0;

@@ -4,7 +4,7 @@
 // id, the device id alone, or the image alone).
 #pragma once
 
-#include "app/page_table.h"
+#include "pagekit/page_binding.h"
 #include "hw/devices.h"
 
 namespace eepage {

@@ -21,7 +21,7 @@
 
 #include <wx/scrolwin.h>
 
-#include "app/page_table.h"
+#include "pagekit/page_binding.h"
 #include "controls/page_panel.h"
 #include "hw/devices.h"
 #include "pages/engine/register_rows.h"

@@ -19,7 +19,7 @@
 
 #include <wx/scrolwin.h>
 
-#include "app/collect_result.h"
+#include "pagekit/collect_result.h"
 #include "controls/page_panel.h"
 #include "pages/eeprom/engine/eeprom_binding.h"
 #include "pages/eeprom/engine/eeprom_page.h"

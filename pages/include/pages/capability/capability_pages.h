@@ -1,6 +1,6 @@
 // The capability pages: the classic capability list, the PCI Express capability, and the
 // pages of the PCI Express extended capabilities. Each page finds its capabilities by walking
-// the lists of the configuration image (pages/capwalk.h) and shows their registers at the
+// the lists of the configuration image (pagekit/capwalk.h) and shows their registers at the
 // offsets where it found them.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "app/page_protocol.h"
+#include "pagekit/page_protocol.h"
 
 unsigned char* g_pCfgImage = nullptr;
 int g_nCfgSize = 0;

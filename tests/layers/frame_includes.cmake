@@ -1,0 +1,23 @@
+# The frame reaches the pages through their bindings alone: of the pages' headers, only
+# app/page_table.cpp includes one, pages/bindings.h. Run as
+#   cmake -DSOURCE_DIR=<project root> -P frame_includes.cmake
+file(GLOB frame_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h)
+set(faults "")
+foreach(file ${frame_files})
+  file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "[\"<]([./]*pages/[^\">]*)[\">]")
+      continue()
+    endif()
+    set(header ${CMAKE_MATCH_1})
+    if(file STREQUAL "app/page_table.cpp" AND header STREQUAL "pages/bindings.h")
+      continue()
+    endif()
+    string(APPEND faults "\n  ${file} includes ${header}")
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "The frame includes page internals (only app/page_table.cpp may include pages/bindings.h):${faults}")
+endif()
+list(LENGTH frame_files count)
+message(STATUS "Of the pages' headers, the frame's ${count} files include pages/bindings.h alone")
