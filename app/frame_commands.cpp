@@ -53,32 +53,65 @@ bool ReadTextFile(const wxString& path, std::string* text) {
     return !file.Error();
 }
 
-// The changed bytes of the content that lie beyond the reach of the chip's EEPROM
-// controller: the first and the last of them.
-struct UnreachableWords {
+// The bytes "Program" does not write although the image changed them: those beyond the reach
+// of the chip's EEPROM controller, or, on a serial flash, those beyond the content that the
+// image's count word announces (the write is sized by the count, and the program never
+// raises the count on its own).
+struct UnwrittenBytes {
+    enum class Why { Reach, Count };
+    Why why = Why::Reach;
+    uint32_t limit = 0;  // the write reaches bytes 0 to limit - 1
+    uint32_t end = 0;    // the image's bytes from limit to end - 1 are compared
+    uint16_t count = 0;  // the count word, for Why::Count
+    // The first and the last changed byte beyond the limit.
     bool any = false;
     uint32_t first = 0, last = 0;
 };
 
-UnreachableWords ChangedBeyondReach(const unsigned char* image, const unsigned char* old, uint32_t length,
-                                    uint32_t reach) {
-    UnreachableWords words;
+// Where "Program" stops writing the image: at the reach of the type code's protocol, or where
+// the count word says the content ends; and how much of the image lies beyond.
+UnwrittenBytes WriteLimit(bool countSized, uint16_t ulType, uint32_t ulLength, const unsigned char* image) {
+    UnwrittenBytes bytes;
     // The content's words, the last one whole when the length is odd.
-    uint32_t end = std::min<uint32_t>((length + 1) & ~1u, 512);
-    for (uint32_t a = reach; a < end; ++a) {
-        if (image[a] == old[a]) continue;
-        if (!words.any) words.first = a;
-        words.any = true;
-        words.last = a;
+    const uint32_t words = std::min<uint32_t>((ulLength + 1) & ~1u, 512);
+    if (countSized) {
+        // ulLength is the content the count word announces; any byte of the image beyond it
+        // may have been changed (typed into a pair's box, loaded from a file).
+        bytes.why = UnwrittenBytes::Why::Count;
+        bytes.count = uint16_t(image[2] | image[3] << 8);
+        bytes.limit = words;
+        bytes.end = 512;
+    } else {
+        bytes.why = UnwrittenBytes::Why::Reach;
+        bytes.limit = std::min(eeprom_reach(ulType), words);
+        bytes.end = words;
     }
-    return words;
+    return bytes;
 }
 
-wxString UnreachableText(const UnreachableWords& words, uint32_t reach) {
-    return wxString::Format(
-        "Programming fail: %02Xh-%02Xh not written (the EEPROM controller reaches 00h-%02Xh only); 00h-%02Xh programmed",
-        unsigned(words.first), unsigned(words.last), unsigned(reach - 1), unsigned(reach - 1));
+// Finds the bytes beyond the limit that the image changed from the old image, leaving out
+// those that a write which erased the whole part left as the image has them (0xFF).
+void FindChanged(const unsigned char* image, const unsigned char* old, bool erased, UnwrittenBytes* bytes) {
+    for (uint32_t a = bytes->limit; a < bytes->end; ++a) {
+        if (image[a] == old[a] || (erased && image[a] == 0xFF)) continue;
+        if (!bytes->any) bytes->first = a;
+        bytes->any = true;
+        bytes->last = a;
+    }
 }
+
+wxString UnwrittenText(const UnwrittenBytes& bytes) {
+    const unsigned last = unsigned(bytes.limit - 1);
+    wxString why = bytes.why == UnwrittenBytes::Why::Count
+                       ? wxString::Format("the count word %04Xh covers 00h-%02Xh only", unsigned(bytes.count), last)
+                       : wxString::Format("the EEPROM controller reaches 00h-%02Xh only", last);
+    return wxString::Format("Programming fail: %02Xh-%02Xh not written (%s); 00h-%02Xh programmed",
+                            unsigned(bytes.first), unsigned(bytes.last), why, last);
+}
+
+// A serial flash that the engine would not erase on a guess of its address mode.
+const char* const kFlashModeUnknownText =
+    "Programming fail: the read at selection could not tell the flash's address mode; nothing erased or written";
 
 }  // namespace
 
@@ -164,6 +197,7 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     DeviceRecord& record = Selected();
     uint32_t ulLength = record.usEepromLength;
     uint16_t ulType = 0;
+    bool countSized = false;  // the image's count word sizes the write
     if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
         if (EepromConditionHolds(family->program, record, g_blSu6xEP)) {
             if (CollectResult collected = CollectEepromPages(family->page1, family->page2, record); !collected) {
@@ -174,6 +208,7 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
                 uint16_t length = SerialFlashContentLength(ep);
                 record.usEepromLength = length;
                 ulLength = length;
+                countSized = true;
                 DebugLine("ep[2]=%x, ep[3]=%x, ulLength=%lx", unsigned(ep[2]), unsigned(ep[3]),
                       static_cast<unsigned long>(ulLength));
             }
@@ -192,19 +227,38 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
         eeprom_old_unknown(ep, unknownOld);
         old = unknownOld;
     }
-    // Words beyond what the chip's controller can address are never written, there or
-    // anywhere else: the words below are programmed, and when any of those beyond changed,
-    // "Program" fails and says which bytes were not written.
-    const uint32_t reach = eeprom_reach(ulType);
-    UnreachableWords unreachable = ChangedBeyondReach(ep, old, ulLength, reach);
-    uint32_t writeLength = std::min(ulLength, reach);
+    // Words beyond what the chip's controller can address, or beyond the content a serial
+    // flash's count word announces, are never written, there or anywhere else: the words
+    // below are programmed, and when the image changed any byte beyond, "Program" fails and
+    // says which bytes were not written and why.
+    UnwrittenBytes unwritten = WriteLimit(countSized, ulType, ulLength, ep);
+    // What the image is compared with beyond the limit, as it stands before the write. Beyond
+    // the reach, the chip holds what the old image says when it mirrors the chip, and nothing
+    // known otherwise. Beyond the count nothing is ever read or written: there ep_old holds
+    // what the pages were filled with when the chip was last read (after a failed read the
+    // blank image), whichever chip it mirrors, so a byte that differs is a change made since.
+    unsigned char unchanged[sizeof ep_old];
+    std::memcpy(unchanged, unwritten.why == UnwrittenBytes::Why::Count ? ep_old : old, sizeof unchanged);
+    const uint32_t writeLength = std::min(ulLength, eeprom_reach(ulType));
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
-    if (result > 0 && old == unknownOld) std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
-    if (result > 0) m_ulEpOldOwner = FunctionKey(record);
-    if (result > 0 && unreachable.any) {
-        DebugLine("eeprom_write, bytes %x to %x changed beyond the %x bytes the controller reaches: not written",
-                  unsigned(unreachable.first), unsigned(unreachable.last), unsigned(reach));
-        SetStatus(UnreachableText(unreachable, reach));
+    const EepromWriteReport report = eeprom_last_write();
+    if (result > 0) {
+        // A write that erased the whole part left 0xFF beyond its limit.
+        FindChanged(ep, unchanged, report.erased, &unwritten);
+        if (old == unknownOld) std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
+        m_ulEpOldOwner = FunctionKey(record);
+    } else {
+        // A write that failed may have written some words, or erased a serial flash, before it
+        // stopped: until a read or a "Program" succeeds, the chip's contents are unknown.
+        m_ulEpOldOwner = kNoEpOldOwner;
+    }
+    if (result > 0 && unwritten.any) {
+        DebugLine("eeprom_write, bytes %x to %x changed beyond the %x bytes %s: not written", unsigned(unwritten.first),
+                  unsigned(unwritten.last), unsigned(unwritten.limit),
+                  unwritten.why == UnwrittenBytes::Why::Count ? "the count word announces" : "the controller reaches");
+        SetStatus(UnwrittenText(unwritten));
+    } else if (result == 0 && report.flashModeUnknown) {
+        SetStatus(kFlashModeUnknownText);
     } else {
         SetStatus(result ? "Programming OK" : "Programming fail");
     }

@@ -64,7 +64,7 @@ public:
     ~Demo() {
         g_blSu6xEP = false;
         over64k = 0x80000000u;
-        g_blFlashSizeUnknown = false;
+        g_eFlashMode = FlashMode::Established;
         testsupport::DiscardDriver();
         platform::SimulateProcessExit();
     }

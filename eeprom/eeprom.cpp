@@ -16,6 +16,8 @@
 
 namespace eeprom_engine {
 
+EepromWriteReport g_lastWrite;
+
 namespace {
 EepromBusyIndicator* g_pBusy = nullptr;
 bool g_blBusyShown = false;
@@ -433,12 +435,15 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
 
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                  unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+    g_lastWrite = {};
     if (g_blNoEP) return 0;
     BusyShow();
     int result = pNew && pOld ? WriteDispatched({base, bus, device, function}, ulType, pNew, pOld, ulLength) : 0;
     BusyEnd();
     return result;
 }
+
+EepromWriteReport eeprom_last_write() { return g_lastWrite; }
 
 bool eeprom_read_possible(uint16_t ulType, uint32_t device) {
     return !g_blNoEP && Admitted(Choose(ulType, false), device);

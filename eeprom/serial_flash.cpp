@@ -9,7 +9,7 @@
 #include "platform/win32.h"
 
 uint32_t over64k = 0x80000000u;
-bool g_blFlashSizeUnknown = false;
+FlashMode g_eFlashMode = FlashMode::Unknown;
 
 using namespace eeprom_engine;
 
@@ -76,7 +76,7 @@ bool SizeTest(const Flash& f) {
     if (!f.ReadWord(kTestValue & 0xFFFF, &value)) return false;
     DebugLine("Corvane: write 1c3a, read %lx, over64k=%lx", UL(value), UL(over64k));
     if ((value >> 16) != (kTestValue >> 16)) over64k = 0;
-    g_blFlashSizeUnknown = false;
+    g_eFlashMode = FlashMode::Established;
     SayMode();
     return true;
 }
@@ -132,6 +132,9 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
     Flash f{base, bus, ulCtrlReg, ulDataReg};
     const bool over64kTried = over64k != 0;
     uint32_t signature[2], size[2];
+    // Whether every word read so far was blank: a flash with content answers something else
+    // in at least one of the two modes.
+    bool allBlank = true;
     // The words at byte addresses 0 and 2; a wait that times out does not stop the detection,
     // and a register that cannot be read counts as all ones.
     auto readWord = [&](uint32_t address) {
@@ -140,6 +143,7 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
         f.Issue(kRead);
         EEPROM_Wait_for_Stop(base, ulCtrlReg, bus);
         if (!f.ReadData(&value)) value = 0xFFFFFFFFu;
+        if ((value >> 16) != 0xFFFF) allBlank = false;
         return value >> 16;
     };
     for (int i = 0; i < 2; ++i) {
@@ -147,13 +151,12 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
         size[i] = readWord(2);
         DebugLine("Corvane: i=%d, signature=%lx, size=%lx", i, UL(signature[i]), UL(size[i]));
         if (signature[i] == kSignature) {
-            g_blFlashSizeUnknown = false;
+            g_eFlashMode = FlashMode::Established;
             SayMode();
             return 1;
         }
         over64k = 0;
     }
-    g_blFlashSizeUnknown = false;
     if (signature[0] != size[0] && !HasFfByte(size[0])) {
         over64k = kOver64k;
     } else if (signature[1] != size[1] && !HasFfByte(size[1])) {
@@ -170,16 +173,25 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
             uint32_t word = readWord(0);
             DebugLine("Corvane: over-64k mode, signature=%lx", UL(word));
             if (word == kSignature) {
+                g_eFlashMode = FlashMode::Established;
                 SayMode();
                 return 1;
             }
             over64k = 0;
         }
         DebugLine("Corvane: can not know flash size, need erase and write one word to check");
-        DebugLine("Corvane: size unknown, two-byte addresses until a write checks it");
-        g_blFlashSizeUnknown = true;
+        if (allBlank) {
+            DebugLine("Corvane: size unknown, two-byte addresses until a write checks it");
+            g_eFlashMode = FlashMode::Blank;
+        } else {
+            // Something answered, so the flash may hold content: no write may erase it on a
+            // guess. Whatever the reads gave, a read that goes wrong can give it too.
+            DebugLine("Corvane: size unknown and the flash not blank: no write until a read tells the size");
+            g_eFlashMode = FlashMode::Unknown;
+        }
         return 1;
     }
+    g_eFlashMode = FlashMode::Established;  // told by the size words
     SayMode();
     return 1;
 }
@@ -209,6 +221,12 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
             if ((word != 0xFFFF && word != 0) || attempt == 4) break;
             DebugLine("read back data=%04x, read again!", unsigned(word));
         }
+        if (a == 0 && word == kSignature && g_eFlashMode != FlashMode::Established) {
+            // The signature, read in the mode in force, tells the mode the detection could not.
+            g_eFlashMode = FlashMode::Established;
+            DebugLine("Corvane: signature read, the mode in force stays");
+            SayMode();
+        }
         ++count;
         if (a == 2) {
             if (word == 0xFFFF) return 1;  // blank: no content
@@ -223,18 +241,29 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     Flash f{base, bus, ulCtrlReg, ulDataReg};
     DebugLine("new=%x %x %x %x, old=%x %x %x %x", GetWord(pNew, 0), GetWord(pNew, 2), GetWord(pNew, 4), GetWord(pNew, 6),
           GetWord(pOld, 0), GetWord(pOld, 2), GetWord(pOld, 4), GetWord(pOld, 6));
-    uint32_t size = GetWord(pNew, 2);
+    if (g_eFlashMode == FlashMode::Unknown) {
+        // The mode in force is a guess: an erase on it could lose the content for good.
+        DebugLine("Corvane: flash size unknown, nothing erased or written");
+        g_lastWrite.flashModeUnknown = true;
+        return 0;
+    }
+    // The size of what is programmed comes from the new image alone, never from the flash.
+    const uint32_t size = GetWord(pNew, 2);
     if (size == 0) return 0;  // no content to program
-    // The content is programmed from byte 0 to byte size + 2; it has to lie in the image,
-    // unless the new image is blank (word 0 0xFFFF), which only erases the flash.
+    // The content is the 4-byte header and the size bytes after it, programmed word by word,
+    // the last word whole when the size is odd. It has to lie in the image, unless the new
+    // image is blank all over it (as "Clear Content" leaves it), which only erases the flash.
     const uint32_t lastWord = kImageBytes - 2;
-    if (size + 2 > lastWord && GetWord(pNew, 0) != 0xFFFF) {
+    const uint32_t end = std::min(size + 4, kImageBytes);
+    bool blank = true;
+    for (uint32_t t = 0; t < end && blank; t += 2) blank = GetWord(pNew, t) == 0xFFFF;
+    if (size + 2 > lastWord && !blank) {
         DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
         return 0;
     }
     // Every word the write would program is compared.
     bool differs = false;
-    for (uint32_t t = 0; t <= std::min(size + 2, lastWord); t += 2) {
+    for (uint32_t t = 0; t < end; t += 2) {
         if (GetWord(pNew, t) != GetWord(pOld, t)) {
             differs = true;
             break;
@@ -249,34 +278,31 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
 
     DebugLine("Corvane: ulIndex=0 case, erase first");
     if (EraseAll(f, "erase again") != 1) return 0;
-    if (g_blFlashSizeUnknown) {
+    g_lastWrite.erased = true;
+    if (g_eFlashMode == FlashMode::Blank) {
         // The size detection could not tell the mode; the flash is erased now, so the
         // size test may write its word, which a second erase removes again.
         if (!SizeTest(f)) return 0;
         if (EraseAll(f, "erase again") != 1) return 0;
     }
 
+    // The erased flash reads blank. Anything else is an erase that did not take or a read
+    // that went wrong; either way nothing read back can say what to program.
     uint32_t value;
     if (!f.ReadWord(0, &value)) return 0;
-    if ((value >> 16) == 0xFFFF) {
-        if (GetWord(pNew, 0) == 0xFFFF) {
-            BusyEnd();
-            DebugLine("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
-            std::copy(pNew, pNew + 4, pOld);
-            return 1;
-        }
-    } else {
-        if (!f.ReadWord(2, &value)) return 0;
-        size = value >> 16;
-        DebugLine("Corvane: original size=%lx", UL(size));
-        if (size + 2 > lastWord) {
-            DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
-            return 0;
-        }
+    if ((value >> 16) != 0xFFFF) {
+        DebugLine("Corvane: erased flash reads %lx, not blank, give up!", UL(value));
+        return 0;
+    }
+    if (blank) {
+        BusyEnd();
+        DebugLine("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
+        std::copy(pNew, pNew + 4, pOld);
+        return 1;
     }
 
     int iCount = 0;
-    for (uint32_t t = 0; t <= size + 2; t += 2) {
+    for (uint32_t t = 0; t < end; t += 2) {
         uint16_t word = GetWord(pNew, t);
         if (!f.IssueAndWait(kWriteEnable)) return 0;
         for (int attempt = 1;; ++attempt) {

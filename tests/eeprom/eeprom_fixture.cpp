@@ -60,7 +60,7 @@ void EepromTest::SetUp() {
     g_blNoEP = false;
     g_blSu6xEP = false;
     over64k = 0x80000000u;
-    g_blFlashSizeUnknown = false;
+    g_eFlashMode = FlashMode::Established;
     SetEepromBusyIndicator(&busy);
     m_state = std::make_unique<testsupport::TempDir>();
 }
@@ -71,7 +71,7 @@ void EepromTest::TearDown() {
     g_blNoEP = false;
     g_blSu6xEP = false;
     over64k = 0x80000000u;
-    g_blFlashSizeUnknown = false;
+    g_eFlashMode = FlashMode::Established;
 }
 
 void EepromTest::Boot(const std::string& machineText) {

@@ -81,7 +81,7 @@ TEST_F(SerialFlash, DetectsTheAddressModeWithoutWritingTheFlash) {
         EXPECT_EQ(Read(ep), uint32_t(words.size()));
         for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(WordOf(ep, uint32_t(2 * i)), words[i]) << "word " << i;
         EXPECT_EQ(over64k, c.size > kSmall ? 0x80000000u : 0u);
-        EXPECT_FALSE(g_blFlashSizeUnknown);
+        EXPECT_EQ(g_eFlashMode, FlashMode::Established);
         EXPECT_TRUE(HasLine(c.size > kSmall ? "Corvane: size is over 64k" : "Corvane: size is less than 64k"));
         EXPECT_EQ(Chip()->Stats().writes, 0u);
         EXPECT_EQ(Chip()->Stats().erases, 0u);
@@ -99,7 +99,7 @@ TEST_F(SerialFlash, BlankFlashDecidesNothingAndIsNeitherErasedNorWritten) {
         EXPECT_EQ(WordOf(ep, 0), 0xFFFF);
         EXPECT_EQ(WordOf(ep, 2), 0xFFFF);
         EXPECT_EQ(WordOf(ep, 4), 0x0000);
-        EXPECT_TRUE(g_blFlashSizeUnknown);
+        EXPECT_EQ(g_eFlashMode, FlashMode::Blank);
         EXPECT_TRUE(HasLine("Corvane: can not know flash size, need erase and write one word to check"));
         EXPECT_EQ(Chip()->Stats().writes, 0u);
         EXPECT_EQ(Chip()->Stats().erases, 0u);
@@ -207,8 +207,9 @@ TEST_F(SerialFlash, WritesThatNeedNoProgramming) {
         {"length 0", 0x0000, true, 0, 0},
         {"length 0, unchanged", 0x0000, false, 0, 0},
         {"length beyond the image", 0x0300, true, 0, 0},
-        // With an odd length the comparison never ends at the length: erased and rewritten.
-        {"odd length, unchanged", 0x015B, false, 0x15B / 2 + 2, 1},
+        // With an odd length the comparison never ends at the length: erased and rewritten,
+        // the content's last word whole.
+        {"odd length, unchanged", 0x015B, false, (0x15B + 5) / 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +223,7 @@ TEST_F(SerialFlash, WritesThatNeedNoProgramming) {
         const Image oldCopy = old;
         EXPECT_EQ(Write(next, old), c.result);
         EXPECT_EQ(Chip()->Stats().erases, c.erases);
+        EXPECT_EQ(eeprom_last_write().erased, c.erases > 0);
         if (c.result == 0) {
             EXPECT_EQ(old, oldCopy);
             EXPECT_EQ(Chip()->Stats().writes, 0u);
@@ -257,11 +259,11 @@ TEST_F(SerialFlash, WriteTestsTheSizeOfAFlashTheReadCouldNotTell) {
         BootFlash(size, {});
         Image ep = ImageOf({});
         EXPECT_EQ(Read(ep), 1u);
-        ASSERT_TRUE(g_blFlashSizeUnknown);
+        ASSERT_EQ(g_eFlashMode, FlashMode::Blank);
         Image old = ep;
         Image next = ImageOfWords(FlashWords());
         EXPECT_EQ(Write(next, old), kLength / 2 + 2);
-        EXPECT_FALSE(g_blFlashSizeUnknown);
+        EXPECT_EQ(g_eFlashMode, FlashMode::Established);
         EXPECT_EQ(over64k, size > kSmall ? 0x80000000u : 0u);
         EXPECT_EQ(Chip()->Stats().erases, 2u);
         EXPECT_TRUE(HasLineStartingWith("Corvane: write 1c3a, read "));
@@ -418,6 +420,123 @@ TEST_F(SerialFlash, FaultsEndInFailureWithTheFlashAndTheOldImageKept) {
         }
         EXPECT_TRUE(busy.Balanced());
     }
+}
+
+// A flash that answered something the detection could not place (a read that went wrong)
+// may hold content: no write erases it on a guess of the mode. A read that finds the
+// signature in the mode in force settles the mode, and so does the next detection.
+TEST_F(SerialFlash, AFlashWhoseModeWasNotToldIsNeitherErasedNorWritten) {
+    struct Case {
+        const char* what;
+        uint32_t size;
+        uint16_t type;
+        int badReads;            // reads of the flash that deliver 0x0000, from the first
+        bool settledByTheRead;   // the read after the detection finds the signature
+    };
+    const Case cases[] = {
+        // Attempt 0 reads 0 in the flash's own mode, attempt 1 misreads it in the other.
+        {"three-byte flash, its header read wrong in its own mode", kLarge, 0x3A42, 2, false},
+        // The detection's reads in the flash's mode go wrong, the read's retries get through.
+        {"two-byte flash, its header read right at the read's third try", kSmall, 0x4E95, 4, true},
+        {"two-byte flash, its first word read wrong throughout", kSmall, 0x4E95, 6, false},
+    };
+    const auto words = FlashWords();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BootFlash(c.size, words, R"("faults": {"bad_reads": )" + std::to_string(c.badReads) + "}", c.type);
+        over64k = 0x80000000u;  // as at program start
+        Image ep = ImageOf({}, 0x00);
+        Read(ep);
+        EXPECT_EQ(g_eFlashMode, c.settledByTheRead ? FlashMode::Established : FlashMode::Unknown);
+        EXPECT_EQ(HasLine("Corvane: signature read, the mode in force stays"), c.settledByTheRead);
+        Image next = ImageOfWords(words);
+        SetWord(next, 6, 0xC0DE);
+        if (!c.settledByTheRead) {
+            EXPECT_TRUE(HasLine("Corvane: size unknown and the flash not blank: no write until a read tells the size"));
+            Image old = ep;
+            const Image oldCopy = old;
+            EXPECT_EQ(Write(next, old), 0);
+            EXPECT_TRUE(eeprom_last_write().flashModeUnknown);
+            EXPECT_FALSE(eeprom_last_write().erased);
+            EXPECT_TRUE(HasLine("Corvane: flash size unknown, nothing erased or written"));
+            EXPECT_EQ(Chip()->Stats().erases, 0u);
+            EXPECT_EQ(Chip()->Stats().writes, 0u);
+            EXPECT_EQ(FlashImage(), ImageOfWords(words));
+            EXPECT_EQ(old, oldCopy);
+            // The next read's detection tells the mode.
+            ep = ImageOf({}, 0x00);
+            EXPECT_EQ(Read(ep), uint32_t(words.size()));
+            EXPECT_EQ(g_eFlashMode, FlashMode::Established);
+        }
+        EXPECT_EQ(over64k, c.size > kSmall ? 0x80000000u : 0u);
+        Image old = ep;
+        EXPECT_EQ(Write(next, old), int(words.size()));
+        EXPECT_FALSE(eeprom_last_write().flashModeUnknown);
+        EXPECT_EQ(FlashImage(), next);
+        EXPECT_TRUE(busy.Balanced());
+    }
+}
+
+// After the erase the flash reads blank; a read that says otherwise stops the write. The
+// size of what is programmed never comes from a read of the flash.
+TEST_F(SerialFlash, AnEraseCheckThatReadsWrongEndsTheWrite) {
+    for (int bad : {1, 2}) {
+        SCOPED_TRACE(bad);
+        BootFlash(kSmall, FlashWords());
+        Image ep = ImageOf({});
+        Read(ep);
+        Image old = ep, next = ep;
+        SetWord(next, 6, 0xC0DE);
+        const Image oldCopy = old;
+        Chip()->Faults().badReads = bad;  // the reads after the erase
+        Chip()->Stats() = {};
+        EXPECT_EQ(Write(next, old), 0);
+        EXPECT_TRUE(eeprom_last_write().erased);
+        EXPECT_TRUE(HasLine("Corvane: erased flash reads 0, not blank, give up!"));
+        EXPECT_FALSE(HasLineStartingWith("Corvane: original size="));
+        EXPECT_EQ(Chip()->Stats().writes, 0u) << "nothing programmed";
+        EXPECT_EQ(old, oldCopy);
+        EXPECT_TRUE(busy.Balanced());
+        // The old image still differs from the new one: the next write programs it all.
+        Chip()->Faults().badReads = 0;
+        EXPECT_EQ(Write(next, old), kLength / 2 + 2);
+        EXPECT_EQ(FlashImage(), next);
+    }
+}
+
+// Only an image blank all over its content just erases the flash; one blank in its
+// signature alone is programmed like any other, and one whose blank count runs past the
+// image is refused before the erase.
+TEST_F(SerialFlash, AnImageBlankOnlyInPartIsProgrammedOrRefused) {
+    BootFlash(kSmall, FlashWords());
+    Image ep = ImageOf({});
+    Read(ep);
+    Image old = ep, next = ep;
+    SetWord(next, 0, 0xFFFF);
+    EXPECT_EQ(Write(next, old), kLength / 2 + 2);
+    EXPECT_FALSE(HasLineStartingWith("Corvane: eeprom is empty"));
+    EXPECT_EQ(FlashImage(), next);
+
+    Image cleared = ImageOf({}, 0xFF);
+    SetWord(cleared, 0x20, 0x1234);
+    Chip()->Stats() = {};
+    const Image flash = FlashImage();
+    EXPECT_EQ(Write(cleared, old), 0);
+    EXPECT_EQ(Chip()->Stats().erases, 0u);
+    EXPECT_EQ(FlashImage(), flash);
+    EXPECT_TRUE(busy.Balanced());
+}
+
+// An odd count announces a content whose last byte starts a word: that word is programmed.
+TEST_F(SerialFlash, AnOddCountProgramsTheContentsLastByte) {
+    const uint16_t length = 0x015B;
+    BootFlash(kSmall, FlashWords(length));
+    over64k = 0;  // the mode a read of this small flash leaves
+    Image old = ImageOfWords(FlashWords(length)), next = old;
+    next[length + 3] = 0x5A;  // the content's last byte
+    EXPECT_EQ(Write(next, old), (length + 5) / 2);
+    EXPECT_EQ(Chip()->Word(length + 3) & 0xFF, 0x5A);
+    EXPECT_EQ(old, next);
 }
 
 }  // namespace

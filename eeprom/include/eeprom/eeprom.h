@@ -29,6 +29,17 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                  unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
 
+// What the last eeprom_write did besides its result, for the caller's report.
+struct EepromWriteReport {
+    // The whole part was erased: a serial flash then holds 0xFF wherever the write did not
+    // program a word.
+    bool erased = false;
+    // A serial flash was refused before anything reached it: the last size detection did not
+    // tell how the flash is addressed (see g_eFlashMode).
+    bool flashModeUnknown = false;
+};
+EepromWriteReport eeprom_last_write();
+
 // The EEPROM bytes that the type code's protocol can address, from byte 0: register 0x70
 // carries eight address bits and reaches 0x100 bytes; the others reach the whole image (512).
 // eeprom_write refuses, before writing anything, a changed word at or beyond this reach.
@@ -50,9 +61,21 @@ void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld);
 // mode, three address bytes). 0x80000000 at start; each size detection sets it, and it is
 // kept for the whole run (a write uses the mode the last read found).
 extern uint32_t over64k;
-// Set when the last size detection could not tell the mode from the flash's content; the
-// next serial write then tests the size after its erase (a read never erases or writes).
-extern bool g_blFlashSizeUnknown;
+
+// What the last size detection found out about over64k.
+enum class FlashMode {
+    // The signature was read in the mode in force, or the size words told the mode.
+    Established,
+    // Every word the detection read was blank in both modes: the flash holds no content, so
+    // the next serial write may test the mode after its erase (a read never erases or writes).
+    Blank,
+    // The flash answered with something, but nothing it answered told the mode (a read that
+    // went wrong, say): the mode in force is a guess, and a serial write is refused before it
+    // erases anything. A later read that finds the signature in the mode in force settles it.
+    Unknown,
+};
+// Unknown until a detection has run.
+extern FlashMode g_eFlashMode;
 
 // Polls the control register until the running opcode is done: 1, or 0 when it timed out.
 int EEPROM_Wait_for_Stop(uint64_t base, uint32_t ulCtrlReg, uint32_t bus);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "eeprom/eeprom.h"
+
 namespace eeprom_engine {
 
 // The images hold 256 words; nothing beyond them is read, stored or copied.
@@ -25,6 +27,9 @@ inline void PutWord(unsigned char* image, uint32_t address, uint16_t word) {
     image[address] = uint8_t(word);
     image[address + 1] = uint8_t(word >> 8);
 }
+
+// What the running eeprom_write reports besides its result (reset when the call starts).
+extern EepromWriteReport g_lastWrite;
 
 // The serial-flash branches of eeprom_read and eeprom_write (registers at function 0 of
 // device 0 on the bus).
