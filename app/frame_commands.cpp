@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
@@ -39,18 +40,18 @@ void WriteTextFile(const wxString& path, const std::string& text) {
     file.Close();
 }
 
-// Reads the whole file; false (reported by the toolkit's error log) when it cannot be read.
-bool ReadTextFile(const wxString& path, std::string* text) {
-    wxFFile file(path, "r");
-    if (!file.IsOpened()) return false;
-    text->clear();
-    char buffer[65536];
-    for (;;) {
-        size_t got = file.Read(buffer, sizeof buffer);
-        text->append(buffer, got);
-        if (got < sizeof buffer) break;
+// Why an EEPROM image file is not loaded, for the error log (after the file's name).
+wxString EepromFileTrouble(const EepromFileText& file) {
+    switch (file.result) {
+    case EepromFileRead::CannotOpen: return "cannot be opened (" + wxSysErrorMsgStr(unsigned(file.systemError)) + ")";
+    case EepromFileRead::ReadError: return "cannot be read (" + wxSysErrorMsgStr(unsigned(file.systemError)) + ")";
+    case EepromFileRead::NotRegular: return "is not a regular file: a pipe, a device or a folder holds no EEPROM image";
+    case EepromFileRead::TooLarge:
+        return wxString::Format("is larger than %u bytes, more than any EEPROM image file holds",
+                                kEepromFileMaxBytes);
+    case EepromFileRead::Read: break;
     }
-    return !file.Error();
+    return wxString();
 }
 
 // The changed bytes of the content that lie beyond the reach of the chip's EEPROM
@@ -104,6 +105,7 @@ void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
     if (g_blNoEP || !DeviceSelected()) return;
     OutputDebugStringA("ClearEpromClick");
     std::memset(ep, 0xFF, sizeof ep);
+    m_epSource = EepromImageSource::Cleared();
     ShowEepromPages(false);
     SetStatus("Done");
 }
@@ -121,6 +123,7 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
                 binding->loadDefaultEEPROM(page, record.usVendorId, DefaultContentDeviceId(record.usDeviceId), ep);
         }
     }
+    m_epSource = EepromImageSource::DefaultsOf(record, ep);
     SetStatus("Done");
 }
 
@@ -201,6 +204,7 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
     if (result > 0 && old == unknownOld) std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
     if (result > 0) m_ulEpOldOwner = FunctionKey(record);
+    if (result > 0 && !unreachable.any) m_epSource = EepromImageSource::ProgrammedInto(record);
     if (result > 0 && unreachable.any) {
         DebugLine("eeprom_write, bytes %x to %x changed beyond the %x bytes the controller reaches: not written",
                   unsigned(unreachable.first), unsigned(unreachable.last), unsigned(reach));
@@ -222,13 +226,37 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     WriteTextFile(*path, FormatEepromFile(record.szName, ep, record.usEepromLength));
 }
 
+bool TessalFrame::LoadEepromImageFile(const wxString& path) {
+    // A file that cannot be read or is refused changes nothing: not the image, not the old
+    // image, not the pages (which may hold edits not yet programmed).
+    auto refuse = [&](const wxString& why, const wxString& where) {
+        wxLogError("%s", "EEPROM file \"" + path + "\" not loaded: " + why +
+                             ". The EEPROM image and the pages are unchanged.");
+        SetStatus("EEPROM file not loaded: " + where);
+        return false;
+    };
+    EepromFileText file = ReadEepromFileText(std::string(path.fn_str()));
+    if (file.result != EepromFileRead::Read) return refuse("it " + EepromFileTrouble(file), path);
+    EepromFileParse parsed = ParseEepromFile(file.text, ep);
+    if (!parsed.loaded) {
+        if (parsed.line == 0) return refuse(wxString::FromUTF8(parsed.fault), path);
+        return refuse(wxString::Format("line %u: ", parsed.line) + wxString::FromUTF8(parsed.fault),
+                      wxString::Format("%s, line %u", path, parsed.line));
+    }
+    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored);
+    if (DeviceSelected()) ShowEepromPages(false);
+    SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
+    return true;
+}
+
 void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
     if (g_blNoEP) return;
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file");
     if (path) {
-        std::string text;
-        if (ReadTextFile(*path, &text)) ParseEepromFile(text, ep);
+        LoadEepromImageFile(*path);
+        return;
     }
+    // A cancelled dialog still shows the image again.
     if (DeviceSelected()) ShowEepromPages(false);
 }
 
