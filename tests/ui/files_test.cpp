@@ -59,6 +59,15 @@ void Pattern(unsigned char* image, int seed) {
     for (int i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(seed + i * 29);
 }
 
+// The SU88 UART selected, a pattern as its image, "typed" in its first field (an edit not
+// yet collected); returns the image.
+std::vector<unsigned char> Su88WithAnEdit(FrameRun& run, int seed) {
+    run.Select("33:00:0");
+    Pattern(ep, seed);
+    Su88Field(run)->ChangeValue("typed");
+    return std::vector<unsigned char>(ep, ep + 512);
+}
+
 }  // namespace
 
 TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
@@ -101,13 +110,10 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     }
 }
 
-TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndUnreadableFilesAreReported) {
+TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndAnUnwritableSaveIsReported) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    run.Select("33:00:0");
-    Pattern(ep, 7);
-    std::vector<unsigned char> before(ep, ep + 512);
-    Su88Field(run)->ChangeValue("typed");
+    std::vector<unsigned char> before = Su88WithAnEdit(run, 7);
     {
         DialogAnswer cancel(std::nullopt);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
@@ -116,37 +122,8 @@ TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndUnreadableFilesAreReport
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
     EXPECT_NE(Su88Field(run)->GetValue(), "typed");
 
-    // A file that cannot be read, or holds no row, is reported and changes nothing: not the
-    // image, not the pages (the field typed into keeps its text).
-    Su88Field(run)->ChangeValue("typed");
+    // A save to a file that cannot be written is reported.
     CaptureLog log;
-    std::string missing = files.Path() + "/missing.txt";
-    {
-        DialogAnswer answer(missing);
-        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-    }
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "EEPROM file \"" + missing +
-                                 "\" not loaded: it cannot be opened (No such file or directory). The EEPROM image and "
-                                 "the pages are unchanged.");
-    EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + missing);
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    EXPECT_EQ(Su88Field(run)->GetValue(), "typed");
-    std::string junk = files.Path() + "/junk.txt";
-    { std::ofstream(junk) << "nothing to see\n"; }
-    log.errors.clear();
-    {
-        DialogAnswer answer(junk);
-        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-    }
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "EEPROM file \"" + junk +
-                                 "\" not loaded: it holds no row of byte 0 (\"0000 : \" or \"000x:\"). The EEPROM "
-                                 "image and the pages are unchanged.");
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    EXPECT_EQ(Su88Field(run)->GetValue(), "typed");
-
-    log.errors.clear();
     {
         DialogAnswer answer(files.Path() + "/no/such/folder/out.txt");
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
@@ -222,16 +199,16 @@ TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
 
 // "Load EEPROM File" reads regular files of a bounded size only: a named pipe is not opened
 // (the window would wait for a writer), a device is not read without end, an oversized file
-// is not read. Each gets a message and changes nothing.
-TEST(FilesEeprom, PipesDevicesAndOversizedFilesAreRefused) {
+// is not read. These, a file that cannot be opened and a text without a row each get a
+// message and change nothing: not the image, not the pages (a typed field keeps its text).
+TEST(FilesEeprom, UnreadableFilesPipesDevicesAndOversizedFilesAreRefused) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    run.Select("33:00:0");
-    Pattern(ep, 11);
-    std::vector<unsigned char> before(ep, ep + 512);
-    Su88Field(run)->ChangeValue("typed");
+    std::vector<unsigned char> before = Su88WithAnEdit(run, 11);
     std::string fifo = files.Path() + "/pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string junk = files.Path() + "/junk.txt";
+    { std::ofstream(junk) << "nothing to see\n"; }
     std::string big = files.Path() + "/big.txt";
     {
         // A saved file with a note too long for any EEPROM image file.
@@ -242,6 +219,8 @@ TEST(FilesEeprom, PipesDevicesAndOversizedFilesAreRefused) {
         std::string path;
         std::string trouble;
     } cases[] = {
+        {files.Path() + "/missing.txt", "it cannot be opened (No such file or directory)"},
+        {junk, "it holds no row of byte 0 (\"0000 : \" or \"000x:\")"},
         {fifo, "it is not a regular file: a pipe, a device or a folder holds no EEPROM image"},
         {"/dev/zero", "it is not a regular file: a pipe, a device or a folder holds no EEPROM image"},
         {files.Path(), "it is not a regular file: a pipe, a device or a folder holds no EEPROM image"},
