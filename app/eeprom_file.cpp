@@ -2,42 +2,136 @@
 
 #include "controls/hexvalue.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+constexpr unsigned kRowBytes = 16;
+constexpr unsigned kRows = kEepromImageSize / kRowBytes;
 
-// One field: at most three characters from `p`.
-unsigned ReadField(const std::string& text, size_t p) {
-    size_t end = p + 3 < text.size() ? p + 3 : text.size();
-    while (p < end && IsWhite(text[p])) ++p;
-    unsigned value = 0;
-    for (; p < end && HexDigitValue(text[p]) >= 0; ++p) value = value * 16 + unsigned(HexDigitValue(text[p]));
-    return value;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// One row layout: the header text of a row number, and whether one character after the
+// header is skipped before the fields.
+struct Layout {
+    std::string (*header)(unsigned row);
+    bool skipsOneCharacter;
+};
+
+std::string HeaderA(unsigned row) {
+    char h[16];
+    std::snprintf(h, sizeof h, "%04X : ", row * kRowBytes);
+    return h;
 }
 
-// The parse of one layout: `header` formats the header of byte index i, `skip` is the
-// distance from a header's start to its first field.
-template <typename Header>
-unsigned Parse(const std::string& text, unsigned char* image, Header header, size_t skip) {
-    unsigned stored = 0;
-    size_t p = 0;
-    for (unsigned i = 0; i < kEepromImageSize; ++i) {
-        if (i % 16 == 0) {
-            size_t at = text.find(header(i));
-            if (at == std::string::npos) break;
-            p = at + skip;
-        }
-        while (p < text.size() && text[p] == ' ') ++p;
-        if (p >= text.size()) break;
-        image[i] = static_cast<unsigned char>(ReadField(text, p) & 0xFF);
-        stored = i + 1;
-        p += 2;
-        if (p > text.size()) break;
+std::string HeaderB(unsigned row) {
+    char h[16];
+    std::snprintf(h, sizeof h, "%03Xx:", row);
+    return h;
+}
+
+std::string Format(const char* format, unsigned a, unsigned b = 0, unsigned c = 0, unsigned d = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+// "the row of bytes 10h-1Fh"
+std::string RowName(unsigned row) {
+    return Format("the row of bytes %02Xh-%02Xh", row * kRowBytes, row * kRowBytes + kRowBytes - 1);
+}
+
+// A field as the user sees it in a message: at most eight characters, anything that is not
+// printable shown as '?'.
+std::string Shown(const std::string& field) {
+    std::string shown;
+    for (size_t k = 0; k < field.size() && k < 8; ++k) {
+        unsigned char c = static_cast<unsigned char>(field[k]);
+        shown += c >= 0x20 && c < 0x7F ? char(c) : '?';
     }
-    return stored;
+    if (field.size() > 8) shown += "...";
+    return shown;
 }
+
+class Parser {
+public:
+    Parser(const std::string& text, const Layout& layout) : m_text(text), m_layout(layout) {}
+
+    // Takes the rows into `bytes`; false with the fault set when the text is refused.
+    bool Run(unsigned char* bytes, EepromFileParse* result) {
+        unsigned row = 0;
+        bool shortRow = false;
+        for (; row < kRows && !shortRow; ++row) {
+            size_t at = m_text.find(m_layout.header(row));
+            if (at == std::string::npos) break;
+            unsigned count = 0;
+            if (!TakeRow(row, at, bytes + row * kRowBytes, &count, result)) return false;
+            result->stored = row * kRowBytes + count;
+            shortRow = count < kRowBytes;
+        }
+        // The rows taken end here: no later row may occur.
+        for (unsigned later = row; later < kRows; ++later) {
+            size_t at = m_text.find(m_layout.header(later));
+            if (at == std::string::npos) continue;
+            if (shortRow)
+                return Refuse(result, at,
+                              RowName(row - 1) + Format(" holds only %u bytes, but ", result->stored % kRowBytes) +
+                                  RowName(later) + " follows");
+            return Refuse(result, at, "no " + RowName(row).substr(4) + ", but " + RowName(later) + " follows");
+        }
+        return true;
+    }
+
+    // Refuses the text, naming the line of `at`.
+    bool Refuse(EepromFileParse* result, size_t at, const std::string& fault) const {
+        result->line = LineOf(at);
+        result->fault = fault;
+        return false;
+    }
+
+private:
+    unsigned LineOf(size_t at) const {
+        unsigned line = 1;
+        for (size_t k = 0; k < at && k < m_text.size(); ++k)
+            if (m_text[k] == '\n') ++line;
+        return line;
+    }
+
+    // The row whose header starts at `at`: its fields into `row`, their number into *count.
+    bool TakeRow(unsigned number, size_t at, unsigned char* row, unsigned* count, EepromFileParse* result) const {
+        size_t p = at + m_layout.header(number).size();
+        size_t end = m_text.find('\n', p);
+        if (end == std::string::npos)
+            return Refuse(result, at, RowName(number) + " is cut off: the file ends inside it, without a line end");
+        if (m_layout.skipsOneCharacter && p < end) ++p;
+        *count = 0;
+        while (p < end) {
+            while (p < end && IsBlank(m_text[p])) ++p;
+            if (p == end) break;
+            size_t fieldEnd = p;
+            while (fieldEnd < end && !IsBlank(m_text[fieldEnd])) ++fieldEnd;
+            std::string field = m_text.substr(p, fieldEnd - p);
+            if (field.size() != 2 || HexDigitValue(field[0]) < 0 || HexDigitValue(field[1]) < 0)
+                return Refuse(result, at, "\"" + Shown(field) + "\" in " + RowName(number) +
+                                              " is not a byte of two hexadecimal digits");
+            if (*count == kRowBytes)
+                return Refuse(result, at, RowName(number) + Format(" holds more than %u bytes", kRowBytes));
+            row[(*count)++] = static_cast<unsigned char>(HexDigitValue(field[0]) * 16 + HexDigitValue(field[1]));
+            p = fieldEnd;
+        }
+        if (*count == 0) return Refuse(result, at, RowName(number) + " holds no byte");
+        return true;
+    }
+
+    const std::string& m_text;
+    const Layout& m_layout;
+};
 
 }  // namespace
 
@@ -45,10 +139,10 @@ std::string FormatEepromFile(const std::string& title, const unsigned char* imag
     if (length > kEepromImageSize) length = kEepromImageSize;
     std::string out = title + " EEPROM\n\n";
     char piece[16];
-    for (unsigned row = 0; row < length; row += 16) {
+    for (unsigned row = 0; row < length; row += kRowBytes) {
         std::snprintf(piece, sizeof piece, "%04X : ", row);
         out += piece;
-        for (unsigned i = row; i < row + 16 && i < length; ++i) {
+        for (unsigned i = row; i < row + kRowBytes && i < length; ++i) {
             std::snprintf(piece, sizeof piece, "%02X ", unsigned(image[i]));
             out += piece;
         }
@@ -57,23 +151,85 @@ std::string FormatEepromFile(const std::string& title, const unsigned char* imag
     return out;
 }
 
-unsigned ParseEepromFile(const std::string& raw, unsigned char* image) {
+EepromFileParse ParseEepromFile(const std::string& raw, unsigned char* image) {
     // A line end is one line feed; a carriage return before it belongs to it.
     std::string text;
     text.reserve(raw.size());
     for (size_t k = 0; k < raw.size(); ++k)
         if (!(raw[k] == '\r' && k + 1 < raw.size() && raw[k + 1] == '\n')) text += raw[k];
 
-    auto headerA = [](unsigned i) {
-        char h[16];
-        std::snprintf(h, sizeof h, "%04X : ", i);
-        return std::string(h);
-    };
-    if (text.find(headerA(0)) != std::string::npos) return Parse(text, image, headerA, 7);
-    auto headerB = [](unsigned i) {
-        char h[16];
-        std::snprintf(h, sizeof h, "%03Xx:", i / 16);
-        return std::string(h);
-    };
-    return Parse(text, image, headerB, 6);
+    static const Layout kLayoutA{HeaderA, false};
+    static const Layout kLayoutB{HeaderB, true};
+    EepromFileParse result;
+    const Layout* layout = text.find(HeaderA(0)) != std::string::npos   ? &kLayoutA
+                           : text.find(HeaderB(0)) != std::string::npos ? &kLayoutB
+                                                                        : nullptr;
+    if (!layout) {
+        result.fault = "it holds no row of byte 0 (\"0000 : \" or \"000x:\")";
+        return result;
+    }
+    // The rows go into a copy first: a refused text leaves the image as it was.
+    unsigned char bytes[kEepromImageSize];
+    if (!Parser(text, *layout).Run(bytes, &result)) {
+        result.stored = 0;
+        return result;
+    }
+    std::memcpy(image, bytes, result.stored);
+    result.loaded = true;
+    return result;
+}
+
+EepromFileText ReadEepromFileText(const std::string& path) {
+    EepromFileText file;
+    // The type first: a pipe or a device is never opened, so that opening cannot wait for a
+    // writer and reading cannot go on without end.
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        file.systemError = errno;
+        return file;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        file.result = EepromFileRead::NotRegular;
+        return file;
+    }
+    // Opened without waiting, and looked at again: the name may have been replaced meanwhile.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        file.systemError = errno;
+        return file;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        file.result = EepromFileRead::NotRegular;
+        return file;
+    }
+    if (status.st_size > off_t(kEepromFileMaxBytes)) {
+        ::close(fd);
+        file.result = EepromFileRead::TooLarge;
+        return file;
+    }
+    // At most one byte more than the bound is read, in case the file grows meanwhile.
+    std::string text(kEepromFileMaxBytes + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            file.systemError = errno;
+            ::close(fd);
+            file.result = EepromFileRead::ReadError;
+            return file;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got > kEepromFileMaxBytes) {
+        file.result = EepromFileRead::TooLarge;
+        return file;
+    }
+    text.resize(got);
+    file.text = std::move(text);
+    file.result = EepromFileRead::Read;
+    return file;
 }

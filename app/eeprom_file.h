@@ -1,5 +1,6 @@
-// The EEPROM image text file: the layout "Save EEPROM File" writes and the two row layouts
-// "Load EEPROM File" reads. Plain functions over text and byte buffers.
+// The EEPROM image text file: the layout "Save EEPROM File" writes, the two row layouts
+// "Load EEPROM File" reads, and the reading of such a file from disk. Plain functions over
+// text and byte buffers, without the toolkit.
 #pragma once
 
 #include <string>
@@ -7,18 +8,74 @@
 // The largest image the file can carry: the size of the EEPROM image.
 constexpr unsigned kEepromImageSize = 512;
 
+// The largest file "Save EEPROM File" writes: a title line of a list line of at most 259
+// characters and " EEPROM", an empty line, and 32 rows of 16 bytes ("%04X : " and 16 times
+// "%02X "), every line ended by a carriage return and a line feed. The second row layout
+// ("%03Xx:", one character, 16 times "%02X ") is shorter.
+constexpr unsigned kLargestSavedEepromFile = (259 + 7 + 2) + 2 + 32 * (7 + 16 * 3 + 2);
+// The largest file "Load EEPROM File" reads: the largest saved file and a generous margin
+// for a title line (or notes) of the user's own. A larger file holds no EEPROM image.
+constexpr unsigned kEepromFileMaxBytes = kLargestSavedEepromFile + 30 * 1024;
+
 // The saved text: the title line ("<title> EEPROM"), an empty line, then one row per 16
-// bytes of the first `length` bytes of `image` ("%04X : " and "%02X " per byte). `length`
-// is taken as at most 512.
+// bytes of the first `length` bytes of `image` ("%04X : " and "%02X " per byte, a line feed
+// after each row). `length` is taken as at most 512.
 std::string FormatEepromFile(const std::string& title, const unsigned char* image, unsigned length);
 
-// Reads a saved text into `image` (512 bytes). Rows are found by their header text wherever
-// they stand, the first occurrence winning: "%04X : " by byte index, or, when the text holds
-// no "0000 : " at all, the second layout "%03Xx:" by row number followed by one character
-// that is skipped. Fields are read two characters apart from the first non-blank after the
-// header, each from at most three characters (white space, line ends included, skipped,
-// then the hexadecimal digits; no digits gives 0), and the low byte is stored. A carriage
-// return before a line feed belongs to the line end. Bytes after the last one stored keep
-// their content; nothing beyond 512 bytes is ever stored. Returns the number of bytes
-// stored (0 for a text in neither layout).
-unsigned ParseEepromFile(const std::string& text, unsigned char* image);
+// What ParseEepromFile made of a text.
+struct EepromFileParse {
+    bool loaded = false;  // false: the text is refused and the image was not touched
+    unsigned stored = 0;  // the bytes stored, from byte 0 on (at least 1 when loaded)
+    unsigned line = 0;    // the line a refusal names (1 is the first), 0 when it names none
+    std::string fault;    // why the text is refused, as a short phrase
+};
+
+// Reads a saved text into `image` (512 bytes), or refuses it as a whole.
+//
+// Line ends: a line feed; a carriage return just before it belongs to it.
+// Layout: the rows of the first layout, "%04X : " formatted with the row's first byte index
+// (0000, 0010, ... 01F0), when the text holds "0000 : " anywhere; otherwise the rows of the
+// second layout, "%03Xx:" formatted with the row number (000x:, 001x:, ... 01Fx:) followed by
+// one character of any kind but a line end, which is skipped.
+// Rows: each row is found by the first occurrence of its header text anywhere in the text,
+// so rows may stand in any order, and the title line and any other line may hold anything.
+// The rows are taken from row 0 on, in the order of their byte indexes, until a row's header
+// does not occur, a row holds fewer than 16 bytes (the last row of a short image), or the
+// image is full (512 bytes).
+// A row's fields: the text after its header up to the row's line end, cut at blanks (spaces
+// and tabs; any number, also before the first and after the last field).
+// A complete row: 1 to 16 fields, each exactly two hexadecimal digits of either case, then
+// the line end. Each field is stored at its own index: the row's first byte index plus the
+// field's place in the row; nothing is stored after the last field of the last row taken.
+//
+// Refused, with `image` untouched, the line named where there is one:
+// - a text without a row of byte 0 in either layout;
+// - a row taken whose field is not exactly two hexadecimal digits;
+// - a row taken with no field, or with more than 16;
+// - a row taken that is cut off: the text ends inside it, without a line end;
+// - rows that stop early: the rows taken end (a row's header does not occur, or a row holds
+//   fewer than 16 bytes) while the header of a later row below 0200 occurs in the text, so
+//   that bytes between would be missing or the later row would go unread.
+// A loaded text stores the bytes of the rows taken and leaves every other byte of `image` as
+// it was; bytes of rows from 0200 (row 020x) on are never read.
+EepromFileParse ParseEepromFile(const std::string& text, unsigned char* image);
+
+// What ReadEepromFileText found.
+enum class EepromFileRead {
+    Read,        // the text holds the whole file
+    CannotOpen,  // the file cannot be opened (systemError tells why)
+    NotRegular,  // not a regular file (a pipe, a device, a folder): it is not opened to read
+    TooLarge,    // larger than kEepromFileMaxBytes
+    ReadError,   // reading failed (systemError tells why)
+};
+
+struct EepromFileText {
+    EepromFileRead result = EepromFileRead::CannotOpen;
+    std::string text;
+    int systemError = 0;  // errno of a failed open or read
+};
+
+// Reads an EEPROM image file from disk: a regular file of at most kEepromFileMaxBytes. Its
+// type is looked at before it is opened, and it is opened without waiting for a writer, so
+// that a named pipe or a device never blocks or floods the program.
+EepromFileText ReadEepromFileText(const std::string& path);

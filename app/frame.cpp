@@ -94,6 +94,7 @@ void TessalFrame::Init() {
     m_iSelected = -1;
     m_ulMmcfg = 0;
     m_ulEpOldOwner = kNoEpOldOwner;
+    std::memset(m_epShown, 0, sizeof m_epShown);
     m_blToolTips = true;
     m_blToolTipsAsked = false;
 }
@@ -326,7 +327,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
     SetStatus(g_blNoEP ? "Please wait to parse cfg registers..."
                        : "Please wait to parse cfg registers and eeprom content...");
     int index = event.GetInt();
-    bool readFailed = false;
+    wxString status(' ', 17);
     if (index >= 0 && index < m_nNumberOfDevice) {
         DeviceRecord& record = g_arrDevices[size_t(index)];
         SetTitle(_("Quillon64") + wxString(record.szName));
@@ -340,24 +341,43 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         uint16_t ulType = EepromTypeOf(record.usDeviceId, &newGen3);
         if (newGen3) g_blNewGen3 = true;
         OutputDebugStringA(g_blNewGen3 ? "it is new gen3 board" : "it is not new gen3 board");
+        // Whether the EEPROM was read (or its read tried and failed): a read the engine refuses
+        // (no protocol for the chip) leaves the image as it was.
+        bool readTried = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
             uint32_t words = eeprom_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
                                          record.usEepromLength);
+            bool read = words > 0;
             // A read that was tried and failed leaves part of this chip's words over the last
             // image: the pages show a blank image instead, never another chip's contents, and
             // the chip's contents count as unknown until a read or a "Program" succeeds.
-            readFailed = words == 0 && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
-            if (readFailed) std::memset(ep, 0xFF, sizeof ep);
+            bool readFailed = !read && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
+            if (readFailed) {
+                std::memset(ep, 0xFF, sizeof ep);
+                m_epSource = EepromImageSource::FailedReadOf(record);
+                status = "EEPROM read fail: the EEPROM pages show a blank image (FFh)";
+            } else if (read) {
+                // The bytes beyond those the read delivered (a serial flash's content ends where
+                // its length word says) are not this chip's: they are shown blank, as FFh.
+                size_t delivered = std::min(2 * size_t(words), sizeof ep);
+                std::memset(ep + delivered, 0xFF, sizeof ep - delivered);
+                m_epSource = EepromImageSource::ReadFrom(record);
+                if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength);
+                    !unreadable.empty())
+                    status = unreadable;
+            }
             std::memcpy(ep_old, ep, sizeof ep);
-            m_ulEpOldOwner = readFailed ? kNoEpOldOwner : FunctionKey(record);
+            m_ulEpOldOwner = read ? FunctionKey(record) : kNoEpOldOwner;
+            readTried = read || readFailed;
         }
         ShowDevicePages(m_iSelected);
+        if (!readTried && !EepromPageSet(record, g_blNoEP, g_blSu6xEP).empty()) status = EepromNotReadText(m_epSource);
     } else {
         // No record: nothing is selected, so no command acts on the freed image.
         m_iSelected = -1;
         ShowDevicePages(-1);
     }
-    SetStatus(readFailed ? wxString("EEPROM read fail: the EEPROM pages show a blank image (FFh)") : wxString(' ', 17));
+    SetStatus(status);
     // The pages still to be built wait until the user has looked at this function a moment.
     DeferPageBuilding();
 }
@@ -374,8 +394,13 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     const PageBinding* binding = PageRow(number).binding;
     if (!page || !binding) return;
     if (binding->showRegisters) binding->showRegisters(page, record, g_pCfgImage);
-    else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
+    else if (binding->showEEPROM) {
+        binding->showEEPROM(page, record, ep);
+        NoteEepromShown();
+    }
 }
+
+void TessalFrame::NoteEepromShown() { std::memcpy(m_epShown, ep, sizeof m_epShown); }
 
 void TessalFrame::RemoveAllPages() {
     RemovePagesWhere([](wxWindow*) { return true; });

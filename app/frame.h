@@ -13,6 +13,7 @@
 #include <wx/icon.h>
 #include <wx/timer.h>
 
+#include "app/eeprom_source.h"
 #include "app/ids.h"
 #include "app/page_table.h"
 
@@ -81,6 +82,16 @@ public:
     static constexpr uint32_t kNoEpOldOwner = 0xFFFFFFFFu;
     uint32_t m_ulEpOldOwner;
     static uint32_t FunctionKey(const DeviceRecord& record);
+    // Where `ep` came from: set by the read at selection, a successful "Program", "Load
+    // EEPROM File", "Load Default Content" and "Clear Content", and told by a selection that
+    // shows the EEPROM pages without reading the EEPROM.
+    EepromImageSource m_epSource;
+    // `ep` as the EEPROM pages were last filled from it (a selection, "Read", "Clear
+    // Content", "Load Default Content", "Load EEPROM File", the end of "Program"): what
+    // "Program" collects beyond a serial flash's count differs from it only where the user
+    // typed, and those bytes are the ones it must name as not written.
+    unsigned char m_epShown[512];
+    void NoteEepromShown();
 
 private:
     // The one answer of ShowToolTips, asked right after the first page's constructor.
@@ -123,4 +134,7 @@ private:
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a
     // field gives no value.
     CollectResult CollectEepromPages(int page1, int page2, DeviceRecord& record);
+    // Loads an EEPROM image file into `ep` and shows it, or, when the file cannot be read or
+    // is refused, reports it and changes nothing: false then.
+    bool LoadEepromImageFile(const wxString& path);
 };

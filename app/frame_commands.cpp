@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
@@ -39,18 +40,18 @@ void WriteTextFile(const wxString& path, const std::string& text) {
     file.Close();
 }
 
-// Reads the whole file; false (reported by the toolkit's error log) when it cannot be read.
-bool ReadTextFile(const wxString& path, std::string* text) {
-    wxFFile file(path, "r");
-    if (!file.IsOpened()) return false;
-    text->clear();
-    char buffer[65536];
-    for (;;) {
-        size_t got = file.Read(buffer, sizeof buffer);
-        text->append(buffer, got);
-        if (got < sizeof buffer) break;
+// Why an EEPROM image file is not loaded, for the error log (after the file's name).
+wxString EepromFileTrouble(const EepromFileText& file) {
+    switch (file.result) {
+    case EepromFileRead::CannotOpen: return "cannot be opened (" + wxSysErrorMsgStr(unsigned(file.systemError)) + ")";
+    case EepromFileRead::ReadError: return "cannot be read (" + wxSysErrorMsgStr(unsigned(file.systemError)) + ")";
+    case EepromFileRead::NotRegular: return "is not a regular file: a pipe, a device or a folder holds no EEPROM image";
+    case EepromFileRead::TooLarge:
+        return wxString::Format("is larger than %u bytes, more than any EEPROM image file holds",
+                                kEepromFileMaxBytes);
+    case EepromFileRead::Read: break;
     }
-    return !file.Error();
+    return wxString();
 }
 
 // The bytes "Program" does not write although the image changed them: those beyond the reach
@@ -126,6 +127,9 @@ void TessalFrame::ShowEepromPages(bool afterProgram) {
         wxPanel* page = Page(number);
         if (page && binding && binding->showEEPROM) binding->showEEPROM(page, record, ep);
     }
+    // After "Program" the pages show the collected image, typed edits included: it becomes
+    // the reference only where "Program" wrote all of it (there, not here).
+    if (!afterProgram) NoteEepromShown();
 }
 
 void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
@@ -137,6 +141,7 @@ void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
     if (g_blNoEP || !DeviceSelected()) return;
     OutputDebugStringA("ClearEpromClick");
     std::memset(ep, 0xFF, sizeof ep);
+    m_epSource = EepromImageSource::Cleared();
     ShowEepromPages(false);
     SetStatus("Done");
 }
@@ -153,7 +158,9 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
             if (page && binding && binding->loadDefaultEEPROM)
                 binding->loadDefaultEEPROM(page, record.usVendorId, DefaultContentDeviceId(record.usDeviceId), ep);
         }
+        NoteEepromShown();
     }
+    m_epSource = EepromImageSource::DefaultsOf(record, ep);
     SetStatus("Done");
 }
 
@@ -234,17 +241,28 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     UnwrittenBytes unwritten = WriteLimit(countSized, ulType, ulLength, ep);
     // What the image is compared with beyond the limit, as it stands before the write. Beyond
     // the reach, the chip holds what the old image says when it mirrors the chip, and nothing
-    // known otherwise. Beyond the count nothing is ever read or written: there ep_old holds
-    // what the pages were filled with when the chip was last read (after a failed read the
-    // blank image), whichever chip it mirrors, so a byte that differs is a change made since.
+    // known otherwise. Beyond the count the bytes are no content of the chip's, read or
+    // written; a byte there that differs from what the pages were last filled with is one the
+    // user typed (a pair beyond the count), and that edit is what must not pass for written.
     unsigned char unchanged[sizeof ep_old];
-    std::memcpy(unchanged, unwritten.why == UnwrittenBytes::Why::Count ? ep_old : old, sizeof unchanged);
+    std::memcpy(unchanged, unwritten.why == UnwrittenBytes::Why::Count ? m_epShown : old, sizeof unchanged);
     const uint32_t writeLength = std::min(ulLength, eeprom_reach(ulType));
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
     const EepromWriteReport report = eeprom_last_write();
     if (result > 0) {
         // A write that erased the whole part left 0xFF beyond its limit.
         FindChanged(ep, unchanged, report.erased, &unwritten);
+        if (!unwritten.any && unwritten.why == UnwrittenBytes::Why::Count) {
+            // Nothing typed beyond the count is lost: the pages show there what the flash now
+            // holds as far as the program knows it (blank after the erase, else what the last
+            // read showed), not bytes of a file or of the defaults that the count left out.
+            for (uint32_t a = unwritten.limit; a < sizeof ep; ++a)
+                ep[a] = ep_old[a] = report.erased ? 0xFF : ep_old[a];
+        }
+        if (!unwritten.any) {
+            m_epSource = EepromImageSource::ProgrammedInto(record);
+            NoteEepromShown();
+        }
         if (old == unknownOld) std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
         m_ulEpOldOwner = FunctionKey(record);
     } else {
@@ -276,13 +294,37 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     WriteTextFile(*path, FormatEepromFile(record.szName, ep, record.usEepromLength));
 }
 
+bool TessalFrame::LoadEepromImageFile(const wxString& path) {
+    // A file that cannot be read or is refused changes nothing: not the image, not the old
+    // image, not the pages (which may hold edits not yet programmed).
+    auto refuse = [&](const wxString& why, const wxString& where) {
+        wxLogError("%s", "EEPROM file \"" + path + "\" not loaded: " + why +
+                             ". The EEPROM image and the pages are unchanged.");
+        SetStatus("EEPROM file not loaded: " + where);
+        return false;
+    };
+    EepromFileText file = ReadEepromFileText(std::string(path.fn_str()));
+    if (file.result != EepromFileRead::Read) return refuse("it " + EepromFileTrouble(file), path);
+    EepromFileParse parsed = ParseEepromFile(file.text, ep);
+    if (!parsed.loaded) {
+        if (parsed.line == 0) return refuse(wxString::FromUTF8(parsed.fault), path);
+        return refuse(wxString::Format("line %u: ", parsed.line) + wxString::FromUTF8(parsed.fault),
+                      wxString::Format("%s, line %u", path, parsed.line));
+    }
+    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored);
+    if (DeviceSelected()) ShowEepromPages(false);
+    SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
+    return true;
+}
+
 void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
     if (g_blNoEP) return;
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file");
     if (path) {
-        std::string text;
-        if (ReadTextFile(*path, &text)) ParseEepromFile(text, ep);
+        LoadEepromImageFile(*path);
+        return;
     }
+    // A cancelled dialog still shows the image again.
     if (DeviceSelected()) ShowEepromPages(false);
 }
 

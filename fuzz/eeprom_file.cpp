@@ -1,5 +1,6 @@
-// Fuzz target: the EEPROM image text loader. Whatever the text, it stores at most 512 bytes
-// into the image and touches nothing after it.
+// Fuzz target: the EEPROM image text loader. Whatever the text, it either refuses it and
+// leaves the image untouched, or stores the bytes of its rows from byte 0 on: at most 512,
+// nothing after the last byte it reports, and those bytes save and load back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,15 +13,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     unsigned char buffer[512 + 64];
     std::memset(buffer, 0x5A, sizeof buffer);
-    unsigned stored = ParseEepromFile(text, buffer);
-    if (stored > 512) std::abort();
-    for (size_t i = 512; i < sizeof buffer; ++i)
+    EepromFileParse result = ParseEepromFile(text, buffer);
+    if (!result.loaded) {
+        // Refused as a whole: nothing stored, and a reason given.
+        if (result.stored != 0 || result.fault.empty()) std::abort();
+        for (unsigned char byte : buffer)
+            if (byte != 0x5A) std::abort();
+        return 0;
+    }
+    if (result.stored == 0 || result.stored > 512 || result.line != 0) std::abort();
+    for (size_t i = result.stored; i < sizeof buffer; ++i)
         if (buffer[i] != 0x5A) std::abort();
     // What was stored saves and loads back to the same bytes.
-    std::string saved = FormatEepromFile("fuzz", buffer, stored);
+    std::string saved = FormatEepromFile("fuzz", buffer, result.stored);
     unsigned char again[512];
     std::memset(again, 0, sizeof again);
-    ParseEepromFile(saved, again);
-    if (std::memcmp(again, buffer, stored) != 0) std::abort();
+    EepromFileParse back = ParseEepromFile(saved, again);
+    if (!back.loaded || back.stored != result.stored) std::abort();
+    if (std::memcmp(again, buffer, result.stored) != 0) std::abort();
     return 0;
 }

@@ -1,11 +1,19 @@
-// The EEPROM image text file: the saved layout and the loader's rules.
+// The EEPROM image text file: the saved layout, the loader's rules (what it takes and what it
+// refuses as a whole), and the reading of a file from disk.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "app/eeprom_file.h"
+#include "support/sim_environment.h"
+
+using testsupport::TempDir;
 
 namespace {
 
@@ -13,6 +21,37 @@ std::array<unsigned char, 512> Filled(unsigned char value) {
     std::array<unsigned char, 512> image;
     image.fill(value);
     return image;
+}
+
+std::array<unsigned char, 512> Pattern() {
+    std::array<unsigned char, 512> image;
+    for (int i = 0; i < 512; ++i) image[size_t(i)] = static_cast<unsigned char>(0xA5 ^ (i * 13));
+    return image;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The second row layout: "%03Xx:", one character (a tab here), the bytes.
+std::string FormatB(const unsigned char* image, unsigned length) {
+    std::string out = "second layout\n";
+    char piece[16];
+    for (unsigned row = 0; row < length; row += 16) {
+        std::snprintf(piece, sizeof piece, "%03Xx:\t", row / 16);
+        out += piece;
+        for (unsigned i = row; i < row + 16 && i < length; ++i) {
+            std::snprintf(piece, sizeof piece, "%02X ", unsigned(image[i]));
+            out += piece;
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace
@@ -32,104 +71,178 @@ TEST(EepromFile, SavedLayoutHasTitleRowsAndShortLastRow) {
     EXPECT_EQ(full.find("0200 : "), std::string::npos);
 }
 
-TEST(EepromFile, RoundTripGivesTheBytesBackAndZeroesTheByteAfterAShortLastRow) {
-    for (unsigned length : {22u, 32u, 0x160u, 512u}) {
-        std::array<unsigned char, 512> saved{};
-        for (int i = 0; i < 512; ++i) saved[i] = static_cast<unsigned char>(0xA5 ^ (i * 13));
-        std::string text = FormatEepromFile("02:00:0  Corvane GS-73B GENII PCI Express Packet Switch", saved.data(), length);
-        auto loaded = Filled(0xEE);
-        unsigned stored = ParseEepromFile(text, loaded.data());
-        for (unsigned i = 0; i < length; ++i) ASSERT_EQ(loaded[i], saved[i]) << "length " << length << " byte " << i;
-        if (length % 16 != 0) {
-            // The line end after the short row reads as one more field of 0.
-            EXPECT_EQ(stored, length + 1);
-            EXPECT_EQ(loaded[length], 0);
-            for (unsigned i = length + 1; i < 512; ++i) EXPECT_EQ(loaded[i], 0xEE);
-        } else {
-            EXPECT_EQ(stored, length);
-            for (unsigned i = length; i < 512; ++i) EXPECT_EQ(loaded[i], 0xEE);
+TEST(EepromFile, TheReadBoundHoldsTheLargestSavedFileWithRoomForATitle) {
+    // The longest list line, the whole image, carriage returns and line feeds: the largest
+    // file "Save EEPROM File" writes is exactly the named size.
+    auto image = Pattern();
+    std::string largest = WithCrLf(FormatEepromFile(std::string(259, 'N'), image.data(), 512));
+    EXPECT_EQ(largest.size(), kLargestSavedEepromFile);
+    EXPECT_GE(FormatB(image.data(), 512).size(), 32u * 54);
+    EXPECT_LE(WithCrLf(FormatB(image.data(), 512)).size(), kLargestSavedEepromFile);
+    EXPECT_GE(kEepromFileMaxBytes, kLargestSavedEepromFile + 16 * 1024);
+    EXPECT_LE(kEepromFileMaxBytes, 64u * 1024);
+}
+
+TEST(EepromFile, SavedFilesLoadBackExactlyInBothLayoutsAndLineEnds) {
+    auto saved = Pattern();
+    for (unsigned length : {1u, 22u, 30u, 32u, 0x160u, 512u}) {
+        const std::string a = FormatEepromFile("02:00:0  Corvane GS-73B GENII PCI Express Packet Switch", saved.data(),
+                                               length);
+        const std::string b = FormatB(saved.data(), length);
+        for (const std::string& text : {a, WithCrLf(a), b, WithCrLf(b)}) {
+            auto loaded = Filled(0xEE);
+            EepromFileParse result = ParseEepromFile(text, loaded.data());
+            ASSERT_TRUE(result.loaded) << "length " << length << ": " << result.fault;
+            EXPECT_EQ(result.stored, length);
+            EXPECT_EQ(result.line, 0u);
+            for (unsigned i = 0; i < length; ++i) ASSERT_EQ(loaded[i], saved[i]) << "length " << length << " byte " << i;
+            // Nothing after the last byte: no line end is read as one more field.
+            for (unsigned i = length; i < 512; ++i) ASSERT_EQ(loaded[i], 0xEE) << "length " << length << " byte " << i;
         }
     }
 }
 
 TEST(EepromFile, RowsAreFoundByHeaderInAnyOrderFirstOccurrenceWins) {
     std::string text =
-        "anything at all\r\n"
+        "anything at all, even 0000 : in the title? no: the header needs its blank\r\n"
         "0010 : 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \r\n"
+        "some note of the user's own\r\n"
         "0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n"
         "0010 : FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF \r\n";
+    // The title holds "0000 : in", the first occurrence of the header: its row is refused.
     auto image = Filled(0x55);
-    ParseEepromFile(text, image.data());
+    EXPECT_FALSE(ParseEepromFile(text, image.data()).loaded);
+
+    text.replace(text.find("0000 : in"), 9, "row zero");
+    EepromFileParse result = ParseEepromFile(text, image.data());
+    ASSERT_TRUE(result.loaded) << result.fault;
+    EXPECT_EQ(result.stored, 32u);
     for (int i = 0; i < 32; ++i) EXPECT_EQ(image[i], i) << i;
     EXPECT_EQ(image[32], 0x55);
 }
 
-TEST(EepromFile, FieldsAreReadTwoCharactersApartFromAtMostThree) {
+TEST(EepromFile, FieldsMayBeSeparatedByAnyBlanksInEitherCase) {
     struct Case {
-        const char* row;
-        std::array<int, 4> bytes;  // the first four bytes after loading
+        const char* text;
+        unsigned stored;
+        std::array<int, 4> bytes;  // the first four bytes after loading (-1: kept)
     } cases[] = {
-        {"0000 : A 01 02 03 ", {0x0A, 0x01, 0x02, 0x03}},     // one digit, then a blank
-        {"0000 : 1G 02 03 04 ", {0x01, 0x02, 0x03, 0x04}},    // a non-digit after the first digit
-        {"0000 : 123 45 67 89", {0x23, 0x03, 0x45, 0x67}},    // three digits; the next field starts at the third
-        {"0000 :     7F    80 ", {0x7F, 0x80, 0x00, 0x00}},   // blanks before a field are skipped
-        {"0000 : zz 01 02 03 ", {0x00, 0x01, 0x02, 0x03}},    // no digits read as 0
+        {"0000 : 0a 0B cd EF\n", 4, {0x0A, 0x0B, 0xCD, 0xEF}},        // either case
+        {"0000 :     7F \t  80\t\n", 2, {0x7F, 0x80, -1, -1}},          // blanks and tabs
+        {"0000 : 01 02 03\r\n", 3, {0x01, 0x02, 0x03, -1}},             // no blank before the line end
+        {"000x: 01 02\n", 2, {0x01, 0x02, -1, -1}},                     // the second layout
+        {"title\n000x:\t01\t02 03\n", 3, {0x01, 0x02, 0x03, -1}},       // its skipped character a tab
+        {"000x:x01 02\n", 2, {0x01, 0x02, -1, -1}},                     // ... or anything but a line end
     };
     for (const Case& c : cases) {
-        auto image = Filled(0x00);
-        ParseEepromFile(std::string(c.row), image.data());
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(image[i], c.bytes[i]) << c.row << " byte " << i;
+        auto image = Filled(0x77);
+        EepromFileParse result = ParseEepromFile(c.text, image.data());
+        ASSERT_TRUE(result.loaded) << c.text << result.fault;
+        EXPECT_EQ(result.stored, c.stored) << c.text;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(image[size_t(i)], c.bytes[size_t(i)] < 0 ? 0x77 : c.bytes[size_t(i)]) << c.text << i;
+        for (unsigned i = c.stored; i < 512; ++i) ASSERT_EQ(image[i], 0x77) << c.text;
     }
 }
 
-TEST(EepromFile, AShortRowFollowedByAnotherShiftsTheFollowingBytes) {
-    std::string text = "0000 : 01 02 \n0010 : 11 12 \n";
-    auto image = Filled(0xEE);
-    EXPECT_EQ(ParseEepromFile(text, image.data()), 9u);
-    // After byte 1 the loader reads on through the line end and the next row's header, so
-    // the following row's bytes land at 6 and 7, and the text ends before byte 16.
-    const int expected[9] = {0x01, 0x02, 0x00, 0x10, 0x00, 0x00, 0x11, 0x12, 0x00};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(image[i], expected[i]) << i;
-    EXPECT_EQ(image[16], 0xEE);
-    EXPECT_EQ(image[17], 0xEE);
-}
+TEST(EepromFile, DamagedTextsAreRefusedAsAWholeNamingTheLine) {
+    // A saved 0x160-byte file cut inside the field of byte 46h ("82" left as "8").
+    auto saved = Pattern();
+    saved[0x46] = 0x82;
+    std::string whole = FormatEepromFile("16:00:0  Corvane GS-81A/80P", saved.data(), 0x160);
+    std::string cutInField = whole.substr(0, whole.find("0040 : ") + 7 + 6 * 3 + 1);
+    ASSERT_EQ(cutInField.back(), '8');
+    std::string cutAfterField = cutInField + "2";  // the row ends at a field, without its line end
 
-TEST(EepromFile, SecondLayoutIsReadOnlyWithoutTheFirstLayoutsHeader) {
-    std::string b =
-        "000x: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
-        "001x:\t10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\n";
-    auto image = Filled(0xEE);
-    EXPECT_GE(ParseEepromFile(b, image.data()), 32u);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(image[i], i) << i;
-
-    // The same rows with a first-layout header of byte 0 anywhere: only that layout is read.
-    auto other = Filled(0xEE);
-    ParseEepromFile("0000 : 99 \n" + b, other.data());
-    EXPECT_EQ(other[0], 0x99);
-    EXPECT_EQ(other[16], 0xEE);
-}
-
-TEST(EepromFile, TextInNeitherLayoutLeavesTheImage) {
-    for (const char* text : {"", "hello\n", "0001 : 01 02", "00x: 01", "0000 :01"}) {
+    struct Case {
+        std::string text;
+        unsigned line;
+        const char* fault;  // a part of the fault phrase
+    } cases[] = {
+        {cutInField, 7, "the row of bytes 40h-4Fh is cut off: the file ends inside it"},
+        {WithCrLf(cutInField), 7, "is cut off"},
+        {cutAfterField, 7, "is cut off"},
+        {"title\n\n0000 : zz yy\n", 3, "\"zz\" in the row of bytes 00h-0Fh is not a byte of two hexadecimal digits"},
+        {"0000 : A 01\n", 1, "\"A\" in the row"},
+        {"0000 : 01 1G\n", 1, "\"1G\" in the row"},
+        {"0000 : 01 123 45\n", 1, "\"123\" in the row"},
+        {"0000 : 01,02\n", 1, "\"01,02\" in the row"},
+        {"0000 : 01 02\r03\n", 1, "\"02?03\" in the row"},
+        {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\n", 1,
+         "the row of bytes 00h-0Fh holds more than 16 bytes"},
+        {"0000 : \n", 1, "the row of bytes 00h-0Fh holds no byte"},
+        {"000x:\n", 1, "the row of bytes 00h-0Fh holds no byte"},
+        {"000x:16 15\n", 1, "\"6\" in the row"},  // the skipped character was the first digit
+        {"0000 : 01 02 \n0010 : 11 12 \n", 2,
+         "the row of bytes 00h-0Fh holds only 2 bytes, but the row of bytes 10h-1Fh follows"},
+        {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\nx\n0020 : 20\n", 3,
+         "no row of bytes 10h-1Fh, but the row of bytes 20h-2Fh follows"},
+        {"", 0, "it holds no row of byte 0"},
+        {"hello\n", 0, "it holds no row of byte 0"},
+        {"0001 : 01 02\n", 0, "it holds no row of byte 0"},
+        {"00x: 01\n", 0, "it holds no row of byte 0"},
+        {"0000 :01\n", 0, "it holds no row of byte 0"},
+    };
+    for (const Case& c : cases) {
         auto image = Filled(0x3C);
-        EXPECT_EQ(ParseEepromFile(text, image.data()), 0u) << text;
-        for (unsigned char byte : image) ASSERT_EQ(byte, 0x3C) << text;
+        EepromFileParse result = ParseEepromFile(c.text, image.data());
+        EXPECT_FALSE(result.loaded) << c.text;
+        EXPECT_EQ(result.stored, 0u) << c.text;
+        EXPECT_EQ(result.line, c.line) << c.text;
+        EXPECT_NE(result.fault.find(c.fault), std::string::npos) << c.text << " gave: " << result.fault;
+        for (unsigned char byte : image) ASSERT_EQ(byte, 0x3C) << c.text;
     }
 }
 
 TEST(EepromFile, NeverStoresMoreThan512Bytes) {
-    // Rows up to 0x3F0 with a guard after the image: nothing past byte 511 is touched.
+    // Rows up to 0x3F0 with a guard after the image: nothing past byte 511 is touched, and
+    // the rows from 0200 on are not read.
     std::string text;
     char header[16];
     for (unsigned row = 0; row < 1024; row += 16) {
         std::snprintf(header, sizeof header, "%04X : ", row);
         text += header;
-        for (int k = 0; k < 16; ++k) text += "AB ";
+        for (int k = 0; k < 16; ++k) text += row < 512 ? "AB " : "?? ";
         text += "\n";
     }
     std::array<unsigned char, 600> buffer;
     buffer.fill(0x11);
-    EXPECT_EQ(ParseEepromFile(text, buffer.data()), 512u);
+    EepromFileParse result = ParseEepromFile(text, buffer.data());
+    ASSERT_TRUE(result.loaded) << result.fault;
+    EXPECT_EQ(result.stored, 512u);
     for (int i = 0; i < 512; ++i) ASSERT_EQ(buffer[i], 0xAB);
     for (int i = 512; i < 600; ++i) ASSERT_EQ(buffer[i], 0x11);
+}
+
+TEST(EepromFile, OnlyABoundedRegularFileIsRead) {
+    TempDir dir;
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::string path = dir.Path() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    auto image = Pattern();
+    std::string saved = FormatEepromFile("t", image.data(), 512);
+    EepromFileText file = ReadEepromFileText(write("saved.txt", saved));
+    EXPECT_EQ(file.result, EepromFileRead::Read);
+    EXPECT_EQ(file.text, saved);
+
+    // The bound itself is read; one byte more is refused.
+    file = ReadEepromFileText(write("bound.txt", std::string(kEepromFileMaxBytes, 'x')));
+    EXPECT_EQ(file.result, EepromFileRead::Read);
+    EXPECT_EQ(file.text.size(), kEepromFileMaxBytes);
+    file = ReadEepromFileText(write("over.txt", std::string(kEepromFileMaxBytes + 1, 'x')));
+    EXPECT_EQ(file.result, EepromFileRead::TooLarge);
+    EXPECT_TRUE(file.text.empty());
+
+    // A named pipe without a writer: refused at once, never opened (opening would wait).
+    std::string fifo = dir.Path() + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadEepromFileText(fifo).result, EepromFileRead::NotRegular);
+    // A device that never ends, and a folder.
+    EXPECT_EQ(ReadEepromFileText("/dev/zero").result, EepromFileRead::NotRegular);
+    EXPECT_EQ(ReadEepromFileText(dir.Path()).result, EepromFileRead::NotRegular);
+
+    file = ReadEepromFileText(dir.Path() + "/missing.txt");
+    EXPECT_EQ(file.result, EepromFileRead::CannotOpen);
+    EXPECT_EQ(file.systemError, ENOENT);
 }

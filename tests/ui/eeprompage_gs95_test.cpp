@@ -397,6 +397,10 @@ TEST(EepromPageGs95, TheDemoSwitchesShowTheirFlashAndProgramDefaultsAndEdits) {
         EXPECT_EQ(flash->Contents(), FlashWith(defaults, initial.size()));
         EXPECT_EQ(g_arrDevices[size_t(run.frame->m_iSelected)].usEepromLength, 144)
             << "the record takes the programmed length";
+        // Beyond the count the defaults' zeros were no content: the pages now show there what
+        // the erased flash holds, as a read would.
+        EXPECT_TRUE(std::all_of(std::begin(ep) + 144, std::end(ep), [](unsigned char b) { return b == 0xFF; }));
+        EXPECT_EQ(Value(page->Fields().FieldControl(2 + 2 * 23 + 1)), "FFFFFFFF") << "CFG Data 23 (90h)";
 
         // An edited pair, address and data, reaches the flash and nothing else changes.
         Text(page->Fields().FieldControl(2 + 4))->ChangeValue("1070");

@@ -585,7 +585,7 @@ TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) 
         }
         Image saved;
         saved.fill(0xEE);
-        EXPECT_EQ(ParseEepromFile(frametest::ReadFile(path), saved.data()), family.length);
+        EXPECT_EQ(ParseEepromFile(frametest::ReadFile(path), saved.data()).stored, family.length);
         EXPECT_TRUE(std::equal(want.begin(), want.begin() + family.length, saved.begin()));
 
         run.Menu(ID_MENU_PROGRAM_EEPROM);
@@ -689,7 +689,7 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     }
     Image saved;
     saved.fill(0);
-    ASSERT_EQ(ParseEepromFile(frametest::ReadFile(path), saved.data()), 0x200u);
+    ASSERT_EQ(ParseEepromFile(frametest::ReadFile(path), saved.data()).stored, 0x200u);
     EXPECT_EQ(saved[0x139], 0x12);
     EXPECT_EQ(saved[0x13A], 0x10);
     EXPECT_EQ(saved[0x03], 0x07);

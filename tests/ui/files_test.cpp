@@ -4,8 +4,11 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/eeprom_file.h"
 #include "app/register_dump.h"
@@ -26,7 +29,8 @@ public:
     std::vector<std::string> errors;
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+    // The message as the program gave it, without the time stamp of the log's text.
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
         if (level <= wxLOG_Error) errors.push_back(text.ToStdString());
     }
 
@@ -34,8 +38,34 @@ private:
     wxLog* m_old;
 };
 
+// The SU88 page's first field: the word at 02h.
+wxTextCtrl* Su88Field(FrameRun& run) {
+    wxPanel* page = run.frame->Page(kPageEepromSU88);
+    auto* box = page ? dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page)) : nullptr;
+    EXPECT_NE(box, nullptr);
+    return box;
+}
+
+// The first text box of a page, wherever it stands in the page's windows.
+wxTextCtrl* FirstField(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
+        if (wxTextCtrl* box = FirstField(child)) return box;
+    }
+    return nullptr;
+}
+
 void Pattern(unsigned char* image, int seed) {
     for (int i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(seed + i * 29);
+}
+
+// The SU88 UART selected, a pattern as its image, "typed" in its first field (an edit not
+// yet collected); returns the image.
+std::vector<unsigned char> Su88WithAnEdit(FrameRun& run, int seed) {
+    run.Select("33:00:0");
+    Pattern(ep, seed);
+    Su88Field(run)->ChangeValue("typed");
+    return std::vector<unsigned char>(ep, ep + 512);
 }
 
 }  // namespace
@@ -69,8 +99,9 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
         EXPECT_EQ(answer.kinds[0], FileDialogKind::Open);
     }
     for (int i = 0; i < 0x1E; ++i) EXPECT_EQ(ep[i], saved[size_t(i)]) << i;
-    EXPECT_EQ(ep[0x1E], 0);  // the line end after the short last row reads as a field
-    for (int i = 0x1F; i < 512; ++i) EXPECT_EQ(ep[i], other[size_t(i)]) << i;
+    // Nothing after the last byte of the file: the rest of the image is as it was.
+    for (int i = 0x1E; i < 512; ++i) EXPECT_EQ(ep[i], other[size_t(i)]) << i;
+    EXPECT_EQ(run.Status(), "Loaded 30 bytes (00h-1Dh) from " + path);
     // The page shows the loaded image.
     if (wxPanel* page = run.frame->Page(kPageEepromSU88)) {
         auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page));
@@ -79,47 +110,137 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     }
 }
 
-TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndUnreadableFilesAreReported) {
+TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndAnUnwritableSaveIsReported) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    run.Select("33:00:0");
-    Pattern(ep, 7);
-    std::vector<unsigned char> before(ep, ep + 512);
-    if (wxPanel* page = run.frame->Page(kPageEepromSU88))
-        dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page))->ChangeValue("typed");
+    std::vector<unsigned char> before = Su88WithAnEdit(run, 7);
     {
         DialogAnswer cancel(std::nullopt);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
         EXPECT_EQ(cancel.titles.size(), 1u);
     }
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    if (wxPanel* page = run.frame->Page(kPageEepromSU88)) {
-        EXPECT_NE(dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page))->GetValue(), "typed");
-    }
+    EXPECT_NE(Su88Field(run)->GetValue(), "typed");
 
+    // A save to a file that cannot be written is reported.
     CaptureLog log;
-    {
-        DialogAnswer answer(files.Path() + "/missing.txt");
-        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-    }
-    EXPECT_FALSE(log.errors.empty());
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    // A text in neither layout leaves the image as it was.
-    std::string junk = files.Path() + "/junk.txt";
-    { std::ofstream(junk) << "nothing to see\n"; }
-    {
-        DialogAnswer answer(junk);
-        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-    }
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-
-    log.errors.clear();
     {
         DialogAnswer answer(files.Path() + "/no/such/folder/out.txt");
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
     }
     EXPECT_FALSE(log.errors.empty());
     EXPECT_FALSE(std::filesystem::exists(files.Path() + "/no"));
+}
+
+// The two damaged files met on the demo machine: a saved file cut off inside a field, and a
+// garbled row. Each is refused as a whole, named with its line; "Program" afterwards would
+// write what the chip already holds.
+TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    int index = run.Select("16:00:0");  // a GS81A switch: 0x160 bytes, two EEPROM pages
+    ASSERT_GE(index, 0);
+    const DeviceRecord& record = g_arrDevices[size_t(index)];
+    std::string whole = files.Path() + "/whole.txt";
+    {
+        DialogAnswer answer(whole);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    std::string text = ReadFile(whole);
+    ASSERT_EQ(text, FormatEepromFile(record.szName, ep, 0x160));
+    // Cut after the first digit of byte 46h (line 7: the title, the empty line, rows 00-40).
+    std::string cut = text.substr(0, text.find("0040 : ") + 7 + 6 * 3 + 1);
+    struct Case {
+        const char* name;
+        std::string content;
+        unsigned line;
+    } cases[] = {
+        {"cut.txt", cut, 7},
+        {"garbled.txt", "16:00:0  Corvane GS-81A/80P EEPROM\n\n0000 : zz yy\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The image differs from the chip's in one word, as after an edit; the page holds an
+        // edit not yet collected.
+        ep[0x10] ^= 0xFF;
+        std::vector<unsigned char> image(ep, ep + 512), old(ep_old, ep_old + 512);
+        wxPanel* page = run.frame->Page(kPageEepromGS85);
+        ASSERT_TRUE(page);
+        wxTextCtrl* field = FirstField(page);
+        ASSERT_TRUE(field);
+        field->ChangeValue("1234");
+
+        std::string path = files.Path() + "/" + c.name;
+        { std::ofstream(path, std::ios::binary) << c.content; }
+        CaptureLog log;
+        {
+            DialogAnswer answer(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        ASSERT_EQ(log.errors.size(), 1u);
+        std::string named = "EEPROM file \"" + path + "\" not loaded: line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(log.errors[0].rfind(named, 0), 0u) << log.errors[0];
+        EXPECT_NE(log.errors[0].find("The EEPROM image and the pages are unchanged."), std::string::npos);
+        EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + path + ", line " + std::to_string(c.line));
+        EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), image);
+        EXPECT_EQ(std::vector<unsigned char>(ep_old, ep_old + 512), old);
+        EXPECT_EQ(field->GetValue(), "1234");
+        ep[0x10] ^= 0xFF;
+    }
+    // The whole file loads, and says so.
+    CaptureLog log;
+    {
+        DialogAnswer answer(whole);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+    }
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(run.Status(), "Loaded 352 bytes (00h-15Fh) from " + whole);
+}
+
+// "Load EEPROM File" reads regular files of a bounded size only: a named pipe is not opened
+// (the window would wait for a writer), a device is not read without end, an oversized file
+// is not read. These, a file that cannot be opened and a text without a row each get a
+// message and change nothing: not the image, not the pages (a typed field keeps its text).
+TEST(FilesEeprom, UnreadableFilesPipesDevicesAndOversizedFilesAreRefused) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    std::vector<unsigned char> before = Su88WithAnEdit(run, 11);
+    std::string fifo = files.Path() + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string junk = files.Path() + "/junk.txt";
+    { std::ofstream(junk) << "nothing to see\n"; }
+    std::string big = files.Path() + "/big.txt";
+    {
+        // A saved file with a note too long for any EEPROM image file.
+        std::ofstream out(big, std::ios::binary);
+        out << "0000 : 01 02 \n" << std::string(kEepromFileMaxBytes, '#') << "\n";
+    }
+    struct Case {
+        std::string path;
+        std::string trouble;
+    } cases[] = {
+        {files.Path() + "/missing.txt", "it cannot be opened (No such file or directory)"},
+        {junk, "it holds no row of byte 0 (\"0000 : \" or \"000x:\")"},
+        {fifo, "it is not a regular file: a pipe, a device or a folder holds no EEPROM image"},
+        {"/dev/zero", "it is not a regular file: a pipe, a device or a folder holds no EEPROM image"},
+        {files.Path(), "it is not a regular file: a pipe, a device or a folder holds no EEPROM image"},
+        {big, "it is larger than " + std::to_string(kEepromFileMaxBytes) +
+                  " bytes, more than any EEPROM image file holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CaptureLog log;
+        {
+            DialogAnswer answer(c.path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0], "EEPROM file \"" + c.path + "\" not loaded: " + c.trouble +
+                                     ". The EEPROM image and the pages are unchanged.");
+        EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + c.path);
+        EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+        EXPECT_EQ(Su88Field(run)->GetValue(), "typed");
+    }
 }
 
 TEST(FilesEeprom, HsSwitchSavesTheContentItsLengthWordAnnounces) {

@@ -335,3 +335,117 @@ TEST(FrameEeprom, ProgramOnAFunctionWhoseEepromWasNotReadWritesEveryWord) {
     EXPECT_EQ(run.Status(), "Programming OK");
     EXPECT_TRUE(second->Stats().writtenAddresses.empty());
 }
+
+// The image outlives a selection; EEPROM pages that show it without the EEPROM having been
+// read at this selection say whose image it is: the function it was read from or programmed
+// into, the file it came from, the defaults, "Clear Content", or a blank after a failed read.
+TEST(FrameEeprom, EepromPagesShownWithoutAReadSayWhoseImageTheyShow) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    const std::string kb23 = run.ListLine(run.IndexOf("03:00:0")), kb39 = run.ListLine(run.IndexOf("05:01:0")),
+                      su88 = run.ListLine(run.IndexOf("33:00:0"));
+    const std::string notRead = "EEPROM not read: the EEPROM pages show ";
+
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), notRead + "an all-zero image: no EEPROM has been read or loaded yet");
+
+    // The KB-23's image, read at its selection, shown on the KB-39's page: said so.
+    run.Select("03:00:0");
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), notRead + "the image read from " + kb23);
+
+    run.Menu(ID_MENU_CLEAR_EEPROM);
+    run.Select("33:00:0");  // the SU-88 without /su6xep: its page, no read
+    EXPECT_EQ(run.Status(), notRead + "an image cleared to FFh by \"Clear Content\"");
+
+    // The SU-88's page keeps its defaults in its fields: the image is zeros. The KB-39's page
+    // puts its defaults into the image.
+    run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), notRead + "an all-zero image left by \"Load Default Content\" at " + su88);
+    run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
+    run.Select("33:00:0");
+    EXPECT_EQ(run.Status(), notRead + "the default content loaded at " + kb39);
+
+    std::string path = files.Path() + "/su88.txt";
+    {
+        frametest::DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+    }
+    EXPECT_EQ(run.Status(), "Loaded 30 bytes (00h-1Dh) from " + path);
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), notRead + "the image loaded from " + path + " (bytes 00h-1Dh)");
+
+    // A successful "Program" makes the image the chip's.
+    run.Select("03:00:0");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    ASSERT_EQ(run.Status(), "Programming OK");
+    run.Select("33:00:0");
+    EXPECT_EQ(run.Status(), notRead + "the image programmed into " + kb23);
+}
+
+TEST(FrameEeprom, AReadThatFailedOrWasRefusedIsNotPassedOffAsTheImage) {
+    {
+        // The SU-68's read fails: the next page without a read says the image is that blank.
+        TempDir state;
+        FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+        auto chip = machine::FindEeprom(run.Machine(), {0x01, 0x00, 0});
+        ASSERT_TRUE(chip);
+        chip->Faults().stuck = true;
+        run.Select("01:00:0");
+        EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+        run.Select("05:01:0");
+        EXPECT_EQ(run.Status(), "EEPROM not read: the EEPROM pages show a blank image (FFh) after the failed EEPROM read of " +
+                                    run.ListLine(run.IndexOf("01:00:0")));
+    }
+    {
+        // A KB-39 at an upstream port: its read is tried, and refused (no protocol for its
+        // EEPROM). The image stays the KB-23's, and the page says so; "Program" cannot take
+        // the old image for this chip's.
+        TempDir state;
+        FrameRun run(testsupport::MachineFromJson(R"({
+          "functions": [
+            {"at": "00:00.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400", "secondary_bus": 1,
+             "subordinate_bus": 1, "eeprom": {"controller": "command_c8", "initial": "16 15 3A 1C 23 5C 00 00"}},
+            {"at": "01:00.0", "vendor": "0x1C3A", "device": "0x5C39", "class": "0x060400"}]})"));
+        ASSERT_EQ(run.Count(), 2);
+        run.Select(0);
+        ASSERT_EQ(ep[4], 0x23);
+        run.Select(1);
+        EXPECT_EQ(ep[4], 0x23);
+        EXPECT_EQ(run.Status(), "EEPROM not read: the EEPROM pages show the image read from " + run.ListLine(0));
+        EXPECT_EQ(run.frame->m_ulEpOldOwner, TessalFrame::kNoEpOldOwner);
+    }
+}
+
+// A serial flash's read ends where its length word says: the bytes beyond it are shown blank
+// (FFh), never the bytes of the chip read before. The RG47's controller reaches 00h-FFh only:
+// the status says that 100h-1FFh are shown as FFh without having been read.
+TEST(FrameEeprom, BytesTheReadDidNotDeliverAreBlankAndTheStatusNamesAnUnreachableRange) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    run.Select("16:00:0");  // a GS81A: 0x160 bytes read
+    ASSERT_NE(ep[0x40], 0xFF);
+    int index = run.Select("10:00:0");  // the GS95's flash holds 3Ch bytes after its header
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    auto chip = ChipOf(run, index);
+    ASSERT_TRUE(chip);
+    unsigned end = 4 + (chip->Contents()[2] | chip->Contents()[3] << 8);
+    ASSERT_EQ(end, 0x40u);
+    for (unsigned a = 0; a < end; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
+    for (unsigned a = end; a < 512; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
+    EXPECT_EQ(std::memcmp(ep, ep_old, sizeof ep), 0);
+    // The first pair beyond the count (the address word at 40h) shows blank.
+    wxPanel* page = run.frame->Page(kPageEepromGS95);
+    ASSERT_TRUE(page);
+    auto* pairAddress = dynamic_cast<wxTextCtrl*>(page->FindWindow(29039));
+    ASSERT_TRUE(pairAddress);
+    EXPECT_EQ(pairAddress->GetValue().Upper(), "FFFF");
+
+    run.Select("02:00:0");
+    EXPECT_EQ(run.Status(), "EEPROM bytes 100h-1FFh cannot be read through this controller and are shown as FFh");
+    for (unsigned a = 0x100; a < 512; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
+}

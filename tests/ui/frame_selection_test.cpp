@@ -20,6 +20,7 @@ struct Expected {
     std::vector<int> pages;   // page numbers in notebook order (those the program has)
     bool readsEeprom;
     Menu6 menus;
+    const char* status = nullptr;  // the status after the selection, where it is not the usual
 };
 
 std::vector<int> Pages(std::initializer_list<int> numbers) { return numbers; }
@@ -63,7 +64,19 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
                                             : "Please wait to parse cfg registers and eeprom content...")
                 << what;
         }
-    EXPECT_EQ(run.Status(), std::string(17, ' ')) << what;
+    // Seventeen blanks; but EEPROM pages that show an image not read at this selection say
+    // whose image it is.
+    bool eepromPages = std::any_of(e.pages.begin(), e.pages.end(), [](int n) {
+        const PageBinding* binding = PageRow(n).binding;
+        return binding && binding->showEEPROM;
+    });
+    if (e.status) {
+        EXPECT_EQ(run.Status(), e.status) << what;
+    } else if (eepromPages && !e.readsEeprom) {
+        EXPECT_EQ(run.Status().rfind("EEPROM not read: the EEPROM pages show ", 0), 0u) << what << ": " << run.Status();
+    } else {
+        EXPECT_EQ(run.Status(), std::string(17, ' ')) << what;
+    }
     // The image: the record's size, as the machine holds it.
     ASSERT_NE(g_pCfgImage, nullptr);
     EXPECT_EQ(g_nCfgSize, record.usCfgSize) << what;
@@ -143,7 +156,8 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
         {"03:05:0", Pages({T1, CAP, kPageMiscXB26}), false, kNone},
         {"32:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83, kPageEepromRB83, kPageEepromRB83_2}), true, kAllSix},
         {"36:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83, kPageEepromRB84, kPageEepromRB84_2}), true, kAllSix},
-        {"02:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRG47, kPageEepromRG47, kPageEepromRG47_2}), true, kAllSix},
+        {"02:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRG47, kPageEepromRG47, kPageEepromRG47_2}), true, kAllSix,
+         "EEPROM bytes 100h-1FFh cannot be read through this controller and are shown as FFh"},
         {"3A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83}), true, kNone},
         {"3B:00:0", Pages({T0, CAP, PCIE}), false, kNone},
         // UARTs without /su6xep.

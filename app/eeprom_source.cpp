@@ -1,0 +1,52 @@
+#include "app/eeprom_source.h"
+
+#include <algorithm>
+
+#include "hw/devices.h"
+
+EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) { return {Kind::Read, record.szName}; }
+
+EepromImageSource EepromImageSource::FailedReadOf(const DeviceRecord& record) {
+    return {Kind::FailedRead, record.szName};
+}
+
+EepromImageSource EepromImageSource::ProgrammedInto(const DeviceRecord& record) {
+    return {Kind::Programmed, record.szName};
+}
+
+EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned bytes) {
+    return {Kind::File, path, bytes};
+}
+
+EepromImageSource EepromImageSource::DefaultsOf(const DeviceRecord& record, const unsigned char* image) {
+    bool zeros = std::all_of(image, image + 512, [](unsigned char b) { return b == 0; });
+    return {zeros ? Kind::Zeros : Kind::Defaults, record.szName};
+}
+
+EepromImageSource EepromImageSource::Cleared() { return {Kind::Cleared, wxString()}; }
+
+wxString EepromImageSource::Describe() const {
+    switch (m_kind) {
+    case Kind::Initial: return "an all-zero image: no EEPROM has been read or loaded yet";
+    case Kind::Read: return "the image read from " + m_name;
+    case Kind::FailedRead: return "a blank image (FFh) after the failed EEPROM read of " + m_name;
+    case Kind::Programmed: return "the image programmed into " + m_name;
+    case Kind::File:
+        return wxString::Format("the image loaded from %s (bytes 00h-%02Xh)", m_name, m_bytes ? m_bytes - 1 : 0u);
+    case Kind::Defaults: return "the default content loaded at " + m_name;
+    case Kind::Zeros: return "an all-zero image left by \"Load Default Content\" at " + m_name;
+    case Kind::Cleared: return "an image cleared to FFh by \"Clear Content\"";
+    }
+    return wxString();
+}
+
+wxString EepromNotReadText(const EepromImageSource& source) {
+    return "EEPROM not read: the EEPROM pages show " + source.Describe();
+}
+
+wxString EepromUnreadableText(uint32_t reach, uint32_t length) {
+    uint32_t end = std::min<uint32_t>(length, 512);
+    if (end <= reach) return wxString();
+    return wxString::Format("EEPROM bytes %02Xh-%02Xh cannot be read through this controller and are shown as FFh",
+                            unsigned(reach), unsigned(end - 1));
+}
