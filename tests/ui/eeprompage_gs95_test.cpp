@@ -72,8 +72,7 @@ public:
         page = static_cast<wxPanelEEPROMGS95*>(
             binding.create(book, PageRow(kPageEepromGS95).windowId, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL));
         book->AddPage(page, "EEPROM", true);
-        frame->Show();
-        wxYield();
+        uitest::ShowAndWait(frame);
     }
     ~Gs95Host() {
         frame->Destroy();

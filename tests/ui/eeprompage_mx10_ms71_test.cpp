@@ -231,8 +231,7 @@ public:
         panel = binding.create(book, PageRow(page.number).windowId, wxDefaultPosition, wxSize(300, -1),
                                wxTAB_TRAVERSAL);
         book->AddPage(panel, "EEPROM", true);
-        frame->Show();
-        wxYield();
+        uitest::ShowAndWait(frame);
     }
     ~PageHost() {
         frame->Destroy();

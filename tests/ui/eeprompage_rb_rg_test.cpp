@@ -359,19 +359,10 @@ Image AsRead(const Family& family, const std::vector<uint8_t>& contents) {
     return image;
 }
 
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
-        wxMilliSleep(5);
-        wxYield();
-    }
-}
-
 // Types into the box as a user does: through the X server, to the focused box.
 void Type(wxTextCtrl* box, const char* text) {
-    box->SetFocus();
-    Pump();
-    wxUIActionSimulator().Text(text);
-    Pump();
+    uitest::FocusAndWait(box);
+    uitest::UserInput().Text(text);
 }
 
 }  // namespace
@@ -527,12 +518,9 @@ TEST(EepromPageBridges, TypingStopsAtTheFieldsDigits) {
         int at = run.frame->m_pNotebook->FindPage(page);
         ASSERT_NE(at, wxNOT_FOUND);
         run.frame->m_pNotebook->SetSelection(size_t(at));
-        run.frame->Raise();
-        Pump();
         wxPlainTextCtrl* box = Box(run, *c.table, c.row);
         box->ChangeValue("");
         Type(box, c.typed);
-        if (wxWindow::FindFocus() != box) GTEST_SKIP() << "the box did not get the keyboard focus on this display";
         EXPECT_EQ(box->GetValue(), c.kept);
     }
 }
