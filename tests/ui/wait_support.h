@@ -53,30 +53,44 @@ inline void ShowAndWait(wxWindow* top) {
     ProcessPending();
 }
 
-// Waits until GTK has laid out and drawn the window's top-level window in a frame begun after
-// this call, the window's size (a size set on it goes to the X server and back) applied
-// first: whatever was changed before (a page selected, a size set) has its sizes and positions
-// then, and the toolkit has sent its size events.
-inline void WaitUntilLaidOut(wxWindow* window) {
+// Whether GTK has given the window's top-level window the size the program gave it: a size
+// set on a top-level window goes to the X server, and GTK lays the window out at the size the
+// server answers.
+inline bool SizeApplied(wxWindow* window) {
     static auto width = NativeFunction<int (*)(void*)>("gtk_widget_get_allocated_width");
     static auto height = NativeFunction<int (*)(void*)>("gtk_widget_get_allocated_height");
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top || !top->IsShown() || !width || !height) return true;
+    return wxSize(width(top->GetHandle()), height(top->GetHandle())) == top->GetSize();
+}
+
+// Waits until the window's top-level window has its size and is laid out at it: whatever was
+// changed before (a page selected, a page scrolled, a size set) has its sizes and positions,
+// and the toolkit has sent its size events. GTK's own layout pass comes with its next frame;
+// the pass is made here and now instead, as the program does where it needs one at once.
+inline void WaitUntilLaidOut(wxWindow* window) {
+    WaitUntil([window] { return SizeApplied(window); });
+    ProcessPending();
+    LayOutNow(window);
+    ProcessPending();
+}
+
+// Waits until GTK has drawn the window's top-level window in a frame begun after this call,
+// laid out as WaitUntilLaidOut leaves it, and the X server holds the drawing (for a
+// screenshot).
+inline void WaitUntilDrawn(wxWindow* window) {
     static auto getWindow = NativeFunction<void* (*)(void*)>("gtk_widget_get_window");
     static auto getClock = NativeFunction<void* (*)(void*)>("gdk_window_get_frame_clock");
     static auto counter = NativeFunction<long long (*)(void*)>("gdk_frame_clock_get_frame_counter");
     static auto queueDraw = NativeFunction<void (*)(void*)>("gtk_widget_queue_draw");
+    WaitUntilLaidOut(window);
     wxWindow* top = wxGetTopLevelParent(window);
-    if (!top || !top->IsShown() || !width || !height || !getWindow || !getClock || !counter || !queueDraw) {
-        ProcessPending();
-        return;
-    }
-    void* widget = top->GetHandle();
-    WaitUntil([&] { return wxSize(width(widget), height(widget)) == top->GetSize(); });
-    void* clock = getWindow(widget) ? getClock(getWindow(widget)) : nullptr;
-    if (clock) {
-        long long before = counter(clock);
-        queueDraw(widget);
-        WaitUntil([&] { return counter(clock) > before; });
-    }
+    void* gdkWindow = top && getWindow ? getWindow(top->GetHandle()) : nullptr;
+    void* clock = gdkWindow && getClock ? getClock(gdkWindow) : nullptr;
+    if (!clock || !counter || !queueDraw) return;
+    long long before = counter(clock);
+    queueDraw(top->GetHandle());
+    WaitUntil([&] { return counter(clock) > before; });
     ProcessPending();
 }
 

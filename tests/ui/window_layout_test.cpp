@@ -243,7 +243,7 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
     // The window as the user sees it, at the start of the page and, where the page scrolls,
     // also scrolled to its end.
     auto shoot = [&](const std::string& suffix) {
-        uitest::WaitUntilLaidOut(run.frame);
+        uitest::WaitUntilDrawn(run.frame);
         wxRect window = run.frame->GetScreenRect();
         std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + suffix + ".png";
         std::string command = "import -window root -crop " + std::to_string(window.width) + "x" +
