@@ -549,10 +549,11 @@ TEST(EepromPageBridges, SelectingTheBridgeShowsWhatItsEepromHolds) {
 }
 
 TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) {
+    // One window for the three bridges: each has its own chip.
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.name);
-        TempDir state, files;
-        FrameRun run(frametest::DemoMachine(state.Path()));
         auto chip = machine::FindEeprom(run.Machine(), family.bdf);
         ASSERT_TRUE(chip);
         std::vector<uint8_t> before = chip->Contents();
@@ -566,7 +567,7 @@ TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) 
         EXPECT_TRUE(std::equal(want.begin(), want.end(), ep)) << "the defaults, signature included, are the image";
 
         // A file saved now holds them.
-        std::string path = files.Path() + "/defaults.txt";
+        std::string path = files.Path() + "/" + family.name + ".txt";
         {
             DialogAnswer answer(path);
             run.Menu(ID_MENU_SAVE_EEPROM_FILE);
@@ -611,10 +612,12 @@ TEST(EepromPageBridges, AnEditProgramsExactlyItsFieldsBytes) {
         {&kFamilies[1], &kRb84_2, 0, "00F00C"},    // GPIO at 79h, three bytes
         {&kFamilies[2], &kRg47, 29, "00008024"},   // Device Capabilities at 53h
     };
+    // One window for every case: each selects its bridge again, which reads the chip as the
+    // cases before left it.
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table->name) + " " + c.table->rows[c.row].label);
-        TempDir state;
-        FrameRun run(frametest::DemoMachine(state.Path()));
         auto chip = machine::FindEeprom(run.Machine(), c.family->bdf);
         ASSERT_GE(run.Select(c.family->at), 0);
         std::vector<uint8_t> want = chip->Contents();
@@ -622,6 +625,7 @@ TEST(EepromPageBridges, AnEditProgramsExactlyItsFieldsBytes) {
         PutField(want.data(), row, uint32_t(std::strtoul(c.text, nullptr, 16)));
         ASSERT_NE(want, chip->Contents());
         Box(run, *c.table, c.row)->ChangeValue(c.text);
+        chip->Stats().writtenAddresses.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), "Programming OK");
         EXPECT_EQ(chip->Contents(), want);
