@@ -47,7 +47,7 @@ inline bool NothingPending() {
 inline void ProcessPending() { WaitUntil(NothingPending); }
 
 // Shows the top-level window, and waits until the X server has mapped it and the toolkit has
-// taken its answers (the window's size and first drawing).
+// taken the server's answers.
 inline void ShowAndWait(wxWindow* top) {
     top->Show();
     ProcessPending();
