@@ -4,7 +4,6 @@
 #include <wx/cshelp.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
-#include <wx/stopwatch.h>
 #include <wx/tooltip.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "controls/gtk_native.h"
 #include "controls/logo.h"
 #include "frame_support.h"
+#include "wait_support.h"
 
 using frametest::FrameRun;
 using testsupport::MachineFromJson;
@@ -166,13 +166,8 @@ TEST(AppStart, PagesNotBuiltWithTheWindowAreBuiltOnceItIsLeftAlone) {
         EXPECT_NE(f->m_pPages[number - 1], nullptr) << PageRow(number).className;
     // The others come in idle time, without anyone asking for them, each as the frame makes
     // every page: hidden, outside the notebook, with the frame's help text and tooltip.
-    wxStopWatch waited;
     auto built = [&] { return std::all_of(std::begin(f->m_pPages), std::end(f->m_pPages), [](wxPanel* p) { return p; }); };
-    while (!built() && waited.Time() < 20000) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-    ASSERT_TRUE(built()) << "pages still missing after " << waited.Time() << " ms";
+    uitest::WaitUntil(built);
     // Outside the notebook no page holds native windows: the toolkit's walks over them (the
     // end of every busy cursor visits each one) would grow with every page built.
     auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
@@ -214,9 +209,9 @@ TEST(AppStart, LogoPageHoldsTheLogoInItsBorders) {
 TEST(AppStart, ResizingLaysTheSplitterOverTheNewClientArea) {
     FrameRun run(MachineFromJson(kSmallMachine));
     wxWindow* splitter = run.frame->m_pListBox->GetParent();
-    wxYield();
+    uitest::WaitUntilLaidOut(run.frame);
     EXPECT_EQ(splitter->GetSize(), run.frame->GetClientSize());
     run.frame->SetSize(run.frame->GetSize() - wxSize(100, 50));
-    for (int i = 0; i < 10; ++i) wxYield();
+    uitest::WaitUntilLaidOut(run.frame);
     EXPECT_EQ(splitter->GetSize(), run.frame->GetClientSize());
 }

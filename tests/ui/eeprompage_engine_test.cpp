@@ -19,6 +19,7 @@
 #include "controls/hextextctrl.h"
 #include "pages/eeprom/engine/eeprom_page.h"
 #include "pages/eeprom/engine/hex_strict.h"
+#include "wait_support.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ TEST_F(EepromPageFixture, ARefusedCollectNamesTheFieldAndWhyAnEmptiedBoxCollects
         EXPECT_EQ(result.fault, c.fault) << c.what;
         EXPECT_EQ(result.field, c.name) << c.what;
         EXPECT_EQ(collected, image) << c.what << ": nothing is half-collected";
-        wxYield();
+        uitest::ProcessPending();
         EXPECT_EQ(wxWindow::FindFocus(), c.control) << c.what;
     }
 }
@@ -429,8 +430,7 @@ TEST(EepromPageEngine, LabelsAreNeverCutAndGridColumnsLineUpUnderTheirHeadings) 
     EepromPage page;
     page.Build(panel, kNarrowSpec);
     panel->GetSizer()->Fit(panel);
-    frame->Show();
-    wxYield();
+    uitest::ShowAndWait(frame);
 
     auto labelOf = [&](const wxString& text) -> wxStaticText* {
         for (wxWindow* child : panel->GetChildren())

@@ -57,9 +57,10 @@ TEST(EepromPagesThroughTheFrame, TheSu68PageNeedsTheSwitchTheSu88PageDoesNot) {
 }
 
 TEST(EepromPagesThroughTheFrame, DefaultsProgrammedReachTheUartEepromExactly) {
+    // One window for both UARTs: each has its own EEPROM.
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
     for (const Uart& uart : kUarts) {
-        testsupport::TempDir state;
-        frametest::FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
         std::shared_ptr<machine::SimEeprom> part = machine::FindEeprom(run.Machine(), uart.bdf);
         ASSERT_TRUE(part) << "the demo machine gives the UART at " << uart.at << " an EEPROM";
         std::vector<uint8_t> before = part->Contents();
@@ -83,9 +84,10 @@ TEST(EepromPagesThroughTheFrame, DefaultsProgrammedReachTheUartEepromExactly) {
 }
 
 TEST(EepromPagesThroughTheFrame, ABoxWithoutANumberStopsProgramAndNothingIsWritten) {
+    // One window for both UARTs: each has its own EEPROM.
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
     for (const Uart& uart : kUarts) {
-        testsupport::TempDir state;
-        frametest::FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
         std::shared_ptr<machine::SimEeprom> part = machine::FindEeprom(run.Machine(), uart.bdf);
         ASSERT_TRUE(part) << "the demo machine gives the UART at " << uart.at << " an EEPROM";
 

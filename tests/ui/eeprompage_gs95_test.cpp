@@ -72,8 +72,7 @@ public:
         page = static_cast<wxPanelEEPROMGS95*>(
             binding.create(book, PageRow(kPageEepromGS95).windowId, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL));
         book->AddPage(page, "EEPROM", true);
-        frame->Show();
-        wxYield();
+        uitest::ShowAndWait(frame);
     }
     ~Gs95Host() {
         frame->Destroy();
@@ -354,10 +353,11 @@ TEST(EepromPageGs95, TheDemoSwitchesShowTheirFlashAndProgramDefaultsAndEdits) {
         const char* at;
         machine::Bdf bdf;
     };
+    // One window for both switches: each has its own flash.
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Part& part : {Part{"10:00:0", {0x10, 0x00, 0}}, Part{"1E:00:0", {0x1E, 0x00, 0}}}) {
         SCOPED_TRACE(part.at);
-        testsupport::TempDir state;
-        frametest::FrameRun run(frametest::DemoMachine(state.Path()));
         std::shared_ptr<machine::SimEeprom> flash = machine::FindEeprom(run.Machine(), part.bdf);
         ASSERT_TRUE(flash);
         const std::vector<uint8_t> initial = flash->Contents();

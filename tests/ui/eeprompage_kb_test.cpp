@@ -136,8 +136,7 @@ public:
         m_page = static_cast<Page*>(
             m_binding.create(m_book, PageRow(number).windowId, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL));
         m_book->AddPage(m_page, "EEPROM", true);
-        m_frame->Show();
-        wxYield();
+        uitest::ShowAndWait(m_frame);
     }
     ~PageHost() { m_frame->Destroy(); }
 

@@ -231,8 +231,7 @@ public:
         panel = binding.create(book, PageRow(page.number).windowId, wxDefaultPosition, wxSize(300, -1),
                                wxTAB_TRAVERSAL);
         book->AddPage(panel, "EEPROM", true);
-        frame->Show();
-        wxYield();
+        uitest::ShowAndWait(frame);
     }
     ~PageHost() {
         frame->Destroy();
@@ -345,8 +344,11 @@ TEST(EepromPageMx10Ms71, RowsKeepTheirLabelAndSpacerFlags) {
         {kPageEepromMX10, "Power Budget Register (60h/62h/64h)", wxLEFT | wxRIGHT, 0, 0, ""},
         {kPageEepromMX10_2, "Next Pointer (A9h/ABh/ADh)", wxALL, wxALL, 2, " "},
     };
+    std::map<int, std::unique_ptr<PageHost>> hosts;  // one page of each number for its rows
     for (const Expect& c : cases) {
-        PageHost host(Case(c.number));
+        std::unique_ptr<PageHost>& made = hosts[c.number];
+        if (!made) made = std::make_unique<PageHost>(Case(c.number));
+        PageHost& host = *made;
         wxStaticText* label = FindLabel(host.panel, c.row);
         ASSERT_TRUE(label) << c.row;
         EXPECT_EQ(FlagsOf(label), c.labelFlags) << c.row;
@@ -472,10 +474,11 @@ struct Edit {
 }  // namespace
 
 TEST(EepromPageMx10Ms71, TheDemoSwitchesShowDefaultAndProgramTheirEeprom) {
+    // One window for both switches: each has its own chip.
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()));
     for (const DemoSwitch& demo : kDemo) {
         SCOPED_TRACE(demo.at);
-        testsupport::TempDir state;
-        frametest::FrameRun run(frametest::DemoMachine(state.Path()));
         std::shared_ptr<machine::SimEeprom> part = machine::FindEeprom(run.Machine(), demo.bdf);
         ASSERT_TRUE(part);
         const std::vector<uint8_t> initial = part->Contents();

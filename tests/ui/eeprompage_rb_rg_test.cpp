@@ -359,19 +359,10 @@ Image AsRead(const Family& family, const std::vector<uint8_t>& contents) {
     return image;
 }
 
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
-        wxMilliSleep(5);
-        wxYield();
-    }
-}
-
 // Types into the box as a user does: through the X server, to the focused box.
 void Type(wxTextCtrl* box, const char* text) {
-    box->SetFocus();
-    Pump();
-    wxUIActionSimulator().Text(text);
-    Pump();
+    uitest::FocusAndWait(box);
+    uitest::UserInput().Text(text);
 }
 
 }  // namespace
@@ -527,12 +518,9 @@ TEST(EepromPageBridges, TypingStopsAtTheFieldsDigits) {
         int at = run.frame->m_pNotebook->FindPage(page);
         ASSERT_NE(at, wxNOT_FOUND);
         run.frame->m_pNotebook->SetSelection(size_t(at));
-        run.frame->Raise();
-        Pump();
         wxPlainTextCtrl* box = Box(run, *c.table, c.row);
         box->ChangeValue("");
         Type(box, c.typed);
-        if (wxWindow::FindFocus() != box) GTEST_SKIP() << "the box did not get the keyboard focus on this display";
         EXPECT_EQ(box->GetValue(), c.kept);
     }
 }
@@ -561,10 +549,11 @@ TEST(EepromPageBridges, SelectingTheBridgeShowsWhatItsEepromHolds) {
 }
 
 TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) {
+    // One window for the three bridges: each has its own chip.
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.name);
-        TempDir state, files;
-        FrameRun run(frametest::DemoMachine(state.Path()));
         auto chip = machine::FindEeprom(run.Machine(), family.bdf);
         ASSERT_TRUE(chip);
         std::vector<uint8_t> before = chip->Contents();
@@ -578,7 +567,7 @@ TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) 
         EXPECT_TRUE(std::equal(want.begin(), want.end(), ep)) << "the defaults, signature included, are the image";
 
         // A file saved now holds them.
-        std::string path = files.Path() + "/defaults.txt";
+        std::string path = files.Path() + "/" + family.name + ".txt";
         {
             DialogAnswer answer(path);
             run.Menu(ID_MENU_SAVE_EEPROM_FILE);
@@ -623,10 +612,12 @@ TEST(EepromPageBridges, AnEditProgramsExactlyItsFieldsBytes) {
         {&kFamilies[1], &kRb84_2, 0, "00F00C"},    // GPIO at 79h, three bytes
         {&kFamilies[2], &kRg47, 29, "00008024"},   // Device Capabilities at 53h
     };
+    // One window for every case: each selects its bridge again, which reads the chip as the
+    // cases before left it.
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table->name) + " " + c.table->rows[c.row].label);
-        TempDir state;
-        FrameRun run(frametest::DemoMachine(state.Path()));
         auto chip = machine::FindEeprom(run.Machine(), c.family->bdf);
         ASSERT_GE(run.Select(c.family->at), 0);
         std::vector<uint8_t> want = chip->Contents();
@@ -634,6 +625,7 @@ TEST(EepromPageBridges, AnEditProgramsExactlyItsFieldsBytes) {
         PutField(want.data(), row, uint32_t(std::strtoul(c.text, nullptr, 16)));
         ASSERT_NE(want, chip->Contents());
         Box(run, *c.table, c.row)->ChangeValue(c.text);
+        chip->Stats().writtenAddresses.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), "Programming OK");
         EXPECT_EQ(chip->Contents(), want);

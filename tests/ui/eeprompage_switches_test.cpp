@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -348,8 +350,10 @@ std::string Named(const PageCase& page, uint16_t device) {
 
 TEST(SwitchEepromPages, EachBoxShowsAndCollectsTheBytesItsLabelNamesForThePortsTheDeviceHas) {
     for (const PageCase& page : Pages()) {
+        // One page for every device: each device's check starts by showing a device with
+        // every port, which sets every box.
+        PageHost host(page);
         for (uint16_t device : page.deviceIds) {
-            PageHost host(page);
             std::string what = Named(page, device);
             const int live = page.ports(device);
             const int most = page.ports(page.deviceIds.back());
@@ -405,9 +409,14 @@ TEST(SwitchEepromPages, EditsAreCollectedAtTheirFieldsWidthAndAnEmptiedBoxGivesZ
         {kPageEepromGS85, "PHY Param 1 (12h) ", -1, "12", 0x12, {0x12, 0x00}},
         {kPageEepromGS85_2, "PWR_SAVING (150h/152h/154h/156h/158h/15Ah)", 5, "BEEF", 0x15A, {0xEF, 0xBE}},
     };
+    // One page of each number for every edit on it: each edit starts with a show, which
+    // sets every box.
+    std::map<int, std::unique_ptr<PageHost>> hosts;
     for (const Edit& c : cases) {
         const PageCase& page = PageOf(c.page);
-        PageHost host(page);
+        std::unique_ptr<PageHost>& made = hosts[c.page];
+        if (!made) made = std::make_unique<PageHost>(page);
+        PageHost& host = *made;
         uint16_t device = page.deviceIds.back();
         Image image = RandomImage(5);
         host.Show(device, image);
@@ -420,7 +429,9 @@ TEST(SwitchEepromPages, EditsAreCollectedAtTheirFieldsWidthAndAnEmptiedBoxGivesZ
         EXPECT_EQ(image, want) << page.name << " " << c.label << " '" << c.text << "'";
     }
     // Text that is no hexadecimal number stops the collect and names the box.
-    PageHost host(PageOf(kPageEepromGS85_2));
+    std::unique_ptr<PageHost>& made = hosts[kPageEepromGS85_2];
+    if (!made) made = std::make_unique<PageHost>(PageOf(kPageEepromGS85_2));
+    PageHost& host = *made;
     Image image = RandomImage(6);
     host.Show(0x4E81, image);
     BoxNamed(host.Engine(), "Hotplug_CSR (120h/122h/124h/126h/128h/12Ah)", 4)->ChangeValue("12G4");
@@ -436,8 +447,8 @@ TEST(SwitchEepromPages, DefaultContentOfEveryFamilyAndDeviceFillsTheImageAndTheP
         std::vector<std::pair<uint16_t, uint16_t>> ids;
         for (uint16_t device : page.deviceIds) ids.push_back({VendorOf(device), device});
         if (page.family == Family::GS85) ids.push_back({0x1C3A, 0x8606});  // 0x8606 of another vendor
+        PageHost host(page);  // one page for every device: the defaults set every box
         for (auto [vendor, device] : ids) {
-            PageHost host(page);
             std::string what = Named(page, device);
             const unsigned length = DefaultLength(page.family);
             Image image;
@@ -524,10 +535,11 @@ TEST(SwitchEepromPagesThroughTheFrame, SelectingEachSwitchShowsItsEepromWhichIsN
 }
 
 TEST(SwitchEepromPagesThroughTheFrame, DefaultsProgrammedReachTheChipExactly) {
+    // One window for every switch: each has its own chip.
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Chip& chip : kDemoChips) {
         SCOPED_TRACE(chip.at);
-        testsupport::TempDir state;
-        frametest::FrameRun run(frametest::DemoMachine(state.Path()));
         auto part = machine::FindEeprom(run.Machine(), chip.bdf);
         ASSERT_TRUE(part);
         ASSERT_GE(run.Select(chip.at), 0);
@@ -584,10 +596,11 @@ TEST(SwitchEepromPagesThroughTheFrame, OneEditOfEachKindReachesOnlyItsBytesAbove
           {kPageEepromGS85_2, "PWR_SAVING (150h/152h/154h/156h/158h/15Ah)", 2, "000F", 0x154, {0x0F, 0x00}},
           {kPageEepromGS85_2, "MAC_CSR1 (130h/132h/134h/136h/138h/13Ah)", 1, "0004", 0x132, {0x04, 0x00}}}},
     };
+    // One window for every switch: each has its own chip.
+    testsupport::TempDir state;
+    frametest::FrameRun run(frametest::DemoMachine(state.Path()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chip.at);
-        testsupport::TempDir state;
-        frametest::FrameRun run(frametest::DemoMachine(state.Path()));
         auto part = machine::FindEeprom(run.Machine(), c.chip.bdf);
         ASSERT_TRUE(part);
         ASSERT_GE(run.Select(c.chip.at), 0);

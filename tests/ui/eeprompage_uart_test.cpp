@@ -22,6 +22,7 @@
 #include "pages/eeprom/eeprom_su88.h"
 #include "controls/plaintextctrl.h"
 #include "eeprompage_support.h"
+#include "wait_support.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ public:
         m_page = m_binding.create(m_book, PageRow(page.number).windowId, wxDefaultPosition, wxSize(300, -1),
                                   wxTAB_TRAVERSAL);
         m_book->AddPage(m_page, "EEPROM", true);
-        m_frame->Show();
-        m_frame->Raise();
-        wxYield();
+        uitest::RaiseAndWait(m_frame);
     }
     ~PageHost() { m_frame->Destroy(); }
 
@@ -96,20 +95,11 @@ private:
     wxPanel* m_page;
 };
 
-// Types into the box as a user does: through the X server, to the focused box.
+// Types into the box as a user does: a click into it, then the keys, through the X server.
 void Type(wxTextCtrl* box, const char* text) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(box->GetScreenRect().GetLeftTop() + wxPoint(3, 3));
-    sim.MouseClick();
-    for (int i = 0; i < 20; ++i) {
-        wxMilliSleep(5);
-        wxYield();
-    }
-    sim.Text(text);
-    for (int i = 0; i < 20; ++i) {
-        wxMilliSleep(5);
-        wxYield();
-    }
+    uitest::UserInput user;
+    user.Click(box, wxPoint(3, 3));
+    user.Text(text);
 }
 
 std::string WithDevice(const std::string& text, uint16_t deviceId) {
@@ -249,7 +239,7 @@ TEST(EepromPageUart, ABoxWithoutANumberStopsTheCollectAndIsShownToTheUser) {
             EXPECT_EQ(result.field, page.spec().fields[last].label) << "the field is named by its label";
             EXPECT_EQ(image, before) << page.name << ": nothing is half-collected";
             EXPECT_EQ(host.Book()->GetCurrentPage(), host.Page()) << page.name;
-            wxYield();
+            uitest::ProcessPending();
             EXPECT_EQ(wxWindow::FindFocus(), host.Box(last)) << page.name << " '" << text << "'";
             long from = -1, to = -1;
             host.Box(last)->GetSelection(&from, &to);
@@ -263,7 +253,7 @@ TEST(EepromPageUart, ABoxWithoutANumberStopsTheCollectAndIsShownToTheUser) {
         host.Box(2)->ChangeValue("zz");
         host.Box(last)->ChangeValue("yy");
         EXPECT_EQ(host.Collect(image).field, page.spec().fields[2].label) << page.name;
-        wxYield();
+        uitest::ProcessPending();
         EXPECT_EQ(wxWindow::FindFocus(), host.Box(2)) << page.name;
     }
 }
@@ -300,7 +290,7 @@ TEST(EepromPageUart, EveryShownValueFitsItsBoxAndTypingKeepsTheLimit) {
             box->ChangeValue("1");
             box->SetInsertionPointEnd();
             box->Paste();
-            wxYield();
+            uitest::WaitUntil([box] { return box->GetValue() != "1"; });
             EXPECT_EQ(box->GetValue(), "1ABC") << page.name;
         }
         // A text the program sets is never cut.

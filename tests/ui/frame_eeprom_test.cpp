@@ -153,7 +153,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     // The field keeps what the user typed, for the user to mend, on the page now in front.
     EXPECT_EQ(box->GetValue(), "zz");
     EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(run.frame->Page(kPageEepromSU88)));
-    wxYield();
+    uitest::ProcessPending();
     EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(box));
 
     // A combo box without a selection (the bit-field pages) is named with its own reason.

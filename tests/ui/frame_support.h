@@ -31,6 +31,7 @@
 #include "machine/sim_machine.h"
 #include "platform/platform.h"
 #include "support/sim_environment.h"
+#include "wait_support.h"
 
 namespace frametest {
 

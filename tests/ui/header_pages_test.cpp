@@ -6,6 +6,7 @@
 
 #include "pages/config/config_pages.h"
 #include "regpage_support.h"
+#include "wait_support.h"
 
 using namespace regtest;
 
@@ -211,21 +212,14 @@ TEST(HeaderPages, TypedKeysReachTheRowsHandler) {
     host.page->ShowRegisters(image.data());
     auto* box = dynamic_cast<wxTextCtrl*>(host.page->FindWindow(10030));  // Bridge Control
     ASSERT_NE(box, nullptr);
-    host.frame->Raise();
-    box->SetFocus();
+    uitest::FocusAndWait(box);
     box->SetInsertionPointEnd();
-    for (int i = 0; i < 10; ++i) wxYield();
     g_blEditEnabled = true;
-    wxUIActionSimulator keys;
+    uitest::UserInput keys;
     keys.Char(WXK_BACK);
     keys.Char(WXK_BACK);
     keys.Text("4a");
-    for (int i = 0; i < 20 && box->GetValue() != "004a"; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
     g_blEditEnabled = false;
-    if (box->GetValue() == "0013") GTEST_SKIP() << "the display gave the box no keyboard focus";
     EXPECT_EQ(box->GetValue(), "004a");
     EXPECT_EQ(box->GetForegroundColour(), *wxRED);
     EXPECT_EQ(image[0x3E], 0x4A);

@@ -6,20 +6,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <chrono>
-#include <thread>
-
 #include "controls/hextextctrl.h"
+#include "wait_support.h"
 
 namespace {
-
-void Pump(int milliseconds = 60) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 class BoxHost {
 public:
@@ -27,33 +17,24 @@ public:
         frame = new wxFrame(nullptr, wxID_ANY, "hex box", wxPoint(50, 50), wxSize(300, 120));
         box = new wxHexTextCtrl(frame, 4242, "", wxPoint(10, 10), wxSize(60, 16), wxBORDER_STATIC);
         box->SetMaxLength(4);
-        frame->Show();
-        frame->Raise();
-        Pump(200);
-        box->SetFocus();
-        Pump(100);
+        uitest::FocusAndWait(box);
         box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ++events; });
     }
     ~BoxHost() {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
-    void Type(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        Pump();
-    }
-    bool Focused() const { return wxWindow::FindFocus() == box; }
+    void Type(int key, int modifiers = wxMOD_NONE) { user.Char(key, modifiers); }
     wxFrame* frame;
     wxHexTextCtrl* box;
     int events = 0;
+    uitest::UserInput user;
 };
 
 }  // namespace
 
 TEST(HexBoxKeys, DigitsTurnTheTextRedAndAProgramValueBlack) {
     BoxHost host;
-    if (!host.Focused()) GTEST_SKIP() << "the box did not get the keyboard focus on this display";
     host.Type('1');
     host.Type('f');
     EXPECT_EQ(host.box->GetValue(), "1f");
@@ -66,7 +47,6 @@ TEST(HexBoxKeys, DigitsTurnTheTextRedAndAProgramValueBlack) {
 
 TEST(HexBoxKeys, OtherKeysChangeNothing) {
     BoxHost host;
-    if (!host.Focused()) GTEST_SKIP() << "the box did not get the keyboard focus on this display";
     host.box->SetValue("12");
     host.box->SetInsertionPointEnd();
     int events = host.events;
@@ -82,7 +62,6 @@ TEST(HexBoxKeys, OtherKeysChangeNothing) {
 
 TEST(HexBoxKeys, ArrowsMoveTheCaretAndEditingKeysTurnTheTextRed) {
     BoxHost host;
-    if (!host.Focused()) GTEST_SKIP() << "the box did not get the keyboard focus on this display";
     host.box->SetValue("ABCD");
     host.box->SetInsertionPointEnd();
     host.Type(WXK_LEFT);
@@ -103,7 +82,6 @@ TEST(HexBoxKeys, ArrowsMoveTheCaretAndEditingKeysTurnTheTextRed) {
 
 TEST(HexBoxKeys, TheLengthLimitStopsTypingButNeverAProgramValue) {
     BoxHost host;
-    if (!host.Focused()) GTEST_SKIP() << "the box did not get the keyboard focus on this display";
     for (int key : {'1', '2', '3', '4', '5', '6'}) host.Type(key);
     EXPECT_EQ(host.box->GetValue(), "1234");
     host.box->SetValue("123456789ABC");

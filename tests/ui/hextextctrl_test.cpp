@@ -9,6 +9,7 @@
 #include "controls/gtk_native.h"
 #include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
+#include "wait_support.h"
 
 TEST(HexValue, LenientReadingFollowsThe32BitRules) {
     struct Case {
@@ -48,7 +49,7 @@ TEST(HexTextCtrl, PastingKeepsTheLimit) {
         box->ChangeValue("A");
         box->SetInsertionPointEnd();
         box->Paste();
-        wxYield();
+        uitest::WaitUntil([box] { return box->GetValue() != "A"; });
         EXPECT_EQ(box->GetValue(), "A123");
     }
     frame->Destroy();
@@ -56,8 +57,9 @@ TEST(HexTextCtrl, PastingKeepsTheLimit) {
 
 namespace {
 
-// The colour GTK draws the box's text in, in the box's present state, once GTK has updated
-// its styles and ended the theme's colour transition.
+// The colour GTK draws the box's text in, in the box's present state. GTK works out a widget's
+// style when it is asked for; with its animations off (the tests' start turns them off) there
+// is no transition to wait for either.
 wxColour DrawnTextColour(wxWindow* box) {
     struct Rgba {
         double red, green, blue, alpha;
@@ -69,22 +71,12 @@ wxColour DrawnTextColour(wxWindow* box) {
     auto state = NativeFunction<GetState>("gtk_style_context_get_state");
     auto color = NativeFunction<GetColor>("gtk_style_context_get_color");
     if (!styleContext || !state || !color) return wxNullColour;
-    auto read = [&] {
-        Rgba rgba{};
-        void* context = styleContext(box->GetHandle());
-        color(context, state(context), &rgba);
-        return wxColour(static_cast<unsigned char>(rgba.red * 255 + 0.5), static_cast<unsigned char>(rgba.green * 255 + 0.5),
-                        static_cast<unsigned char>(rgba.blue * 255 + 0.5));
-    };
-    wxColour last = read();
-    for (int i = 0; i < 100; ++i) {
-        wxYield();
-        wxMilliSleep(20);
-        wxColour now = read();
-        if (i >= 2 && now == last) break;
-        last = now;
-    }
-    return last;
+    uitest::ProcessPending();
+    Rgba rgba{};
+    void* context = styleContext(box->GetHandle());
+    color(context, state(context), &rgba);
+    return wxColour(static_cast<unsigned char>(rgba.red * 255 + 0.5), static_cast<unsigned char>(rgba.green * 255 + 0.5),
+                    static_cast<unsigned char>(rgba.blue * 255 + 0.5));
 }
 
 void TypeKey(wxHexTextCtrl* box, int key) {
@@ -100,8 +92,7 @@ TEST(HexTextCtrl, ADisabledBoxLooksDisabledAndAnEnabledOneKeepsBlackAndRed) {
     wxPanel* page = new wxPanel(frame);
     wxHexTextCtrl* box = new wxHexTextCtrl(page, 125, "", wxPoint(5, 5), wxSize(60, 16), wxBORDER_STATIC);
     box->SetMaxLength(4);
-    frame->Show();
-    for (int i = 0; i < 5; ++i) wxYield();
+    uitest::ShowAndWait(frame);
     box->SetValue("12AB");
     EXPECT_EQ(DrawnTextColour(box), *wxBLACK);
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/gtk_native.h"
+
 namespace {
 
 class TestApp : public wxApp {
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    // GTK's animations are off, as a user may turn them off: a colour or a state takes its
+    // final look at once rather than after a transition of a few hundred milliseconds, so that
+    // what a test reads never depends on how far the machine got with the transition.
+    auto settings = NativeFunction<void* (*)()>("gtk_settings_get_default");
+    auto set = NativeFunction<void (*)(void*, const char*, ...)>("g_object_set");
+    if (settings && set && settings()) set(settings(), "gtk-enable-animations", 0, nullptr);
     wxHelpProvider::Set(new wxSimpleHelpProvider);
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();

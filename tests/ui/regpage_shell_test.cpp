@@ -9,13 +9,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <chrono>
-#include <thread>
-
 #include "controls/plaintextctrl.h"
 #include "hw/devices.h"
 #include "pages/engine/register_page.h"
 #include "regpage_support.h"
+#include "wait_support.h"
 
 using namespace regtest;
 using namespace regpage;
@@ -51,18 +49,6 @@ void wxPanelShellTest::ShowRegisters(unsigned short usDeviceId, unsigned char* c
     RegisterRows::Fill fill(m_rows, cfg);
     for (int row = 0; row < m_rows.RowCount(); ++row) m_rows.Show(row, m_rows.Entry(row).offset);
 }
-
-namespace {
-
-void Pump(int milliseconds = 60) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-}  // namespace
 
 TEST(RegisterPageShell, BuildsRegistersAndRoutesEditsToTheNamedHandlers) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "shell");
@@ -109,24 +95,13 @@ TEST(RegisterPageShell, BuildsRegistersAndRoutesEditsToTheNamedHandlers) {
 TEST(RegisterPageShell, APlainBoxTakesAnyCharacterUpToItsTypingLimit) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "shell", wxPoint(50, 50), wxSize(500, 300));
     auto* page = new wxPanelShellTest(frame);
-    frame->Show();
-    frame->Raise();
-    Pump(200);
     auto* box = dynamic_cast<wxPlainTextCtrl*>(page->FindWindow(953));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetMaxLength(), 4u);
     box->SetValue("");
-    box->SetFocus();
-    Pump(100);
-    if (wxWindow::FindFocus() != box) {
-        frame->Destroy();
-        GTEST_SKIP() << "the box did not get the keyboard focus on this display";
-    }
-    wxUIActionSimulator sim;
-    for (int key : {'x', '1', 'g', '2', '3'}) {
-        sim.Char(key);
-        Pump();
-    }
+    uitest::FocusAndWait(box);
+    uitest::UserInput user;
+    for (int key : {'x', '1', 'g', '2', '3'}) user.Char(key);
     EXPECT_EQ(box->GetValue(), "x1g2");
     frame->Destroy();
     wxTheApp->ProcessIdle();

@@ -29,25 +29,13 @@
 
 #include "controls/gtk_native.h"
 #include "frame_support.h"
+#include "wait_support.h"
 
 using frametest::FrameRun;
 using testsupport::TempDir;
 
 namespace {
 
-// Lets the toolkit map, lay out and draw what the last step changed.
-void Settle(int rounds = 4) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(5);
-    }
-    wxYield();
-}
-
-void WaitUntilShownOnScreen(wxWindow* window) {
-    for (int i = 0; i < 200 && !window->IsShownOnScreen(); ++i) Settle(1);
-    Settle(10);
-}
 
 // Everything the process writes to its standard error while the object lives, kept apart
 // and passed on to the real standard error at the end.
@@ -190,7 +178,7 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetCurrentPage());
     ASSERT_NE(page, nullptr) << what << ": a page that cannot scroll";
     page->Scroll(0, 0);
-    wxYield();
+    uitest::WaitUntilLaidOut(page);
     wxRect visible = VisibleArea(page, frame);
     EXPECT_EQ(visible.GetSize(), page->GetClientSize()) << what << ": the page is cut by the notebook or the frame";
     wxSize area = page->GetVirtualSize();
@@ -233,7 +221,7 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
     for (wxWindow* control : {rightmost, lowest}) {
         if (!control) continue;
         ScrollToShow(page, VirtualRect(page, control), visible.GetSize());
-        wxYield();
+        uitest::WaitUntilLaidOut(page);
         EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
             << Describe(what, control) << " cannot be scrolled into view";
     }
@@ -255,7 +243,7 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
     // The window as the user sees it, at the start of the page and, where the page scrolls,
     // also scrolled to its end.
     auto shoot = [&](const std::string& suffix) {
-        Settle();
+        uitest::WaitUntilDrawn(run.frame);
         wxRect window = run.frame->GetScreenRect();
         std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + suffix + ".png";
         std::string command = "import -window root -crop " + std::to_string(window.width) + "x" +
@@ -320,7 +308,7 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
     {
         FrameRun run(frametest::DemoMachine(state.Path()));
         TessalFrame* frame = run.frame;
-        WaitUntilShownOnScreen(frame);
+        uitest::WaitUntilLaidOut(frame);
         ASSERT_GT(run.Count(), 0);
         AssistiveTool tool(frame->m_pNotebook);
 
@@ -337,12 +325,12 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
 
         for (int index = 0; index < run.Count(); ++index) {
             run.Select(index);
-            Settle();
+            uitest::WaitUntilLaidOut(frame);
             tool.Follow();
             std::string function = run.ListLine(index);
             for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
                 frame->m_pNotebook->SetSelection(tab);
-                Settle(2);
+                uitest::WaitUntilLaidOut(frame);
                 std::string what = function.substr(0, 7) + " \"" + frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"";
                 CheckCurrentPage(frame, what);
                 MaybeScreenshot(run, index, tab);
@@ -358,9 +346,9 @@ TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
         }
         // A rescan brings the logo back.
         run.Menu(ID_MENU_RESCAN);
-        Settle();
+        uitest::WaitUntilLaidOut(frame);
     }
-    Settle();
+    uitest::ProcessPending();
     std::vector<std::string> complaints = GtkComplaints(capture.Stop());
     EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
 }
@@ -370,7 +358,7 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     StderrCapture capture;
     FrameRun run(frametest::DemoMachine(state.Path()));
     TessalFrame* frame = run.frame;
-    WaitUntilShownOnScreen(frame);
+    uitest::WaitUntilLaidOut(frame);
     wxRect screen = wxDisplay(0u).GetClientArea();
     wxSize opening = frame->GetSize();
     EXPECT_LE(opening.x, screen.width);
@@ -379,7 +367,7 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     EXPECT_GE(opening.y, 550);
 
     run.Select("10:00:0");
-    Settle();
+    uitest::WaitUntilLaidOut(frame);
     wxSize notebook = frame->m_pNotebook->GetSize();
     wxSize page = frame->m_pNotebook->GetCurrentPage()->GetSize();
     int list = frame->m_pListBox->GetSize().x;
@@ -387,7 +375,7 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     // Smaller: the notebook gives up what the frame loses, the list keeps its width, and the
     // page scrolls.
     frame->SetSize(wxSize(opening.x - 200, opening.y - 150));
-    Settle(10);
+    uitest::WaitUntilLaidOut(frame);
     EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook - wxSize(200, 150));
     EXPECT_EQ(frame->m_pListBox->GetSize().x, list);
     EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page - wxSize(200, 150));
@@ -395,7 +383,7 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
 
     // And back: the notebook grows again.
     frame->SetSize(opening);
-    Settle(10);
+    uitest::WaitUntilLaidOut(frame);
     EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook);
     EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page);
 
@@ -407,14 +395,14 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
 TEST(WindowLayout, TheUartEepromPageCanBeSeenUnderItsSwitch) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
-    WaitUntilShownOnScreen(run.frame);
+    uitest::WaitUntilLaidOut(run.frame);
     for (int index = 0; index < run.Count(); ++index) {
         if (run.ListLine(index).find("SU-68") == std::string::npos) continue;
         run.Select(index);
-        Settle();
+        uitest::WaitUntilLaidOut(run.frame);
         for (size_t tab = 0; tab < run.frame->m_pNotebook->GetPageCount(); ++tab) {
             run.frame->m_pNotebook->SetSelection(tab);
-            Settle();
+            uitest::WaitUntilLaidOut(run.frame);
             CheckCurrentPage(run.frame, run.ListLine(index).substr(0, 7) + " \"" +
                                             run.frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"");
             MaybeScreenshot(run, index, tab);
