@@ -33,6 +33,7 @@
 
 #include "app/collect_result.h"
 
+class SampleControls;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -212,6 +213,17 @@ public:
     // their headings.
     void Build(wxPanel* panel, const PageSpec& spec);
 
+    // The size a page of `spec` laid out in `layout` (an index into its variants; -1 for
+    // `fields`) needs, its sizer's minimum, as Build would lay it out, found without building
+    // it (see controls/page_placement.h).
+    static wxSize Measure(const PageSpec& spec, int layout, SampleControls& samples);
+    // The layouts a page of `spec` can be laid out in: its variants, or its one field table.
+    static int LayoutCount(const PageSpec& spec);
+    // The size of the page in the largest of its layouts (each dimension its largest).
+    static wxSize MeasureLargest(const PageSpec& spec, SampleControls& samples);
+    // The layout the page is laid out in (-1: `fields`).
+    int LayoutInForce() const { return m_layout; }
+
     // Shows every field of the image; reads only the fields' bytes. `deviceId` chooses the
     // live port columns of the grids. When the variant picker names another layout than the
     // one the page is laid out in, the page is laid out anew first (FollowLayout).
@@ -270,7 +282,10 @@ private:
 
     Value ValueOf(const Slot& slot) const;
     // The layout the variant picker names now (-1: the page has one layout).
-    int PickedLayout() const;
+    static int PickedLayout(const PageSpec& spec);
+    // The builder of Build and Measure: lays the page out in `layout` with its placement.
+    template <class Place>
+    void Lay(Place& place, typename Place::Window* panel, const PageSpec& spec, int layout);
     CollectResult CollectInto(uint16_t deviceId, unsigned char* image);
     // How a refused collect names a control: its label as the page shows it (a grid box: the
     // row's label and the port's heading).
