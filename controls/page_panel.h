@@ -19,6 +19,30 @@
 
 #include "controls/gtk_native.h"
 
+// Inside a page class's body (the page shells put it there): a page that is given the focus as
+// a whole, as the notebook gives it to a page it brings forward, passes it on to its first
+// control without scrolling to that control, so that the page comes forward where it stands
+// (at its start, after a selection). A control that takes the focus otherwise (the Tab key,
+// a click, a field that "Program" refused) is scrolled into view as usual. Leaves the class
+// body in its public section.
+#define Q64_PAGE_FOCUS                                                          \
+public:                                                                         \
+    void SetFocus() override {                                                  \
+        m_blFocusAsPage = true;                                                 \
+        wxScrolledWindow::SetFocus();                                           \
+        m_blFocusAsPage = false;                                                \
+    }                                                                           \
+                                                                                \
+protected:                                                                      \
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override {                 \
+        return !m_blFocusAsPage && wxScrolledWindow::ShouldScrollToChildOnFocus(child); \
+    }                                                                           \
+                                                                                \
+private:                                                                        \
+    bool m_blFocusAsPage = false;                                               \
+                                                                                \
+public:
+
 // Pixels a scroll step moves a page, across and down.
 inline constexpr int kPageScrollRate = 10;
 

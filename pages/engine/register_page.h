@@ -46,7 +46,7 @@ private:                                                                        
     regpage::RegisterRows m_rows{RowTable()};                                                         \
     unsigned char* m_pCfg = nullptr;                                                                  \
                                                                                                       \
-public:
+    Q64_PAGE_FOCUS
 
 // A handler list names each handler as X(cls, handler name, value control id).
 #define Q64_DECLARE_PAGE_HANDLER(cls, name, id) void name(wxCommandEvent& event);
