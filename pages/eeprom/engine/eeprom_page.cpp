@@ -100,6 +100,19 @@ int TextWidth(Place& place, typename Place::Text* label) {
     return widest > 0 ? widest + 2 : 0;
 }
 
+// Labels that the tables give one width keep one width, wide enough for the longest of their
+// texts in the toolkit's font: the boxes beside them stay in line. A grid's labels, which the
+// grid widens further to line its columns up, take it only with `grids` (when the page is
+// built; a page laid out anew keeps its grids, whose texts stay).
+template <class Place>
+void SizeLabelsByWidth(Place& place, const std::vector<SizedLabel<typename Place::Text>>& labels, bool grids) {
+    std::map<int, int> widest;
+    for (const auto& sized : labels)
+        widest[sized.width] = std::max({widest[sized.width], sized.width, TextWidth(place, sized.label)});
+    for (const auto& sized : labels)
+        if (grids || !sized.inGrid) sized.label->SetMinSize(wxSize(widest[sized.width], sized.label->GetMinSize().y));
+}
+
 template <class Window>
 void WidenTo(Window* window, int width) {
     wxSize minimum = window->GetMinSize();
@@ -289,12 +302,12 @@ void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec
     std::vector<wxSizer*> sizers;          // the sizers open, innermost last
     std::vector<wxSizer*> groups;          // the groups' sizers open, innermost last
     std::vector<Window*> parents{panel};   // the parent of new controls (a group's static box)
-    std::vector<std::pair<int, Text*>> sizedLabels;  // labels the tables give a width
+    std::vector<SizedLabel<Text>> sizedLabels;  // labels the tables give a width
     std::vector<GridCells<Place>> grids;
 
-    auto label = [&](Window* parent, const char* text, int width, long style) {
+    auto label = [&](Window* parent, const char* text, int width, long style, bool inGrid = false) {
         Text* made = MakeLabel(place, parent, text, width, style);
-        if (width > 0) sizedLabels.emplace_back(width, made);
+        if (width > 0) sizedLabels.push_back({width, made, inGrid});
         return made;
     };
 
@@ -435,10 +448,10 @@ void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
-                cells.corner = label(parent, "", grid.labelWidth, 0);
+                cells.corner = label(parent, "", grid.labelWidth, 0, true);
                 AddTo(place, row, cells.corner, grid.headingFlags, grid.headingBorder);
                 for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p) {
-                    cells.headings.push_back(label(parent, grid.headings[size_t(p)], grid.headingWidth, 0));
+                    cells.headings.push_back(label(parent, grid.headings[size_t(p)], grid.headingWidth, 0, true));
                     AddTo(place, row, cells.headings.back(), grid.headingFlags, grid.headingBorder);
                 }
             }
@@ -446,14 +459,15 @@ void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec
             for (const GridRow& gridRow : grid.rows) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.rowFlags, grid.rowBorder);
-                typename GridCells<Place>::Line line{&gridRow, label(parent, gridRow.label, grid.labelWidth, 0), {}, {}};
+                typename GridCells<Place>::Line line{&gridRow, label(parent, gridRow.label, grid.labelWidth, 0, true),
+                                                     {}, {}};
                 AddTo(place, row, line.label, Or(gridRow.labelFlags, grid.labelFlags), grid.labelBorder);
                 for (int p = 0; p < grid.ports; ++p, ++slot) {
                     placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
                     line.boxes.push_back(controls[slot]);
                     line.spacers.push_back(nullptr);
                     if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports) {
-                        line.spacers.back() = label(parent, grid.spacer, grid.spacerWidth, 0);
+                        line.spacers.back() = label(parent, grid.spacer, grid.spacerWidth, 0, true);
                         AddTo(place, row, line.spacers.back(), Or(gridRow.spacerFlags, grid.spacerFlags),
                               grid.spacerBorder);
                     }
@@ -465,11 +479,8 @@ void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec
         }
         }
     }
-    // Labels that the tables give one width keep one width, wide enough for the longest of
-    // their texts in the toolkit's font: the boxes beside them stay in line.
-    std::map<int, int> widest;
-    for (auto [width, made] : sizedLabels) widest[width] = std::max({widest[width], width, TextWidth(place, made)});
-    for (auto [width, made] : sizedLabels) WidenTo(made, widest[width]);
+    SizeLabelsByWidth(place, sizedLabels, true);
+    if constexpr (Place::kMakesControls) m_sizedLabels = sizedLabels;
     for (const GridCells<Place>& cells : grids) AlignGridColumns(cells);
     for (Window* control : controls) {
         wxASSERT_MSG(control, "an EEPROM page layout leaves a field without a control");
@@ -487,11 +498,8 @@ void EepromPage::FollowLayout() {
         if (slot.field < 0) continue;
         const Field& field = fields[size_t(slot.field)];
         // A label names its field's offset: it follows the layout in force.
-        if (slot.label && field.label != was[size_t(slot.field)].label) {
+        if (slot.label && field.label != was[size_t(slot.field)].label)
             slot.label->SetLabel(wxControl::EscapeMnemonics(LabelText(field.label)));
-            ControlPlacement place(m_panel);
-            WidenTo(slot.label, TextWidth(place, slot.label));
-        }
         // So do the typing limit and the size of a text box, down as well as up.
         if (IsTextKind(slot.builtKind) && IsTextKind(field.kind)) {
             auto* box = static_cast<wxTextCtrl*>(slot.control);
@@ -501,6 +509,9 @@ void EepromPage::FollowLayout() {
             FitBoxToDigits(box, unsigned(slot.maxLength));
         }
     }
+    // The labels take the widths of the new texts, as the page built in this layout has them.
+    ControlPlacement place(m_panel);
+    SizeLabelsByWidth(place, m_sizedLabels, false);
     if (m_panel->GetSizer()) m_panel->Layout();
     if (m_spec->laidOut) m_spec->laidOut(m_layout);
 }

@@ -203,6 +203,14 @@ struct PageSpec {
     void (*laidOut)(int layout) = nullptr;
 };
 
+// A label that the tables give a width (the width, the label, whether a grid holds it).
+template <class Text>
+struct SizedLabel {
+    int width;
+    Text* label;
+    bool inGrid;
+};
+
 // The controls of one built page and the operations over its tables. A page class holds one
 // and forwards CreateControls, ShowEEPROM, CollectEEPROM and LoadDefaultEEPROM to it.
 class EepromPage {
@@ -257,7 +265,8 @@ public:
 
     // Lays the page out in the layout the variant picker names, when it is not the layout in
     // force: each name label takes its field's text, each text box its field's typing limit
-    // and size. Show and Collect call it; nothing happens while the layout stays.
+    // and size, and the labels outside the grids their widths, as a page built in that layout
+    // has them. Show and Collect call it; nothing happens while the layout stays.
     void FollowLayout();
 
 private:
@@ -301,6 +310,8 @@ private:
     int m_layout = -1;                    // the layout in force (-1: `fields`)
     std::vector<Slot> m_slots;            // fields first (in table order), then grid boxes
     std::vector<size_t> m_gridStart;      // first slot of each grid
+    // The labels that the tables give a width.
+    std::vector<SizedLabel<wxStaticText>> m_sizedLabels;
 };
 
 // Reads the little-endian value of `width` bytes at `offset`; stores one.
