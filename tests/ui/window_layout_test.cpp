@@ -488,6 +488,23 @@ void ExpectGtkQuiet(StderrCapture& capture) {
     EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
 }
 
+// Runs `body` with the window on the demo machine, shown, then rescans (the logo page alone
+// in the notebook again) and closes it, and expects GTK to have said nothing all along.
+void OnTheDemoMachine(const std::function<void(FrameRun&)>& body) {
+    TempDir state;
+    StderrCapture capture;
+    {
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        WaitUntilShownOnScreen(run.frame);
+        ASSERT_GT(run.Count(), 0);
+        body(run);
+        run.Menu(ID_MENU_RESCAN);
+        Settle();
+    }
+    Settle();
+    ExpectGtkQuiet(capture);
+}
+
 }  // namespace
 
 // On a screen of 1920 x 1080 the window opens large enough for every page of every listed
@@ -495,13 +512,8 @@ void ExpectGtkQuiet(StderrCapture& capture) {
 // page): every value control of every page shows whole without scrolling.
 TEST(WindowLayoutOn1920x1080, EveryPageOfEveryFunctionShowsWholeAtTheOpeningSize) {
     ExpectScreen(wxSize(1920, 1080));
-    TempDir state;
-    StderrCapture capture;
-    {
-        FrameRun run(frametest::DemoMachine(state.Path()));
+    OnTheDemoMachine([](FrameRun& run) {
         TessalFrame* frame = run.frame;
-        WaitUntilShownOnScreen(frame);
-        ASSERT_GT(run.Count(), 0);
         ExpectWithinTheWorkArea(frame);
         // Centred in the work area.
         wxRect work = wxDisplay(0u).GetClientArea();
@@ -524,60 +536,36 @@ TEST(WindowLayoutOn1920x1080, EveryPageOfEveryFunctionShowsWholeAtTheOpeningSize
         EXPECT_EQ(frame->m_pNotebook->GetSize(), frame->m_pNotebook->CalcSizeFromPage(largest))
             << "the window opens for pages of another size than the largest, " << largest.x << "x" << largest.y;
         ExpectTheListAsWideAsTheRoomAllows(frame, largest);
-        run.Menu(ID_MENU_RESCAN);
-        Settle();
-    }
-    Settle();
-    ExpectGtkQuiet(capture);
+    });
 }
 
 // On a screen of 1280 x 800 the window opens within the work area; every value control of
 // every page can be seen, or scrolled into view with classic scroll bars.
 TEST(WindowLayoutOn1280x800, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
     ExpectScreen(wxSize(1280, 800));
-    TempDir state;
-    StderrCapture capture;
-    {
-        FrameRun run(frametest::DemoMachine(state.Path()));
-        TessalFrame* frame = run.frame;
-        WaitUntilShownOnScreen(frame);
-        ASSERT_GT(run.Count(), 0);
-        ExpectWithinTheWorkArea(frame);
+    OnTheDemoMachine([](FrameRun& run) {
+        ExpectWithinTheWorkArea(run.frame);
         SweepEveryPage(run, Fit::WholeOrScrolls);
-        ExpectTheListAsWideAsTheRoomAllows(frame, LargestPageItMayShow(run));
-        // A rescan brings the logo back.
-        run.Menu(ID_MENU_RESCAN);
-        Settle();
-    }
-    Settle();
-    ExpectGtkQuiet(capture);
+        ExpectTheListAsWideAsTheRoomAllows(run.frame, LargestPageItMayShow(run));
+    });
 }
 
 // In a window made smaller than every page, each page scrolls with classic scroll bars to
 // every value control, and every selection shows each page from its start again.
 TEST(WindowLayoutOn1280x800, AWindowMadeSmallerScrollsEveryPageWithClassicScrollBars) {
     ExpectScreen(wxSize(1280, 800));
-    TempDir state;
-    StderrCapture capture;
-    {
-        FrameRun run(frametest::DemoMachine(state.Path()));
+    OnTheDemoMachine([](FrameRun& run) {
         TessalFrame* frame = run.frame;
-        WaitUntilShownOnScreen(frame);
         run.Select(0);
         Settle();
         // A page area that every page exceeds across or down, and wide enough for the widest
         // value control beside a scroll bar.
         const wxSize pageArea(340, 180);
         wxSize client = frame->m_pNotebook->GetCurrentPage()->GetClientSize();
-        wxSize smaller = frame->GetSize() - (client - pageArea);
-        frame->SetSize(smaller);
+        frame->SetSize(frame->GetSize() - (client - pageArea));
         YieldUntil([&] { return frame->m_pNotebook->GetCurrentPage()->GetSize() == pageArea; });
         SweepEveryPage(run, Fit::Scrolls, "_smaller");
-        run.Menu(ID_MENU_RESCAN);
-        Settle();
-    }
-    Settle();
-    ExpectGtkQuiet(capture);
+    });
 }
 
 // A page that the user scrolled shows its start again when another function is selected,
