@@ -165,16 +165,20 @@ bool HasExtendedPages(const unsigned char* image, int size) { return image && si
 
 bool SubClassIsOther(const unsigned char* image, int size) { return image && size > 0x0A && image[0x0A] == 0x80; }
 
-void Expand(std::vector<int>& out, int page, const unsigned char* image, int size, bool forRefresh) {
+// Adds `page`, or what a stand-in stands for in this image; with `every`, whatever it stands
+// for in any image.
+void Expand(std::vector<int>& out, int page, const unsigned char* image, int size, bool forRefresh,
+            bool every = false) {
     switch (page) {
         case kHeaderByClass:
-            out.push_back(SubClassIsOther(image, size) ? kPageType1_1 : kPageType1);
+            if (every) out.insert(out.end(), {kPageType1, kPageType1_1});
+            else out.push_back(SubClassIsOther(image, size) ? kPageType1_1 : kPageType1);
             break;
         case kExtendedGroup:
-            if (HasExtendedPages(image, size)) out.insert(out.end(), {kPageAer, kPageVc, kPageExtended});
+            if (every || HasExtendedPages(image, size)) out.insert(out.end(), {kPageAer, kPageVc, kPageExtended});
             break;
         case kNtPages:
-            if (SubClassIsOther(image, size)) {
+            if (every || SubClassIsOther(image, size)) {
                 if (forRefresh) out.insert(out.end(), {kPageMiscGS95NT1, kPageMiscGS95NT2});
                 else out.insert(out.end(), {kPageMiscGS95NT2, kPageMiscGS95NT1});
             }
@@ -230,15 +234,24 @@ std::vector<int> DefaultPageSet(const unsigned char* image, int size) {
     return pages;
 }
 
-std::vector<int> RegisterPageSet(const DeviceRecord& record, const unsigned char* image, int size, bool forRefresh) {
+namespace {
+
+// The register pages of the record's identifier; null for a record that takes the default set.
+const RegisterRule* RegisterRuleOf(const DeviceRecord& record) {
     if (TakesIdentifierDispatch(record))
         for (const RegisterRule& rule : RegisterRules())
-            if (Contains(rule.deviceIds, record.usDeviceId)) {
-                std::vector<int> pages;
-                for (int page : rule.pages) Expand(pages, page, image, size, forRefresh);
-                return pages;
-            }
-    return DefaultPageSet(image, size);
+            if (Contains(rule.deviceIds, record.usDeviceId)) return &rule;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<int> RegisterPageSet(const DeviceRecord& record, const unsigned char* image, int size, bool forRefresh) {
+    const RegisterRule* rule = RegisterRuleOf(record);
+    if (!rule) return DefaultPageSet(image, size);
+    std::vector<int> pages;
+    for (int page : rule->pages) Expand(pages, page, image, size, forRefresh);
+    return pages;
 }
 
 std::vector<int> EepromPageSet(const DeviceRecord& record, bool noEP, bool su6xEP) {
@@ -251,6 +264,17 @@ std::vector<int> EepromPageSet(const DeviceRecord& record, bool noEP, bool su6xE
         return holds ? rule.pages : std::vector<int>{};
     }
     return {};
+}
+
+std::vector<int> PagesItMayShow(const DeviceRecord& record, bool noEP, bool su6xEP) {
+    std::vector<int> pages;
+    const RegisterRule* found = RegisterRuleOf(record);
+    // The default set: a header page by header type and class, the capability pages.
+    static const std::vector<int> kDefaultSet = {kPageType0, kHeaderByClass, kPageCapabilities, kPagePciExpress,
+                                                 kExtendedGroup};
+    for (int page : found ? found->pages : kDefaultSet) Expand(pages, page, nullptr, 0, false, true);
+    for (int page : EepromPageSet(record, noEP, su6xEP)) pages.push_back(page);
+    return pages;
 }
 
 EepromMenuState EepromMenuStates(const DeviceRecord& record, bool noEP, bool su6xEP) {

@@ -38,6 +38,11 @@ std::vector<int> DefaultPageSet(const unsigned char* image, int size);
 // The EEPROM pages of the function, added after the register pages (none under /NOEP).
 std::vector<int> EepromPageSet(const DeviceRecord& record, bool noEP, bool su6xEP);
 
+// Every page the function may get when it is selected, whatever its configuration image
+// holds: the register pages of each header variant, the extended and the non-transparent
+// pages, then its EEPROM pages.
+std::vector<int> PagesItMayShow(const DeviceRecord& record, bool noEP, bool su6xEP);
+
 // The six EEPROM menu items after a selection.
 struct EepromMenuState {
     bool loadFile = false;     // "Load EEPROM File"

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <wx/app.h>
@@ -20,6 +21,8 @@
 #include "pagekit/page_protocol.h"
 #include "controls/gtk_native.h"
 #include "controls/logo.h"
+#include "controls/page_panel.h"
+#include "controls/page_placement.h"
 #include "controls/tooltips.h"
 #include "eeprom/eeprom.h"
 #include "hw/cfgaccess.h"
@@ -264,19 +267,35 @@ uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) {
 }
 
 wxSize TessalFrame::PageAreaNeeded() {
-    // What the header and capability pages need in the toolkit's font: their sizers' minimum.
+    // The largest page that a listed function may show (and the header and capability pages,
+    // which any function may), in the toolkit's font: a page built already gives its sizer's
+    // minimum, any other the size its engine finds from its tables without building it (the
+    // window is shown before the other pages are built).
+    std::vector<bool> mayShow(kPageCount + 1, false);
+    for (int number = kPageType0; number <= kPageExtended; ++number) mayShow[size_t(number)] = true;
+    for (int i = 0; i < m_nNumberOfDevice; ++i)
+        for (int number : PagesItMayShow(g_arrDevices[size_t(i)], g_blNoEP, g_blSu6xEP)) mayShow[size_t(number)] = true;
+    std::optional<SampleControls> samples;
     wxSize needed;
-    for (int number = kPageType0; number <= kPageExtended; ++number)
-        if (wxPanel* page = Page(number); page && page->GetSizer()) needed.IncTo(page->GetSizer()->GetMinSize());
+    for (int number = 1; number <= kPageCount; ++number) {
+        if (!mayShow[size_t(number)]) continue;
+        const PageBinding* binding = PageRow(number).binding;
+        if (wxPanel* page = m_pPages[number - 1]; page && page->GetSizer()) {
+            needed.IncTo(page->GetSizer()->GetMinSize());
+        } else if (binding && binding->measure) {
+            if (!samples) samples.emplace(m_pNotebook);
+            needed.IncTo(binding->measure(*samples));
+        }
+    }
     return needed;
 }
 
 void TessalFrame::FitToPages() {
-    // The frame opens at least at the size it was given, and large enough to show the header
-    // and capability pages whole beside the list, within the screen; every larger page
-    // scrolls. The list is as wide as its lines need, as far as the pages leave room for it
-    // (never narrower than it was created), and keeps that width when the frame is resized:
-    // the notebook takes what the frame gains or loses.
+    // The frame opens at least at the size it was given, and large enough to show every page
+    // a listed function may show whole beside the list, within the screen's work area; a page
+    // larger than what the screen leaves scrolls. The list is as wide as its lines need, as
+    // far as the pages leave room for it (never narrower than it was created), and keeps that
+    // width when the frame is resized: the notebook takes what the frame gains or loses.
     auto* splitter = static_cast<wxSplitterWindow*>(m_pListBox->GetParent());
     int display = wxDisplay::GetFromWindow(this);
     wxSize screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetSize();
@@ -398,6 +417,8 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
         binding->showEEPROM(page, record, ep);
         NoteEepromShown();
     }
+    // A selection shows each page from its start, whatever an earlier one scrolled it to.
+    ScrollToStart(page);
 }
 
 void TessalFrame::NoteEepromShown() { std::memcpy(m_epShown, ep, sizeof m_epShown); }

@@ -64,8 +64,8 @@ public:
     static wxString ProgramRefusedText(const CollectResult& result);
 
     // The page of a page number (1 to 44), null while its class is not part of the program.
-    // A page is built when it is first needed (here); the pages that the window's opening
-    // size depends on are built with the window, the others in idle time once it is shown.
+    // A page is built when it is first needed (here); the header and capability pages are
+    // built with the window, the others in idle time once it is shown.
     wxPanel* Page(int number);
 
     wxListBox* m_pListBox;
@@ -117,7 +117,8 @@ private:
     DeviceRecord& Selected() const;
     void SetStatus(const wxString& text);
     void FillDeviceList();
-    // The page area the header and capability pages need, and the frame's opening size.
+    // The page area the largest page a listed function may show needs (found without building
+    // the pages not built yet), and the frame's opening size.
     wxSize PageAreaNeeded();
     void FitToPages();
     void ReadConfigurationImage(const DeviceRecord& record);

@@ -1,9 +1,11 @@
 // The main window on the demo machine: from the start to the window shown (driver, memory-
-// mapped base, scan, the pages the opening size depends on, the window mapped), and the
-// selection of a function with 4096 configuration bytes (the whole image read dword by dword,
-// the EEPROM read, the pages filled): the same function again and again, two functions whose
-// page sets have nothing in common in turn, and a function selected first thing after the
-// start, when its further pages are built. Needs an X display (run it under xvfb-run).
+// mapped base, scan, the header and capability pages, the sizes of the other pages a listed
+// function may show, the window mapped), the sizes of all pages found without building them,
+// and the selection of a function with 4096 configuration bytes (the whole image read dword
+// by dword, the EEPROM read, the pages filled): the same function again and again, two
+// functions whose page sets have nothing in common in turn, and a function selected first
+// thing after the start, when its further pages are built. Needs an X display (run it under
+// xvfb-run).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/cshelp.h>
@@ -21,6 +23,7 @@
 #include "app/frame.h"
 #include "pagekit/page_protocol.h"
 #include "controls/compact_style.h"
+#include "controls/page_placement.h"
 #include "hw/devices.h"
 #include "hw/flags.h"
 #include "machine/sim_machine.h"
@@ -79,6 +82,29 @@ void StartToWindowShown(benchmark::State& state) {
     state.counters["functions listed"] = listed;
 }
 BENCHMARK(StartToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sizes of all 44 pages found from their tables without building them, as the frame
+// finds the sizes of the pages it has not built when it chooses its opening size: the sample
+// controls made anew each time (the text extents measured once stay measured, as they do in
+// the program).
+void MeasureEveryPage(benchmark::State& state) {
+    Demo demo;
+    if (!demo.ok) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    TessalFrame* frame = CreateMainWindow();
+    wxSize largest;
+    for (auto _ : state) {
+        SampleControls samples(frame->m_pNotebook);
+        for (const PageTableRow& row : g_PageTable)
+            if (row.binding && row.binding->measure) largest.IncTo(row.binding->measure(samples));
+    }
+    state.counters["largest page width"] = largest.x;
+    state.counters["largest page height"] = largest.y;
+    Close(frame);
+}
+BENCHMARK(MeasureEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The list index of the function whose list line starts with `at`, or -1.
 int IndexOf(TessalFrame* frame, const char* at) {

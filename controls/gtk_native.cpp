@@ -38,6 +38,30 @@ void ReleaseNativeMinimum(wxWindow* window) {
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
+namespace {
+
+// The window's GtkScrolledWindow (the toolkit's widget of a window that scrolls), or null.
+void* ScrolledWidget(wxWindow* window) {
+    static auto scrolledType = NativeFunction<unsigned long (*)()>("gtk_scrolled_window_get_type");
+    static auto isA = NativeFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    void* widget = Widget(window);
+    if (!widget || !scrolledType || !isA || !isA(widget, scrolledType())) return nullptr;
+    return widget;
+}
+
+}  // namespace
+
+void UseClassicScrollBars(wxWindow* window) {
+    static auto setOverlay = NativeFunction<void (*)(void*, int)>("gtk_scrolled_window_set_overlay_scrolling");
+    if (void* scrolled = ScrolledWidget(window); scrolled && setOverlay) setOverlay(scrolled, 0);
+}
+
+bool HasOverlayScrollBars(wxWindow* window) {
+    static auto getOverlay = NativeFunction<int (*)(void*)>("gtk_scrolled_window_get_overlay_scrolling");
+    void* scrolled = ScrolledWidget(window);
+    return scrolled && getOverlay && getOverlay(scrolled) != 0;
+}
+
 void TakeOutOfNativeTree(wxWindow* page) {
     static auto getParent = NativeFunction<void* (*)(void*)>("gtk_widget_get_parent");
     static auto isRealized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");

@@ -51,13 +51,20 @@ void wxLimitedTextCtrl::OnPaste(wxClipboardTextEvent& event) {
     WriteText(text.Left(size_t(room)));
 }
 
-void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
-    if (!box || digits == 0) return;
+wxSize SizeForDigits(wxTextCtrl* box, unsigned digits) {
     int widest = TextMeasure(box).WidestDigits(digits).x;
     wxSize wanted = box->GetSizeFromTextSize(widest);
     // The text shows in what the entry's padding and border leave, and the caret (a pixel)
     // follows the last digit.
     if (int frame = EntryFrameWidth(box); frame >= 0) wanted.x = widest + frame + 1;
-    wxSize minimum = box->GetMinSize();
-    box->SetMinSize(wxSize(std::max(minimum.x, wanted.x), std::max(minimum.y, wanted.y)));
+    return wanted;
+}
+
+wxSize FitToDigits(const wxSize& minimum, const wxSize& forDigits) {
+    return wxSize(std::max(minimum.x, forDigits.x), std::max(minimum.y, forDigits.y));
+}
+
+void FitBoxToDigits(wxTextCtrl* box, unsigned digits) {
+    if (!box || digits == 0) return;
+    box->SetMinSize(FitToDigits(box->GetMinSize(), SizeForDigits(box, digits)));
 }

@@ -20,19 +20,19 @@ std::unordered_map<wxString, Extents>& Cache() {
 }  // namespace
 
 TextMeasure::TextMeasure(const wxWindow* window) : m_window(window), m_font(window->GetFont()) {
-    if (m_font.IsOk()) m_fontKey = m_font.GetNativeFontInfoDesc();
+    // Elements of an unordered_map stay where they are when it grows.
+    if (m_font.IsOk()) m_extents = &Cache()[m_font.GetNativeFontInfoDesc()];
 }
 
 wxSize TextMeasure::Extent(const wxString& text) {
     int x = 0, y = 0;
-    if (!m_font.IsOk()) {
+    if (!m_extents) {
         m_window->GetTextExtent(text, &x, &y);
         return wxSize(x, y);
     }
-    Extents& extents = Cache()[m_fontKey];
-    if (auto found = extents.find(text); found != extents.end()) return found->second;
+    if (auto found = m_extents->find(text); found != m_extents->end()) return found->second;
     m_window->GetTextExtent(text, &x, &y, nullptr, nullptr, &m_font);
-    extents.emplace(text, wxSize(x, y));
+    m_extents->emplace(text, wxSize(x, y));
     return wxSize(x, y);
 }
 

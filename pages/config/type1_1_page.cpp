@@ -85,4 +85,5 @@ void ShowPage(wxPanel* page, const DeviceRecord& record, unsigned char* image) {
 }  // namespace
 
 const PageBinding g_BindingPciConfigSpaceType1_1 = {CreatePageOf<wxPanelPciConfigSpaceType1_1>, ShowPage,
-                                                     nullptr, nullptr, nullptr};
+                                                     nullptr, nullptr, nullptr,
+                                                     regpage::Binding<wxPanelPciConfigSpaceType1_1>::Measure};

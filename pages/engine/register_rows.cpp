@@ -11,9 +11,8 @@
 #include <wx/stattext.h>
 
 #include "pagekit/page_protocol.h"
-#include "controls/hextextctrl.h"
 #include "controls/hexvalue.h"
-#include "controls/plaintextctrl.h"
+#include "controls/page_placement.h"
 #include "controls/text_extent.h"
 #include "controls/tooltips.h"
 #include "platform/win32.h"
@@ -46,25 +45,26 @@ wxString OffsetText(unsigned offset) {
 }
 
 // A static text as wide as its digits need, keeping the table's size as the minimum.
-void FitTextToDigits(wxStaticText* text, unsigned digits) {
+template <class Place>
+void FitTextToDigits(Place& place, typename Place::Text* text, unsigned digits) {
     wxSize minimum = text->GetMinSize();
-    wxSize extent = TextMeasure(text).WidestDigits(digits);
+    wxSize extent = place.Measure(text).WidestDigits(digits);
     text->SetMinSize(wxSize(std::max(minimum.x, extent.x + 6), std::max(minimum.y, extent.y + 2)));
 }
 
 // A label at least as wide as the table gives and as its widest text needs (the toolkit's
 // fonts can be wider than the sizes in the tables assume).
-void FitLabel(wxStaticText* label, const wxString& widest) {
+template <class Place>
+void FitLabel(Place& place, typename Place::Text* label, const wxString& widest) {
     wxSize minimum = label->GetMinSize();
-    int needed = TextMeasure(label).WidestLine(widest);
+    int needed = place.Measure(label).WidestLine(widest);
     label->SetMinSize(wxSize(std::max(minimum.x, needed + 2), minimum.y));
 }
 
 // The widest offset label, "(" three hexadecimal digits ")".
-wxString WidestOffsetLabel(wxWindow* window) {
+wxString WidestOffsetLabel(TextMeasure measure) {
     wxString widest;
     int width = 0;
-    TextMeasure measure(window);
     for (const char* digit : {"0", "8", "A", "B", "C", "D", "E", "F"}) {
         wxString text = wxString("(") + wxString(digit) + digit + digit + ")";
         int x = measure.Extent(text).x;
@@ -91,13 +91,26 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
         page->SetHelpText(Tr(caption));
         if (ShowToolTips()) page->SetToolTip(Tr(caption));
     }
+    ControlPlacement place(page);
+    Lay(place, page, layout);
+}
+
+wxSize RegisterRows::Measure(std::span<const Row> rows, std::span<const Item> layout, SampleControls& samples) {
+    RegisterRows measured(rows);
+    SizePlacement place(samples);
+    measured.Lay(place, place.Page(), layout);
+    return place.MinSize();
+}
+
+template <class Place>
+void RegisterRows::Lay(Place& place, typename Place::Window* page, std::span<const Item> layout) {
+    using Text = typename Place::Text;
+    using Window = typename Place::Window;
     wxBoxSizer* top = new wxBoxSizer(wxHORIZONTAL);
-    page->SetSizer(top);
+    place.SetSizer(top);
     for (const Item& item : layout) {
         if (item.kind == Item::Separator) {
-            wxStaticLine* line =
-                new wxStaticLine(page, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL, "staticLine");
-            top->Add(line, 0, wxGROW | wxLEFT | wxRIGHT, 5);
+            place.Add(top, place.Line(page, wxLI_VERTICAL), wxGROW | wxLEFT | wxRIGHT, 5);
             continue;
         }
         if (item.kind == Item::EmptySizer) {
@@ -106,27 +119,32 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
         }
         wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
         top->Add(column, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+        std::vector<Text*> names;  // the column's name labels
         for (int index = item.first; index <= item.last && index < int(m_rows.size()); ++index) {
             const Row& row = m_rows[index];
             State& state = m_state[index];
             wxBoxSizer* line = new wxBoxSizer(wxHORIZONTAL);
             column->Add(line, 0, row.rowFlags, 5);
 
-            state.name = new wxStaticText(page, row.nameId, wxEmptyString, wxDefaultPosition,
-                                          wxSize(160, row.nameHeight), 0, "staticText");
-            state.name->SetLabelText(NameText(row.name));
-            FitLabel(state.name, state.name->GetLabelText());
-            if (row.blackName) state.name->SetForegroundColour(*wxBLACK);
-            if (row.builtDisabled) state.name->Disable();
-            line->Add(state.name, 0, row.nameFlags, 5);
+            Text* name = place.Label(page, row.nameId, NameText(row.name), wxSize(160, row.nameHeight), 0);
+            FitLabel(place, name, name->GetLabelText());
+            names.push_back(name);
+            if constexpr (Place::kMakesControls) {
+                state.name = name;
+                if (row.blackName) name->SetForegroundColour(*wxBLACK);
+                if (row.builtDisabled) name->Disable();
+            }
+            place.Add(line, name, row.nameFlags, 5);
             if (row.kind == Value::None) continue;
 
             const unsigned builtOffset = row.labelBuilt ? unsigned(row.offset) & 0xFFFu : 0;
-            state.offsetLabel = new wxStaticText(page, row.offsetId, OffsetText(builtOffset), wxDefaultPosition,
-                                                 wxSize(32, -1), 0, "staticText");
-            FitLabel(state.offsetLabel, WidestOffsetLabel(state.offsetLabel));
-            if (row.builtDisabled) state.offsetLabel->Disable();
-            line->Add(state.offsetLabel, 0, kLabelFlags, 5);
+            Text* offsetLabel = place.Label(page, row.offsetId, OffsetText(builtOffset), wxSize(32, -1), 0);
+            FitLabel(place, offsetLabel, WidestOffsetLabel(place.Measure(offsetLabel)));
+            if constexpr (Place::kMakesControls) {
+                state.offsetLabel = offsetLabel;
+                if (row.builtDisabled) offsetLabel->Disable();
+            }
+            place.Add(line, offsetLabel, kLabelFlags, 5);
 
             wxBoxSizer* stack = nullptr;
             if (row.count > 1) {
@@ -135,40 +153,32 @@ void RegisterRows::Build(wxPanel* page, const char* caption, std::span<const Ite
             }
             const wxString initial = InitialText(row);
             for (int k = 0; k < row.count; ++k) {
-                wxWindow* control = nullptr;
+                Window* control = nullptr;
                 wxSize size(row.width, row.height);
-                if (row.kind == Value::HexBox) {
-                    wxHexTextCtrl* box =
-                        new wxHexTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size, wxBORDER_STATIC);
-                    box->SetMaxLength(row.maxLength ? row.maxLength : row.digits);
-                    FitBoxToDigits(box, row.digits);
-                    control = box;
-                } else if (row.kind == Value::PlainBox) {
-                    wxPlainTextCtrl* box =
-                        new wxPlainTextCtrl(page, row.valueId + k, initial, wxDefaultPosition, size, wxBORDER_STATIC);
-                    box->SetMaxLength(row.maxLength ? row.maxLength : row.digits);
-                    FitBoxToDigits(box, row.digits);
+                if (row.kind == Value::HexBox || row.kind == Value::PlainBox) {
+                    auto* box = place.TextBox(page, row.valueId + k, row.kind == Value::HexBox, initial, size,
+                                              row.maxLength ? row.maxLength : row.digits);
+                    place.FitBoxToDigits(box, row.digits);
                     control = box;
                 } else {
-                    wxStaticText* text = new wxStaticText(page, row.valueId + k, initial, wxDefaultPosition, size,
-                                                          wxBORDER_STATIC, "staticText");
-                    FitTextToDigits(text, row.digits);
+                    Text* text = place.Label(page, row.valueId + k, initial, size, wxBORDER_STATIC);
+                    FitTextToDigits(place, text, row.digits);
                     control = text;
                 }
                 // Added with a fixed minimum size, the control keeps the size it has now.
                 control->SetSize(control->GetMinSize());
-                if (row.tooltip && ShowToolTips()) control->SetToolTip(Tr(row.tooltip));
-                if (row.builtDisabled) control->Disable();
-                (stack ? stack : line)->Add(control, 0, stack ? kValueFlags : row.valueFlags, row.valueBorder);
-                state.values.push_back(control);
+                if constexpr (Place::kMakesControls) {
+                    if (row.tooltip && ShowToolTips()) control->SetToolTip(Tr(row.tooltip));
+                    if (row.builtDisabled) control->Disable();
+                    state.values.push_back(control);
+                }
+                place.Add(stack ? stack : line, control, stack ? kValueFlags : row.valueFlags, row.valueBorder);
             }
         }
         // The name labels of a column share one width, so that its values line up.
         int width = 0;
-        for (int index = item.first; index <= item.last && index < int(m_rows.size()); ++index)
-            width = std::max(width, m_state[index].name->GetMinSize().x);
-        for (int index = item.first; index <= item.last && index < int(m_rows.size()); ++index)
-            m_state[index].name->SetMinSize(wxSize(width, m_state[index].name->GetMinSize().y));
+        for (Text* name : names) width = std::max(width, name->GetMinSize().x);
+        for (Text* name : names) name->SetMinSize(wxSize(width, name->GetMinSize().y));
     }
 }
 

@@ -1,12 +1,17 @@
-// The main window as the user sees it on the demo machine: at its opening size every value
-// control of every page of every listed function is wholly visible or reachable by
-// scrolling, and none is narrower than its text; the header and capability pages show whole;
-// the list shows its lines; a resize grows the notebook; and the whole run prints no
+// The main window as the user sees it on the demo machine, on a screen of 1920 x 1080 and on
+// one of 1280 x 800 (own-display gives the suites named "...On<size>" a screen of that size):
+// the window opens within the screen's work area, centred in it, large enough for every page
+// of every listed function where the screen allows (on 1920 x 1080 every value control of every
+// page then shows whole without scrolling); every value control of every page is wholly
+// visible or can be scrolled into view, and none is narrower than its text; a page larger than
+// its area shows classic scroll bars, drawn beside its content; every selection shows each
+// page from its top left; a resize grows the notebook; and the whole run prints no
 // Gtk-CRITICAL and no Gtk-WARNING.
 //
-// With QUILLON64_SHOT_DIR set, the sweep also saves a screenshot of the window with every page
-// it shows, and of a page that scrolls also scrolled to its end (limited to the functions
-// whose list line starts with QUILLON64_SHOT_FUNCTION, when set).
+// With QUILLON64_SHOT_DIR set, the sweeps also save a screenshot of the window with every page
+// they show, and of a page that scrolls also scrolled to its end (limited to the functions
+// whose list line starts with QUILLON64_SHOT_FUNCTION, when set); the file names start with
+// the screen's size.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -26,7 +31,9 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
+#include "app/dispatch.h"
 #include "controls/gtk_native.h"
 #include "frame_support.h"
 #include "wait_support.h"
@@ -36,6 +43,16 @@ using testsupport::TempDir;
 
 namespace {
 
+// Waits until the toolkit has mapped and laid out what the last step changed, in every
+// top-level window.
+void Settle() {
+    for (wxWindow* top : wxTopLevelWindows) uitest::WaitUntilLaidOut(top);
+}
+
+void WaitUntilShownOnScreen(wxWindow* window) {
+    uitest::WaitUntil([window] { return window->IsShownOnScreen(); });
+    Settle();
+}
 
 // Everything the process writes to its standard error while the object lives, kept apart
 // and passed on to the real standard error at the end.
@@ -146,10 +163,10 @@ wxRect VisibleArea(wxScrolledWindow* page, TessalFrame* frame) {
     return area;
 }
 
-// Where the control lies in the page's scrolled area.
+// Where the control lies in the page's scrolled area (from where the toolkit shows it: a
+// control inside a group's box stands inside the box's border).
 wxRect VirtualRect(wxScrolledWindow* page, wxWindow* control) {
-    wxPoint at;
-    for (wxWindow* w = control; w && w != page; w = w->GetParent()) at += w->GetPosition();
+    wxPoint at = control->GetScreenPosition() - page->ClientToScreen(wxPoint(0, 0));
     return wxRect(page->CalcUnscrolledPosition(at), control->GetSize());
 }
 
@@ -171,24 +188,90 @@ void ScrollToShow(wxScrolledWindow* page, const wxRect& rect, wxSize room) {
     page->Scroll(units(rect.GetRight() + 1, room.x, rateX), units(rect.GetBottom() + 1, room.y, rateY));
 }
 
+// The screen the suite's cases run on, as own-display was asked to give it.
+wxSize ExpectedScreen() {
+    const char* screen = std::getenv("QUILLON64_SCREEN");
+    int width = 0, height = 0;
+    if (!screen || std::sscanf(screen, "%dx%d", &width, &height) != 2) return wxSize();
+    return wxSize(width, height);
+}
+
+// Fails the case unless the display is the screen the suite needs.
+void ExpectScreen(const wxSize& screen) {
+    ASSERT_EQ(ExpectedScreen(), screen) << "the case needs QUILLON64_SCREEN set to its screen (CTest sets it)";
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), screen)
+        << "own-display gives the case a screen of QUILLON64_SCREEN (without Xvfb it runs on the caller's display)";
+}
+
+// A scroll bar of a page as GTK draws it.
+struct ScrollBar {
+    bool drawn = false;   // mapped: on the screen
+    int thickness = 0;    // across its own direction
+    bool beside = false;  // the page's content area leaves room for it (not drawn over the content)
+};
+
+ScrollBar ScrollBarOf(wxWindow* page, int orientation) {
+    using Get = void* (*)(void*);
+    static auto vertical = NativeFunction<Get>("gtk_scrolled_window_get_vscrollbar");
+    static auto horizontal = NativeFunction<Get>("gtk_scrolled_window_get_hscrollbar");
+    static auto child = NativeFunction<Get>("gtk_bin_get_child");
+    static auto mapped = NativeFunction<int (*)(void*)>("gtk_widget_get_mapped");
+    static auto width = NativeFunction<int (*)(void*)>("gtk_widget_get_allocated_width");
+    static auto height = NativeFunction<int (*)(void*)>("gtk_widget_get_allocated_height");
+    ScrollBar bar;
+    void* scrolled = page->GetHandle();
+    if (!vertical || !horizontal || !child || !mapped || !width || !height || !scrolled) return bar;
+    void* widget = (orientation == wxVERTICAL ? vertical : horizontal)(scrolled);
+    void* content = child(scrolled);
+    if (!widget || !content) return bar;
+    bar.drawn = mapped(widget) != 0;
+    if (orientation == wxVERTICAL) {
+        bar.thickness = width(widget);
+        bar.beside = width(content) + bar.thickness <= width(scrolled);
+    } else {
+        bar.thickness = height(widget);
+        bar.beside = height(content) + bar.thickness <= height(scrolled);
+    }
+    return bar;
+}
+
+// What a sweep asks of each page.
+enum class Fit {
+    Whole,           // the page shows whole at its start: every value control visible, no scrolling
+    WholeOrScrolls,  // every value control visible or reachable by scrolling
+    Scrolls,         // larger than its area, every value control reachable by scrolling
+};
+
 // Checks the notebook's current page: every value control is as wide as its text and lies
 // inside the page's scrolled area, which the page's visible area shows whole or can be
-// scrolled over; scrolled across and down, the page shows its last controls whole.
-void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
+// scrolled over with classic scroll bars; scrolled across and down, the page shows its last
+// controls whole. The page is left scrolled as far as its last controls needed, so that the
+// next selection shows whether it brings the page back to its start.
+void CheckCurrentPage(TessalFrame* frame, const std::string& what, Fit fit = Fit::WholeOrScrolls) {
     auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetCurrentPage());
     ASSERT_NE(page, nullptr) << what << ": a page that cannot scroll";
-    page->Scroll(0, 0);
-    uitest::WaitUntilLaidOut(page);
+    EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0)) << what << " does not show its start";
     wxRect visible = VisibleArea(page, frame);
     EXPECT_EQ(visible.GetSize(), page->GetClientSize()) << what << ": the page is cut by the notebook or the frame";
     wxSize area = page->GetVirtualSize();
     int rateX = 0, rateY = 0;
     page->GetScrollPixelsPerUnit(&rateX, &rateY);
-    if (area.x > visible.width) {
-        EXPECT_GT(rateX, 0) << what << " is wider than the notebook and cannot scroll across";
+    EXPECT_FALSE(HasOverlayScrollBars(page)) << what << " has overlay scroll bars, which show only under the pointer";
+    bool across = area.x > visible.width, down = area.y > visible.height;
+    if (fit == Fit::Whole) {
+        EXPECT_FALSE(across) << what << " is wider than its area: " << area.x << " > " << visible.width;
+        EXPECT_FALSE(down) << what << " is taller than its area: " << area.y << " > " << visible.height;
     }
-    if (area.y > visible.height) {
-        EXPECT_GT(rateY, 0) << what << " is taller than the notebook and cannot scroll down";
+    if (fit == Fit::Scrolls) {
+        EXPECT_TRUE(across || down) << what << " is not larger than its area";
+    }
+    for (auto [larger, orientation, rate, name] : {std::tuple{across, wxHORIZONTAL, rateX, "across"},
+                                                   std::tuple{down, wxVERTICAL, rateY, "down"}}) {
+        if (!larger) continue;
+        EXPECT_GT(rate, 0) << what << " is larger than the notebook and cannot scroll " << name;
+        ScrollBar bar = ScrollBarOf(page, orientation);
+        EXPECT_TRUE(bar.drawn && bar.thickness > 0) << what << " scrolls " << name << " without a scroll bar drawn";
+        EXPECT_TRUE(bar.beside) << what << ": the scroll bar " << name << " lies over the page's content";
     }
 
     std::vector<wxWindow*> controls;
@@ -205,6 +288,9 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
             << rect.width << "x" << rect.height << " in " << area.x << "x" << area.y;
         EXPECT_LE(rect.width, visible.width) << Describe(what, control);
         EXPECT_LE(rect.height, visible.height) << Describe(what, control);
+        if (fit == Fit::Whole) {
+            EXPECT_TRUE(visible.Contains(control->GetScreenRect())) << Describe(what, control) << " is not wholly visible";
+        }
         if (rect.GetRight() > right) {
             right = rect.GetRight();
             rightmost = control;
@@ -225,10 +311,14 @@ void CheckCurrentPage(TessalFrame* frame, const std::string& what) {
         EXPECT_TRUE(VisibleArea(page, frame).Contains(control->GetScreenRect()))
             << Describe(what, control) << " cannot be scrolled into view";
     }
-    page->Scroll(0, 0);
 }
 
-void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
+std::string ScreenName() {
+    wxSize screen = wxDisplay(0u).GetGeometry().GetSize();
+    return std::to_string(screen.x) + "x" + std::to_string(screen.y);
+}
+
+void MaybeScreenshot(const FrameRun& run, int index, size_t tab, const std::string& label = "") {
     const char* dir = std::getenv("QUILLON64_SHOT_DIR");
     if (!dir || !*dir) return;
     const char* only = std::getenv("QUILLON64_SHOT_FUNCTION");
@@ -240,12 +330,13 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab) {
     std::string title = run.frame->m_pNotebook->GetPageText(tab).ToStdString();
     for (char& c : title)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    std::string prefix = std::string(dir) + "/" + ScreenName() + label + "_" + name + "_" + std::to_string(tab) + "_" + title;
     // The window as the user sees it, at the start of the page and, where the page scrolls,
     // also scrolled to its end.
     auto shoot = [&](const std::string& suffix) {
-        uitest::WaitUntilDrawn(run.frame);
+        Settle();
         wxRect window = run.frame->GetScreenRect();
-        std::string path = std::string(dir) + "/" + name + "_" + std::to_string(tab) + "_" + title + suffix + ".png";
+        std::string path = prefix + suffix + ".png";
         std::string command = "import -window root -crop " + std::to_string(window.width) + "x" +
                               std::to_string(window.height) + "+" + std::to_string(window.x) + "+" +
                               std::to_string(window.y) + " +repage '" + path + "'";
@@ -300,74 +391,238 @@ private:
     wxWindow* m_notebook;
 };
 
-}  // namespace
+// Brings a tab forward as the user does who picks a function in the list, then a tab: the
+// focus is outside the pages (GTK moves the focus from a page into the next one, and scrolls
+// to it, only where it was inside the notebook's pages).
+void SelectTab(TessalFrame* frame, size_t tab) {
+    frame->m_pListBox->SetFocus();
+    frame->m_pNotebook->SetSelection(tab);
+}
 
-TEST(WindowLayout, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
-    TempDir state;
-    StderrCapture capture;
-    {
-        FrameRun run(frametest::DemoMachine(state.Path()));
-        TessalFrame* frame = run.frame;
-        uitest::WaitUntilLaidOut(frame);
-        ASSERT_GT(run.Count(), 0);
-        AssistiveTool tool(frame->m_pNotebook);
+// Selects a function as a click on its list line does: the list takes the focus, then the
+// selection.
+void SelectFunction(FrameRun& run, int index) {
+    run.frame->m_pListBox->SetFocus();
+    run.Select(index);
+}
 
-        // The list shows its lines whole, as far as the screen leaves room beside the header
-        // and capability pages (on the demo machine it does not for the longest line).
-        auto* splitter = static_cast<wxSplitterWindow*>(frame->m_pListBox->GetParent());
-        int pages = 0;
-        for (int number = kPageType0; number <= kPageExtended; ++number)
-            if (frame->Page(number)) pages = std::max(pages, frame->Page(number)->GetSizer()->GetMinSize().x);
-        int room = frame->GetClientSize().x - splitter->GetSashSize() - pages;
-        const int splitterBorders = 4;
-        EXPECT_GE(frame->m_pListBox->GetSize().x + splitterBorders, std::min(frame->m_pListBox->GetBestSize().x, room));
-        EXPECT_GE(frame->m_pListBox->GetSize().x, 130);
-
-        for (int index = 0; index < run.Count(); ++index) {
-            run.Select(index);
-            uitest::WaitUntilLaidOut(frame);
-            tool.Follow();
-            std::string function = run.ListLine(index);
-            for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
-                frame->m_pNotebook->SetSelection(tab);
-                uitest::WaitUntilLaidOut(frame);
-                std::string what = function.substr(0, 7) + " \"" + frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"";
-                CheckCurrentPage(frame, what);
-                MaybeScreenshot(run, index, tab);
-                // The header and capability pages show whole at the opening size.
-                for (int number = kPageType0; number <= kPageExtended; ++number)
-                    if (frame->m_pNotebook->GetCurrentPage() == frame->Page(number)) {
-                        wxWindow* page = frame->Page(number);
-                        wxSize needed = page->GetSizer()->GetMinSize();
-                        EXPECT_GE(page->GetClientSize().x, needed.x) << what << " needs scrolling across";
-                        EXPECT_GE(page->GetClientSize().y, needed.y) << what << " needs scrolling down";
-                    }
-            }
+// Every page of the frame's notebook shows its start.
+void ExpectPagesAtTheirStart(TessalFrame* frame, const std::string& function) {
+    for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
+        if (auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetPage(tab))) {
+            EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0))
+                << function.substr(0, 7) << " \"" << frame->m_pNotebook->GetPageText(tab) << "\" opens scrolled";
         }
-        // A rescan brings the logo back.
-        run.Menu(ID_MENU_RESCAN);
-        uitest::WaitUntilLaidOut(frame);
     }
-    uitest::ProcessPending();
+}
+
+// Selects every listed function in turn and checks each of its pages as `fit` says: each page
+// shows its start when the function is selected, then CheckCurrentPage (which leaves it
+// scrolled). Answers the sizer minimums of the pages shown, each dimension its largest.
+wxSize SweepEveryPage(FrameRun& run, Fit fit, const std::string& label = "") {
+    TessalFrame* frame = run.frame;
+    AssistiveTool tool(frame->m_pNotebook);
+    wxSize largest;
+    for (int index = 0; index < run.Count(); ++index) {
+        SelectFunction(run, index);
+        Settle();
+        tool.Follow();
+        std::string function = run.ListLine(index);
+        ExpectPagesAtTheirStart(frame, function);
+        for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
+            SelectTab(frame, tab);
+            Settle();
+            wxWindow* page = frame->m_pNotebook->GetCurrentPage();
+            std::string what = function.substr(0, 7) + " \"" + frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"";
+            largest.IncTo(page->GetSizer()->GetMinSize());
+            MaybeScreenshot(run, index, tab, label);
+            CheckCurrentPage(frame, what, fit);
+        }
+    }
+    return largest;
+}
+
+// The largest page (each dimension) that a listed function may show, built.
+wxSize LargestPageItMayShow(FrameRun& run) {
+    wxSize largest;
+    for (int number = kPageType0; number <= kPageExtended; ++number)
+        largest.IncTo(run.frame->Page(number)->GetSizer()->GetMinSize());
+    for (int i = 0; i < run.frame->m_nNumberOfDevice; ++i)
+        for (int number : PagesItMayShow(g_arrDevices[size_t(i)], g_blNoEP, g_blSu6xEP))
+            if (wxWindow* page = run.frame->Page(number)) largest.IncTo(page->GetSizer()->GetMinSize());
+    return largest;
+}
+
+// The frame lies within the screen's work area.
+void ExpectWithinTheWorkArea(TessalFrame* frame) {
+    wxRect work = wxDisplay(0u).GetClientArea();
+    wxRect window = frame->GetScreenRect();
+    EXPECT_TRUE(work.Contains(window)) << "the window " << window.x << "," << window.y << " " << window.width << "x"
+                                       << window.height << " lies outside the work area " << work.width << "x"
+                                       << work.height;
+}
+
+// The list shows its lines whole, as far as the screen leaves room beside the largest page a
+// listed function may show.
+void ExpectTheListAsWideAsTheRoomAllows(TessalFrame* frame, const wxSize& largestPage) {
+    auto* splitter = static_cast<wxSplitterWindow*>(frame->m_pListBox->GetParent());
+    int room = frame->GetClientSize().x - splitter->GetSashSize() - largestPage.x;
+    const int splitterBorders = 4;
+    EXPECT_GE(frame->m_pListBox->GetSize().x + splitterBorders, std::min(frame->m_pListBox->GetBestSize().x, room));
+    EXPECT_GE(frame->m_pListBox->GetSize().x, 130);
+}
+
+void ExpectGtkQuiet(StderrCapture& capture) {
     std::vector<std::string> complaints = GtkComplaints(capture.Stop());
     EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
 }
 
-TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
+// Runs `body` with the window on the demo machine, shown, then rescans (the logo page alone
+// in the notebook again) and closes it, and expects GTK to have said nothing all along.
+void OnTheDemoMachine(const std::function<void(FrameRun&)>& body) {
+    TempDir state;
+    StderrCapture capture;
+    {
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        WaitUntilShownOnScreen(run.frame);
+        ASSERT_GT(run.Count(), 0);
+        body(run);
+        run.Menu(ID_MENU_RESCAN);
+        Settle();
+    }
+    Settle();
+    ExpectGtkQuiet(capture);
+}
+
+}  // namespace
+
+// On a screen of 1920 x 1080 the window opens large enough for every page of every listed
+// function, and no larger (the notebook as large as the toolkit makes it around the largest
+// page): every value control of every page shows whole without scrolling.
+TEST(WindowLayoutOn1920x1080, EveryPageOfEveryFunctionShowsWholeAtTheOpeningSize) {
+    ExpectScreen(wxSize(1920, 1080));
+    OnTheDemoMachine([](FrameRun& run) {
+        TessalFrame* frame = run.frame;
+        ExpectWithinTheWorkArea(frame);
+        // Centred in the work area.
+        wxRect work = wxDisplay(0u).GetClientArea();
+        wxPoint centre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+        wxPoint workCentre = work.GetPosition() + work.GetSize() / 2;
+        EXPECT_LE(std::abs(centre.x - workCentre.x), 1);
+        EXPECT_LE(std::abs(centre.y - workCentre.y), 1);
+        wxSize opening = frame->GetSize();
+
+        wxSize shown = SweepEveryPage(run, Fit::Whole);
+        EXPECT_EQ(frame->GetSize(), opening);
+        // The pages' area is the size the largest page a listed function may show needs:
+        // every page of the sweep fits it, and it is no larger than that page.
+        run.Select(0);
+        Settle();
+        wxSize area = frame->m_pNotebook->GetCurrentPage()->GetClientSize();
+        wxSize largest = LargestPageItMayShow(run);
+        EXPECT_GE(area.x, shown.x);
+        EXPECT_GE(area.y, shown.y);
+        EXPECT_EQ(frame->m_pNotebook->GetSize(), frame->m_pNotebook->CalcSizeFromPage(largest))
+            << "the window opens for pages of another size than the largest, " << largest.x << "x" << largest.y;
+        ExpectTheListAsWideAsTheRoomAllows(frame, largest);
+    });
+}
+
+// On a screen of 1280 x 800 the window opens within the work area; every value control of
+// every page can be seen, or scrolled into view with classic scroll bars.
+TEST(WindowLayoutOn1280x800, EveryValueOfEveryPageCanBeSeenAndGtkStaysQuiet) {
+    ExpectScreen(wxSize(1280, 800));
+    OnTheDemoMachine([](FrameRun& run) {
+        ExpectWithinTheWorkArea(run.frame);
+        SweepEveryPage(run, Fit::WholeOrScrolls);
+        ExpectTheListAsWideAsTheRoomAllows(run.frame, LargestPageItMayShow(run));
+    });
+}
+
+// In a window made smaller than every page, each page scrolls with classic scroll bars to
+// every value control, and every selection shows each page from its start again.
+TEST(WindowLayoutOn1280x800, AWindowMadeSmallerScrollsEveryPageWithClassicScrollBars) {
+    ExpectScreen(wxSize(1280, 800));
+    OnTheDemoMachine([](FrameRun& run) {
+        TessalFrame* frame = run.frame;
+        run.Select(0);
+        Settle();
+        // A page area that every page exceeds across or down, and wide enough for the widest
+        // value control beside a scroll bar.
+        const wxSize pageArea(340, 180);
+        wxSize client = frame->m_pNotebook->GetCurrentPage()->GetClientSize();
+        frame->SetSize(frame->GetSize() - (client - pageArea));
+        uitest::WaitUntil([&] { return frame->m_pNotebook->GetCurrentPage()->GetSize() == pageArea; });
+        SweepEveryPage(run, Fit::Scrolls, "_smaller");
+    });
+}
+
+// A page that the user scrolled shows its start again when another function is selected,
+// even where the new function's page set holds the same page: the second GS85 EEPROM page,
+// scrolled across to its last port, opens at its row labels for the next GS85 switch.
+TEST(WindowLayoutOn1280x800, ASelectionShowsEveryPageFromItsStart) {
+    ExpectScreen(wxSize(1280, 800));
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    TessalFrame* frame = run.frame;
+    WaitUntilShownOnScreen(frame);
+    wxWindow* eeprom2 = frame->Page(kPageEepromGS85_2);
+    ASSERT_NE(eeprom2, nullptr);
+    std::vector<int> switches;  // the functions whose pages include it
+    for (int index = 0; index < run.Count(); ++index) {
+        run.Select(index);
+        std::vector<wxWindow*> pages = run.Pages();
+        if (std::find(pages.begin(), pages.end(), eeprom2) != pages.end()) switches.push_back(index);
+    }
+    ASSERT_GE(switches.size(), 2u) << "the demo machine lists two functions with the second GS85 EEPROM page";
+    frame->SetSize(wxSize(900, 500));
+    SelectFunction(run, switches[0]);
+    Settle();
+    auto* page = static_cast<wxScrolledWindow*>(eeprom2);
+    SelectTab(frame, size_t(frame->m_pNotebook->FindPage(page)));
+    uitest::WaitUntil([&] { return page->IsShownOnScreen(); });
+    ASSERT_GT(page->GetVirtualSize().x, page->GetClientSize().x) << "the page does not scroll across";
+    page->Scroll(page->GetVirtualSize().x, page->GetVirtualSize().y);
+    ASSERT_NE(page->GetViewStart(), wxPoint(0, 0));
+
+    for (int next : {switches[1], switches[0]}) {
+        SelectFunction(run, next);
+        EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0)) << run.ListLine(next);
+        // The first page, which the notebook brings forward, too.
+        ExpectPagesAtTheirStart(frame, run.ListLine(next));
+        SelectTab(frame, size_t(frame->m_pNotebook->FindPage(page)));
+        uitest::WaitUntil([&] { return page->IsShownOnScreen(); });
+        Settle();
+        // The row labels, at the page's left edge, start in view (none is scrolled off the
+        // left edge).
+        wxRect visible = VisibleArea(page, frame);
+        int labels = 0;
+        for (wxWindow* child : page->GetChildren()) {
+            auto* label = dynamic_cast<wxStaticText*>(child);
+            if (!label || label->GetLabel().empty() || label->GetPosition().x > page->GetCharWidth() * 4) continue;
+            ++labels;
+            EXPECT_GE(label->GetScreenPosition().x, visible.x)
+                << run.ListLine(next) << ": \"" << label->GetLabel() << "\" starts out of view";
+        }
+        EXPECT_GT(labels, 0) << "no row label at the page's left edge";
+        page->Scroll(page->GetVirtualSize().x, 0);
+    }
+}
+
+TEST(WindowLayoutOn1280x800, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
+    ExpectScreen(wxSize(1280, 800));
     TempDir state;
     StderrCapture capture;
     FrameRun run(frametest::DemoMachine(state.Path()));
     TessalFrame* frame = run.frame;
-    uitest::WaitUntilLaidOut(frame);
-    wxRect screen = wxDisplay(0u).GetClientArea();
+    WaitUntilShownOnScreen(frame);
+    ExpectWithinTheWorkArea(frame);
     wxSize opening = frame->GetSize();
-    EXPECT_LE(opening.x, screen.width);
-    EXPECT_LE(opening.y, screen.height);
     EXPECT_GE(opening.x, 830);
     EXPECT_GE(opening.y, 550);
 
     run.Select("10:00:0");
-    uitest::WaitUntilLaidOut(frame);
+    Settle();
     wxSize notebook = frame->m_pNotebook->GetSize();
     wxSize page = frame->m_pNotebook->GetCurrentPage()->GetSize();
     int list = frame->m_pListBox->GetSize().x;
@@ -375,37 +630,39 @@ TEST(WindowLayout, OpensWithinTheScreenAndTheNotebookFollowsTheFrame) {
     // Smaller: the notebook gives up what the frame loses, the list keeps its width, and the
     // page scrolls.
     frame->SetSize(wxSize(opening.x - 200, opening.y - 150));
-    uitest::WaitUntilLaidOut(frame);
-    EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook - wxSize(200, 150));
+    uitest::WaitUntil([&] {
+        return frame->m_pNotebook->GetSize() == notebook - wxSize(200, 150) &&
+               frame->m_pNotebook->GetCurrentPage()->GetSize() == page - wxSize(200, 150);
+    });
     EXPECT_EQ(frame->m_pListBox->GetSize().x, list);
-    EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page - wxSize(200, 150));
-    CheckCurrentPage(frame, "the shrunk window");
+    CheckCurrentPage(frame, "the shrunk window", Fit::Scrolls);
 
     // And back: the notebook grows again.
     frame->SetSize(opening);
-    uitest::WaitUntilLaidOut(frame);
-    EXPECT_EQ(frame->m_pNotebook->GetSize(), notebook);
-    EXPECT_EQ(frame->m_pNotebook->GetCurrentPage()->GetSize(), page);
+    uitest::WaitUntil([&] {
+        return frame->m_pNotebook->GetSize() == notebook && frame->m_pNotebook->GetCurrentPage()->GetSize() == page;
+    });
 
     // Given less room than the pages' sizes, GTK has nothing to complain about.
-    std::vector<std::string> complaints = GtkComplaints(capture.Stop());
-    EXPECT_TRUE(complaints.empty()) << complaints.size() << " GTK complaints, the first: " << complaints.front();
+    ExpectGtkQuiet(capture);
 }
 
-TEST(WindowLayout, TheUartEepromPageCanBeSeenUnderItsSwitch) {
+TEST(WindowLayoutOn1280x800, TheUartEepromPageCanBeSeenUnderItsSwitch) {
+    ExpectScreen(wxSize(1280, 800));
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
-    uitest::WaitUntilLaidOut(run.frame);
+    WaitUntilShownOnScreen(run.frame);
     for (int index = 0; index < run.Count(); ++index) {
         if (run.ListLine(index).find("SU-68") == std::string::npos) continue;
-        run.Select(index);
-        uitest::WaitUntilLaidOut(run.frame);
+        SelectFunction(run, index);
+        Settle();
+        ExpectPagesAtTheirStart(run.frame, run.ListLine(index));
         for (size_t tab = 0; tab < run.frame->m_pNotebook->GetPageCount(); ++tab) {
-            run.frame->m_pNotebook->SetSelection(tab);
-            uitest::WaitUntilLaidOut(run.frame);
+            SelectTab(run.frame, tab);
+            Settle();
+            MaybeScreenshot(run, index, tab, "_su6xep");
             CheckCurrentPage(run.frame, run.ListLine(index).substr(0, 7) + " \"" +
                                             run.frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"");
-            MaybeScreenshot(run, index, tab);
         }
     }
 }

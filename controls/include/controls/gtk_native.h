@@ -27,6 +27,14 @@ void LayOutNow(wxWindow* window);
 // the notebook to its size (GTK complains when it has less room, and the page cannot scroll).
 void ReleaseNativeMinimum(wxWindow* window);
 
+// Gives a scrolled window classic scroll bars: drawn beside its content whenever the content
+// is larger than the window's area. GTK's own overlay scroll bars show only while the pointer
+// moves over the window, so that a page larger than its area looks whole, only cut off.
+void UseClassicScrollBars(wxWindow* window);
+
+// Whether the window's scroll bars are overlay ones (false for a window without them).
+bool HasOverlayScrollBars(wxWindow* window);
+
 // Takes a page that is not in its notebook out of GTK's widget tree, as removing it from the
 // notebook does, until the notebook adds it: the toolkit parents a notebook's child to the
 // notebook as soon as it is created, and a child created while the window is realized is

@@ -31,6 +31,11 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Gives a text box at least the width that `digits` of the widest hexadecimal digit need in
-// its font, keeping the requested size as the minimum.
+// The size a text box asks to show `digits` of the widest hexadecimal digit in its font: as
+// wide as they need, and as tall as the toolkit makes a box for that font.
+wxSize SizeForDigits(wxTextCtrl* box, unsigned digits);
+
+// Gives a text box at least that size, keeping the requested size as the minimum.
 void FitBoxToDigits(wxTextCtrl* box, unsigned digits);
+// The same over a box's minimum size as given, and SizeForDigits.
+wxSize FitToDigits(const wxSize& minimum, const wxSize& forDigits);

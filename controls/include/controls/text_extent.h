@@ -3,6 +3,8 @@
 // text out anew; the extent of a text depends only on the font it is shown in.
 #pragma once
 
+#include <unordered_map>
+
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -24,5 +26,6 @@ public:
 private:
     const wxWindow* m_window;
     wxFont m_font;
-    wxString m_fontKey;
+    // The extents measured so far in that font (null when the window has no font of its own).
+    std::unordered_map<wxString, wxSize>* m_extents = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "pagekit/collect_result.h"
 
 struct DeviceRecord;
+class SampleControls;
 
 // The calls through which the frame reaches one page class.
 struct PageBinding {
@@ -27,6 +28,9 @@ struct PageBinding {
     void (*showEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
     CollectResult (*collectEEPROM)(wxPanel* page, const DeviceRecord& record, unsigned char* image);
     void (*loadDefaultEEPROM)(wxPanel* page, uint16_t vendorId, uint16_t deviceId, unsigned char* image);
+    // The size the class's page needs (its sizer's minimum; the largest of its layouts where
+    // it has several), found from its tables without building it.
+    wxSize (*measure)(SampleControls& samples);
 };
 
 // The `create` of a page class: its constructor, as every binding gives it.

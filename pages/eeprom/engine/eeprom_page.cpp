@@ -13,11 +13,11 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "controls/hextextctrl.h"
+#include "controls/limitedtextctrl.h"
+#include "controls/page_placement.h"
 #include "controls/text_extent.h"
 #include "controls/tooltips.h"
 #include "pages/eeprom/engine/hex_strict.h"
-#include "controls/plaintextctrl.h"
 
 namespace eepage {
 
@@ -43,7 +43,8 @@ const int kLineFlags = wxEXPAND | wxLEFT | wxRIGHT;
 // A stated width is a minimum: under this toolkit's font a text may need more, and a label,
 // check box or combo box then grows to show all of it (a static text would otherwise wrap
 // into lines it has no height for, a check box or combo box would cut its text).
-void AtLeastItsText(wxWindow* window, int width) {
+template <class Window>
+void AtLeastItsText(Window* window, int width) {
     if (width <= 0) return;
     int needed = window->GetBestSize().x;  // a static text's best size is its unwrapped text
     if (needed > width) window->SetMinSize(wxSize(needed, -1));
@@ -58,23 +59,12 @@ wxString LabelText(const char* text) {
     return label;
 }
 
-wxStaticText* MakeLabel(wxWindow* parent, const char* text, int width, long style) {
-    auto* label = new wxStaticText(parent, wxID_STATIC, wxControl::EscapeMnemonics(LabelText(text)),
-                                   wxDefaultPosition, wxSize(width, -1), style, "staticText");
+template <class Place>
+typename Place::Text* MakeLabel(Place& place, typename Place::Window* parent, const char* text, int width,
+                                long style) {
+    auto* label = place.Label(parent, wxID_STATIC, LabelText(text), wxSize(width, -1), style);
     AtLeastItsText(label, width);
     return label;
-}
-
-// A text box of `kind` with its initial text, its stated size (a minimum) and its typing limit.
-wxTextCtrl* MakeTextBox(wxWindow* parent, Kind kind, int id, const wxString& initial, int pixelWidth,
-                        unsigned long maxLength) {
-    wxTextCtrl* box;
-    if (kind == Kind::Hex)
-        box = new wxHexTextCtrl(parent, id, initial, wxDefaultPosition, wxSize(pixelWidth, 16), wxBORDER_STATIC);
-    else
-        box = new wxPlainTextCtrl(parent, id, initial, wxDefaultPosition, wxSize(pixelWidth, 16), wxBORDER_STATIC);
-    box->SetMaxLength(maxLength);
-    return box;
 }
 
 // The flags of an item for a box sizer, without the alignment bits that the sizer ignores
@@ -91,9 +81,11 @@ int SizerFlags(wxSizer* sizer, int flags) {
     return flags;
 }
 
-template <class T>
-void AddTo(wxSizer* sizer, T* item, int flags, int border) {
-    sizer->Add(item, 0, SizerFlags(sizer, flags), border);
+void AddTo(wxSizer* sizer, wxSizer* item, int flags, int border) { sizer->Add(item, 0, SizerFlags(sizer, flags), border); }
+
+template <class Place>
+void AddTo(Place& place, wxSizer* sizer, typename Place::Window* item, int flags, int border) {
+    place.Add(sizer, item, SizerFlags(sizer, flags), border);
 }
 
 bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
@@ -102,25 +94,44 @@ bool IsTextKind(Kind kind) { return kind == Kind::Hex || kind == Kind::Plain; }
 int Across(int flags, int border) { return ((flags & wxLEFT) ? border : 0) + ((flags & wxRIGHT) ? border : 0); }
 
 // The width a static text's longest line needs in its font.
-int TextWidth(wxStaticText* label) {
-    int widest = TextMeasure(label).WidestLine(label->GetLabelText());
+template <class Place>
+int TextWidth(Place& place, typename Place::Text* label) {
+    int widest = place.Measure(label).WidestLine(label->GetLabelText());
     return widest > 0 ? widest + 2 : 0;
 }
 
-void WidenTo(wxWindow* window, int width) {
+// Labels that the tables give one width keep one width, wide enough for the longest of their
+// texts in the toolkit's font: the boxes beside them stay in line. A grid's labels, which the
+// grid widens further to line its columns up, take it only with `grids` (when the page is
+// built; a page laid out anew keeps its grids, whose texts stay).
+template <class Place>
+void SizeLabelsByWidth(Place& place, const std::vector<SizedLabel<typename Place::Text>>& labels, bool grids) {
+    std::map<int, int> widest;
+    for (const auto& sized : labels)
+        widest[sized.width] = std::max({widest[sized.width], sized.width, TextWidth(place, sized.label)});
+    for (const auto& sized : labels)
+        if (grids || !sized.inGrid) sized.label->SetMinSize(wxSize(widest[sized.width], sized.label->GetMinSize().y));
+}
+
+template <class Window>
+void WidenTo(Window* window, int width) {
     wxSize minimum = window->GetMinSize();
     if (minimum.x < width) window->SetMinSize(wxSize(width, minimum.y));
 }
 
 // The controls of one built grid, for lining its columns up under their headings.
+template <class Place>
 struct GridCells {
+    using Text = typename Place::Text;
+    using Window = typename Place::Window;
     const Grid* grid = nullptr;
-    wxStaticText* corner = nullptr;  // the empty cell before the headings
-    std::vector<wxStaticText*> headings;
+    Text* corner = nullptr;  // the empty cell before the headings
+    std::vector<Text*> headings;
     struct Line {
         const GridRow* row;
-        wxStaticText* label;
-        std::vector<wxWindow*> boxes, spacers;  // by port; a null spacer where none follows
+        Text* label;
+        std::vector<Window*> boxes;
+        std::vector<Text*> spacers;  // by port; a null spacer where none follows
     };
     std::vector<Line> lines;
 };
@@ -129,31 +140,36 @@ struct GridCells {
 // more than its share: every port column takes the width of the widest, a spacer (or, where
 // none, the box) taking up the difference, and each heading that width, so that the boxes of
 // one port stand in one column under its heading, as the tables' sizes line them up.
-void AlignGridColumns(const GridCells& cells) {
+template <class Place>
+void AlignGridColumns(const GridCells<Place>& cells) {
+    using Line = typename GridCells<Place>::Line;
     const Grid& grid = *cells.grid;
     const int boxEdge = Across(grid.boxFlags, grid.boxBorder);
     const int headingEdge = Across(grid.headingFlags, grid.headingBorder);
-    auto spacerEdge = [&](const GridCells::Line& line) {
+    auto spacerEdge = [&](const Line& line) {
         return Across(Or(line.row->spacerFlags, grid.spacerFlags), grid.spacerBorder);
     };
-    auto cellWidth = [&](const GridCells::Line& line, size_t p) {
+    auto cellWidth = [&](const Line& line, size_t p) {
         int width = line.boxes[p]->GetMinSize().x + boxEdge;
         if (line.spacers[p]) width += line.spacers[p]->GetMinSize().x + spacerEdge(line);
         return width;
     };
     int step = 0;
-    for (wxStaticText* heading : cells.headings) step = std::max(step, heading->GetMinSize().x + headingEdge);
-    for (const GridCells::Line& line : cells.lines)
+    for (auto* heading : cells.headings) step = std::max(step, heading->GetMinSize().x + headingEdge);
+    for (const Line& line : cells.lines)
         for (size_t p = 0; p < line.boxes.size(); ++p) step = std::max(step, cellWidth(line, p));
-    for (const GridCells::Line& line : cells.lines)
+    for (const Line& line : cells.lines)
         for (size_t p = 0; p + 1 < line.boxes.size(); ++p) {
-            wxWindow* filler = line.spacers[p] ? line.spacers[p] : line.boxes[p];
-            WidenTo(filler, filler->GetMinSize().x + step - cellWidth(line, p));
+            int more = step - cellWidth(line, p);
+            if (line.spacers[p])
+                WidenTo(line.spacers[p], line.spacers[p]->GetMinSize().x + more);
+            else
+                WidenTo(line.boxes[p], line.boxes[p]->GetMinSize().x + more);
         }
-    for (wxStaticText* heading : cells.headings) WidenTo(heading, step - headingEdge);
+    for (auto* heading : cells.headings) WidenTo(heading, step - headingEdge);
     // The empty cell as wide as a row's label with its border.
     if (cells.corner && !cells.lines.empty()) {
-        const GridCells::Line& first = cells.lines.front();
+        const Line& first = cells.lines.front();
         WidenTo(cells.corner, first.label->GetMinSize().x +
                                   Across(Or(first.row->labelFlags, grid.labelFlags), grid.labelBorder) - headingEdge);
     }
@@ -168,11 +184,10 @@ int BoxPixels(const Field& field) { return field.boxWidth > 0 ? field.boxWidth :
 
 }  // namespace
 
-int EepromPage::PickedLayout() const {
-    if (m_spec->variants.empty() || !m_spec->variant) return -1;
-    int index = m_spec->variant();
-    if (index >= 0 && size_t(index) < m_spec->variants.size() &&
-        m_spec->variants[size_t(index)].size() == m_spec->fields.size())
+int EepromPage::PickedLayout(const PageSpec& spec) {
+    if (spec.variants.empty() || !spec.variant) return -1;
+    int index = spec.variant();
+    if (index >= 0 && size_t(index) < spec.variants.size() && spec.variants[size_t(index)].size() == spec.fields.size())
         return index;
     return -1;
 }
@@ -227,11 +242,44 @@ bool EepromPage::IsLive(const Slot& slot, int livePorts[]) const {
 }
 
 void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
-    m_spec = &spec;
     m_panel = panel;
+    if (spec.caption) {
+        panel->SetHelpText(wxGetTranslation(spec.caption));
+        if (spec.tooltip && ShowToolTips()) panel->SetToolTip(wxGetTranslation(spec.caption));
+    }
+    ControlPlacement place(panel);
+    Lay(place, panel, spec, PickedLayout(spec));
+    if (spec.laidOut) spec.laidOut(m_layout);
+}
+
+wxSize EepromPage::Measure(const PageSpec& spec, int layout, SampleControls& samples) {
+    EepromPage measured;
+    SizePlacement place(samples);
+    measured.Lay(place, place.Page(), spec, layout);
+    return place.MinSize();
+}
+
+int EepromPage::LayoutCount(const PageSpec& spec) {
+    return spec.variants.empty() || !spec.variant ? 1 : int(spec.variants.size());
+}
+
+wxSize EepromPage::MeasureLargest(const PageSpec& spec, SampleControls& samples) {
+    if (LayoutCount(spec) == 1) return Measure(spec, -1, samples);
+    wxSize largest;
+    for (int layout = 0; layout < LayoutCount(spec); ++layout) largest.IncTo(Measure(spec, layout, samples));
+    return largest;
+}
+
+template <class Place>
+void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec& spec, int layout) {
+    using Text = typename Place::Text;
+    using Window = typename Place::Window;
+    m_spec = &spec;
     m_slots.clear();
     m_gridStart.clear();
-    m_layout = PickedLayout();
+    bool variant = layout >= 0 && size_t(layout) < spec.variants.size() &&
+                   spec.variants[size_t(layout)].size() == spec.fields.size();
+    m_layout = variant ? layout : -1;
 
     std::span<const Field> fields = CurrentFields();
     m_slots.resize(fields.size());
@@ -250,25 +298,22 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             }
     }
 
-    if (spec.caption) {
-        panel->SetHelpText(wxGetTranslation(spec.caption));
-        if (spec.tooltip && ShowToolTips()) panel->SetToolTip(wxGetTranslation(spec.caption));
-    }
+    std::vector<Window*> controls(m_slots.size());  // by slot
+    std::vector<wxSizer*> sizers;          // the sizers open, innermost last
+    std::vector<wxSizer*> groups;          // the groups' sizers open, innermost last
+    std::vector<Window*> parents{panel};   // the parent of new controls (a group's static box)
+    std::vector<SizedLabel<Text>> sizedLabels;  // labels the tables give a width
+    std::vector<GridCells<Place>> grids;
 
-    std::vector<wxSizer*> sizers;        // the sizers open, innermost last
-    std::vector<wxWindow*> parents{panel};  // the parent of new controls (a group's static box)
-    std::vector<std::pair<int, wxStaticText*>> sizedLabels;  // labels the tables give a width
-    std::vector<GridCells> grids;
-
-    auto label = [&](wxWindow* parent, const char* text, int width, long style) {
-        wxStaticText* made = MakeLabel(parent, text, width, style);
-        if (width > 0) sizedLabels.emplace_back(width, made);
+    auto label = [&](Window* parent, const char* text, int width, long style, bool inGrid = false) {
+        Text* made = MakeLabel(place, parent, text, width, style);
+        if (width > 0) sizedLabels.push_back({width, made, inGrid});
         return made;
     };
 
     auto addSizer = [&](wxSizer* sizer, int flags, int border) {
         if (sizers.empty())
-            panel->SetSizer(sizer);
+            place.SetSizer(sizer);
         else
             AddTo(sizers.back(), sizer, flags, border);
         sizers.push_back(sizer);
@@ -278,13 +323,14 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         return sizers.back();
     };
 
-    // Creates the control of slot `index` in `into`.
+    // Makes the control of slot `index` in `into`.
     auto placeSlot = [&](size_t index, wxSizer* into, int flags, int border) {
         Slot& slot = m_slots[index];
-        wxASSERT_MSG(!slot.control, "an EEPROM page layout places a field twice");
-        if (slot.control) return;
-        wxWindow* parent = parents.back();
-        wxWindow* control = nullptr;
+        wxASSERT_MSG(!controls[index], "an EEPROM page layout places a field twice");
+        if (controls[index]) return;
+        Window* parent = parents.back();
+        Window* control = nullptr;
+        typename Place::Box* box = nullptr;
         if (slot.field >= 0) {
             const Field& field = fields[size_t(slot.field)];
             slot.builtKind = field.kind;
@@ -294,20 +340,19 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
                 slot.maxLength = TypingLimit(field);
                 wxString initial = field.initial ? wxGetTranslation(field.initial)
                                                  : wxGetTranslation(wxString('0', FieldDigits(field)));
-                control = MakeTextBox(parent, field.kind, field.id, initial, BoxPixels(field), slot.maxLength);
+                control = box = place.TextBox(parent, field.id, field.kind == Kind::Hex, initial,
+                                              wxSize(BoxPixels(field), 16), slot.maxLength);
                 break;
             }
             case Kind::Check:
-                control = new wxCheckBox(parent, field.id, field.label ? wxGetTranslation(field.label) : wxString(),
-                                         wxDefaultPosition, wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1), 0,
-                                         wxDefaultValidator, "check");
+                control = place.CheckBox(parent, field.id, field.label ? wxGetTranslation(field.label) : wxString(),
+                                         wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1));
                 break;
             case Kind::Choice: {
-                auto* combo = new wxComboBox(parent, field.id, wxEmptyString, wxDefaultPosition,
-                                             wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1), 0, nullptr,
-                                             wxCB_READONLY, wxDefaultValidator, "comboBox");
-                for (const Choice& choice : field.choices) combo->Append(wxGetTranslation(choice.label));
-                control = combo;
+                wxArrayString choices;
+                for (const Choice& choice : field.choices) choices.Add(wxGetTranslation(choice.label));
+                control = place.ComboBox(parent, field.id, wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1),
+                                         choices);
                 break;
             }
             }
@@ -318,17 +363,19 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             unsigned digits = 2u * row.width;
             slot.maxLength = digits;
             int pixels = grid.boxWidth[row.width] > 0 ? grid.boxWidth[row.width] : int(8 * digits);
-            control = MakeTextBox(parent, grid.kind, grid.idBase[size_t(slot.port)] + row.idStep,
-                                  wxGetTranslation(wxString('0', digits)), pixels, slot.maxLength);
-            if (slot.alwaysDisabled && grid.alwaysDisabledAt == DisableAt::Build) control->Disable();
+            control = box = place.TextBox(parent, grid.idBase[size_t(slot.port)] + row.idStep, grid.kind == Kind::Hex,
+                                          wxGetTranslation(wxString('0', digits)), wxSize(pixels, 16), slot.maxLength);
+            if constexpr (Place::kMakesControls)
+                if (slot.alwaysDisabled && grid.alwaysDisabledAt == DisableAt::Build) control->Disable();
         }
-        slot.control = control;
-        AddTo(into, control, flags, border);
+        controls[index] = control;
+        if constexpr (Place::kMakesControls) slot.control = control;
+        AddTo(place, into, control, flags, border);
         // wxFIXED_MINSIZE takes the size the control has when it is added as its minimum;
         // a text box must still be wide and tall enough for its digits in this toolkit, and a
         // check box or combo box for its text.
-        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
-            FitBoxToDigits(text, unsigned(slot.maxLength));
+        if (box)
+            place.FitBoxToDigits(box, unsigned(slot.maxLength));
         else if (slot.field >= 0)
             AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
     };
@@ -340,11 +387,11 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         bool top = op == Op::TopField;
         AddTo(current(), row, Or(item.flags, top ? kLabelFlags : kRowFlags), Or(item.border, 5));
         const char* text = op == Op::Caption ? item.text : fields[size_t(field)].label;
-        wxStaticText* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
-        AddTo(row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
+        Text* name = label(parents.back(), text, Or(item.width, top ? -1 : 200), item.style);
+        AddTo(place, row, name, Or(item.labelFlags, kLabelFlags), Or(item.labelBorder, 5));
         if (op == Op::Caption) return;
         placeSlot(size_t(field), row, Or(item.boxFlags, kBoxFlags), Or(item.boxBorder, 4));
-        m_slots[size_t(field)].label = name;
+        if constexpr (Place::kMakesControls) m_slots[size_t(field)].label = name;
     };
 
     for (const Item& item : spec.layout) {
@@ -356,21 +403,23 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             addSizer(new wxBoxSizer(wxHORIZONTAL), Or(item.flags, 0), Or(item.border, 0));
             break;
         case Op::Group: {
-            auto* box = new wxStaticBox(parents.back(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                        "groupBox");
-            addSizer(new wxStaticBoxSizer(box, wxVERTICAL), Or(item.flags, 0), Or(item.border, 0));
+            Window* box = nullptr;
+            addSizer(place.Group(parents.back(), &box), Or(item.flags, 0), Or(item.border, 0));
+            groups.push_back(sizers.back());
             parents.push_back(box);
             break;
         }
         case Op::End:
             if (!sizers.empty()) {
-                if (auto* group = dynamic_cast<wxStaticBoxSizer*>(sizers.back()); group && parents.size() > 1)
+                if (!groups.empty() && groups.back() == sizers.back()) {
+                    groups.pop_back();
                     parents.pop_back();
+                }
                 sizers.pop_back();
             }
             break;
         case Op::Label:
-            AddTo(current(), label(parents.back(), item.text, Or(item.width, -1), item.style),
+            AddTo(place, current(), label(parents.back(), item.text, Or(item.width, -1), item.style),
                   Or(item.flags, kLabelFlags), Or(item.border, 5));
             break;
         case Op::Control:
@@ -378,9 +427,7 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
             break;
         case Op::HLine:
         case Op::VLine:
-            AddTo(current(),
-                  new wxStaticLine(parents.back(), wxID_STATIC, wxDefaultPosition, wxDefaultSize,
-                                   item.op == Op::HLine ? wxLI_HORIZONTAL : wxLI_VERTICAL, "staticLine"),
+            AddTo(place, current(), place.Line(parents.back(), item.op == Op::HLine ? wxLI_HORIZONTAL : wxLI_VERTICAL),
                   Or(item.flags, kLineFlags), Or(item.border, 5));
             break;
         case Op::Row:
@@ -395,32 +442,34 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         case Op::Grid: {
             const Grid& grid = spec.grids[size_t(item.field)];
             wxSizer* into = current();
-            wxWindow* parent = parents.back();
-            GridCells cells;
+            Window* parent = parents.back();
+            GridCells<Place> cells;
             cells.grid = &grid;
             if (!grid.headings.empty()) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.headingRowFlags, grid.headingRowBorder);
-                cells.corner = label(parent, "", grid.labelWidth, 0);
-                AddTo(row, cells.corner, grid.headingFlags, grid.headingBorder);
+                cells.corner = label(parent, "", grid.labelWidth, 0, true);
+                AddTo(place, row, cells.corner, grid.headingFlags, grid.headingBorder);
                 for (int p = 0; p < grid.ports && size_t(p) < grid.headings.size(); ++p) {
-                    cells.headings.push_back(label(parent, grid.headings[size_t(p)], grid.headingWidth, 0));
-                    AddTo(row, cells.headings.back(), grid.headingFlags, grid.headingBorder);
+                    cells.headings.push_back(label(parent, grid.headings[size_t(p)], grid.headingWidth, 0, true));
+                    AddTo(place, row, cells.headings.back(), grid.headingFlags, grid.headingBorder);
                 }
             }
             size_t slot = m_gridStart[size_t(item.field)];
             for (const GridRow& gridRow : grid.rows) {
                 auto* row = new wxBoxSizer(wxHORIZONTAL);
                 AddTo(into, row, grid.rowFlags, grid.rowBorder);
-                GridCells::Line line{&gridRow, label(parent, gridRow.label, grid.labelWidth, 0), {}, {}};
-                AddTo(row, line.label, Or(gridRow.labelFlags, grid.labelFlags), grid.labelBorder);
+                typename GridCells<Place>::Line line{&gridRow, label(parent, gridRow.label, grid.labelWidth, 0, true),
+                                                     {}, {}};
+                AddTo(place, row, line.label, Or(gridRow.labelFlags, grid.labelFlags), grid.labelBorder);
                 for (int p = 0; p < grid.ports; ++p, ++slot) {
                     placeSlot(slot, row, grid.boxFlags, grid.boxBorder);
-                    line.boxes.push_back(m_slots[slot].control);
+                    line.boxes.push_back(controls[slot]);
                     line.spacers.push_back(nullptr);
                     if (grid.spacer && gridRow.width == 1 && p + 1 < grid.ports) {
-                        line.spacers.back() = label(parent, grid.spacer, grid.spacerWidth, 0);
-                        AddTo(row, line.spacers.back(), Or(gridRow.spacerFlags, grid.spacerFlags), grid.spacerBorder);
+                        line.spacers.back() = label(parent, grid.spacer, grid.spacerWidth, 0, true);
+                        AddTo(place, row, line.spacers.back(), Or(gridRow.spacerFlags, grid.spacerFlags),
+                              grid.spacerBorder);
                     }
                 }
                 cells.lines.push_back(std::move(line));
@@ -430,21 +479,17 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
         }
         }
     }
-    // Labels that the tables give one width keep one width, wide enough for the longest of
-    // their texts in the toolkit's font: the boxes beside them stay in line.
-    std::map<int, int> widest;
-    for (auto [width, made] : sizedLabels) widest[width] = std::max({widest[width], width, TextWidth(made)});
-    for (auto [width, made] : sizedLabels) WidenTo(made, widest[width]);
-    for (const GridCells& cells : grids) AlignGridColumns(cells);
-    for (const Slot& slot : m_slots) {
-        wxASSERT_MSG(slot.control, "an EEPROM page layout leaves a field without a control");
-        (void)slot;
+    SizeLabelsByWidth(place, sizedLabels, true);
+    if constexpr (Place::kMakesControls) m_sizedLabels = sizedLabels;
+    for (const GridCells<Place>& cells : grids) AlignGridColumns(cells);
+    for (Window* control : controls) {
+        wxASSERT_MSG(control, "an EEPROM page layout leaves a field without a control");
+        (void)control;
     }
-    if (spec.laidOut) spec.laidOut(m_layout);
 }
 
 void EepromPage::FollowLayout() {
-    int picked = PickedLayout();
+    int picked = PickedLayout(*m_spec);
     if (picked == m_layout) return;
     std::span<const Field> was = CurrentFields();
     m_layout = picked;
@@ -453,10 +498,8 @@ void EepromPage::FollowLayout() {
         if (slot.field < 0) continue;
         const Field& field = fields[size_t(slot.field)];
         // A label names its field's offset: it follows the layout in force.
-        if (slot.label && field.label != was[size_t(slot.field)].label) {
+        if (slot.label && field.label != was[size_t(slot.field)].label)
             slot.label->SetLabel(wxControl::EscapeMnemonics(LabelText(field.label)));
-            WidenTo(slot.label, TextWidth(slot.label));
-        }
         // So do the typing limit and the size of a text box, down as well as up.
         if (IsTextKind(slot.builtKind) && IsTextKind(field.kind)) {
             auto* box = static_cast<wxTextCtrl*>(slot.control);
@@ -466,6 +509,9 @@ void EepromPage::FollowLayout() {
             FitBoxToDigits(box, unsigned(slot.maxLength));
         }
     }
+    // The labels take the widths of the new texts, as the page built in this layout has them.
+    ControlPlacement place(m_panel);
+    SizeLabelsByWidth(place, m_sizedLabels, false);
     if (m_panel->GetSizer()) m_panel->Layout();
     if (m_spec->laidOut) m_spec->laidOut(m_layout);
 }
@@ -578,7 +624,7 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
     std::array<unsigned char, kImageSize> copy;
     std::memcpy(copy.data(), image, kImageSize);
 
-    if (PickedLayout() != m_layout) {
+    if (PickedLayout(*m_spec) != m_layout) {
         // The boxes hold the fields their labels name, in the layout in force: they are taken
         // there, and the page, laid out anew, shows what was taken before it is collected.
         if (CollectResult taken = CollectInto(deviceId, copy.data()); !taken) return taken;

@@ -40,12 +40,13 @@ public:                                                                         
     void CreateControls();                                                                            \
     regpage::RegisterRows& Rows() { return m_rows; }                                                  \
     static std::span<const regpage::Row> RowTable();                                                  \
+    static std::span<const regpage::Item> LayoutTable();                                              \
                                                                                                       \
 private:                                                                                              \
     regpage::RegisterRows m_rows{RowTable()};                                                         \
     unsigned char* m_pCfg = nullptr;                                                                  \
                                                                                                       \
-public:
+    Q64_PAGE_FOCUS
 
 // A handler list names each handler as X(cls, handler name, value control id).
 #define Q64_DECLARE_PAGE_HANDLER(cls, name, id) void name(wxCommandEvent& event);
@@ -59,6 +60,7 @@ public:
 #define Q64_REGISTER_PAGE_IMPLEMENT(cls, caption, handlers)                                           \
     wxIMPLEMENT_DYNAMIC_CLASS(cls, wxPanel);                                                          \
     std::span<const regpage::Row> cls::RowTable() { return kRows; }                                   \
+    std::span<const regpage::Item> cls::LayoutTable() { return kLayout; }                             \
     cls::cls() = default;                                                                             \
     cls::cls(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {   \
         Create(parent, id, pos, size, style);                                                         \
@@ -98,7 +100,10 @@ struct Binding {
         else
             page->ShowRegisters(image);
     }
-    static constexpr PageBinding value = {CreatePageOf<Page>, Show, nullptr, nullptr, nullptr};
+    static wxSize Measure(SampleControls& samples) {
+        return RegisterRows::Measure(Page::RowTable(), Page::LayoutTable(), samples);
+    }
+    static constexpr PageBinding value = {CreatePageOf<Page>, Show, nullptr, nullptr, nullptr, Measure};
 };
 
 }  // namespace regpage

@@ -23,6 +23,7 @@
 #include <wx/string.h>
 #include <wx/textctrl.h>
 
+class SampleControls;
 class wxPanel;
 class wxStaticText;
 class wxWindow;
@@ -193,6 +194,10 @@ public:
     // with the items of `layout`, and every row's controls in table order.
     void Build(wxPanel* page, const char* caption, std::span<const Item> layout);
 
+    // The size the page of these rows and this layout needs (its sizer's minimum), as Build
+    // would lay it out, found without building it (see controls/page_placement.h).
+    static wxSize Measure(std::span<const Row> rows, std::span<const Item> layout, SampleControls& samples);
+
     // A fill runs between Begin and End: Begin keeps the image (of g_nCfgSize bytes) for the
     // reads of the fill and for the edits that follow; text changes made by the fill are never
     // taken for edits, whatever g_blEditEnabled says.
@@ -268,6 +273,10 @@ private:
         bool renamed = false;
         bool pending = false;  // ResetAll inside a fill: Reset when the fill ends, unless shown
     };
+
+    // The builder of Build and Measure: lays the rows out in `page` with its placement.
+    template <class Place>
+    void Lay(Place& place, typename Place::Window* page, std::span<const Item> layout);
 
     bool Fits(const Row& row, long offset) const;
     void RestoreName(int row);

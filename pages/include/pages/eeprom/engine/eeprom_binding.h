@@ -6,6 +6,7 @@
 
 #include "pagekit/page_binding.h"
 #include "hw/devices.h"
+#include "pages/eeprom/engine/eeprom_page.h"
 
 namespace eepage {
 
@@ -34,7 +35,8 @@ struct Binding {
         else
             page->LoadDefaultEEPROM(image);
     }
-    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show, Collect, LoadDefault};
+    static wxSize Measure(SampleControls& samples) { return EepromPage::MeasureLargest(Page::Spec(), samples); }
+    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show, Collect, LoadDefault, Measure};
 };
 
 }  // namespace eepage

@@ -33,6 +33,7 @@
 
 #include "pagekit/collect_result.h"
 
+class SampleControls;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -202,6 +203,14 @@ struct PageSpec {
     void (*laidOut)(int layout) = nullptr;
 };
 
+// A label that the tables give a width (the width, the label, whether a grid holds it).
+template <class Text>
+struct SizedLabel {
+    int width;
+    Text* label;
+    bool inGrid;
+};
+
 // The controls of one built page and the operations over its tables. A page class holds one
 // and forwards CreateControls, ShowEEPROM, CollectEEPROM and LoadDefaultEEPROM to it.
 class EepromPage {
@@ -211,6 +220,17 @@ public:
     // as wide as the longest of their texts needs, and a grid's port columns line up under
     // their headings.
     void Build(wxPanel* panel, const PageSpec& spec);
+
+    // The size a page of `spec` laid out in `layout` (an index into its variants; -1 for
+    // `fields`) needs, its sizer's minimum, as Build would lay it out, found without building
+    // it (see controls/page_placement.h).
+    static wxSize Measure(const PageSpec& spec, int layout, SampleControls& samples);
+    // The layouts a page of `spec` can be laid out in: its variants, or its one field table.
+    static int LayoutCount(const PageSpec& spec);
+    // The size of the page in the largest of its layouts (each dimension its largest).
+    static wxSize MeasureLargest(const PageSpec& spec, SampleControls& samples);
+    // The layout the page is laid out in (-1: `fields`).
+    int LayoutInForce() const { return m_layout; }
 
     // Shows every field of the image; reads only the fields' bytes. `deviceId` chooses the
     // live port columns of the grids. When the variant picker names another layout than the
@@ -245,7 +265,8 @@ public:
 
     // Lays the page out in the layout the variant picker names, when it is not the layout in
     // force: each name label takes its field's text, each text box its field's typing limit
-    // and size. Show and Collect call it; nothing happens while the layout stays.
+    // and size, and the labels outside the grids their widths, as a page built in that layout
+    // has them. Show and Collect call it; nothing happens while the layout stays.
     void FollowLayout();
 
 private:
@@ -270,7 +291,10 @@ private:
 
     Value ValueOf(const Slot& slot) const;
     // The layout the variant picker names now (-1: the page has one layout).
-    int PickedLayout() const;
+    static int PickedLayout(const PageSpec& spec);
+    // The builder of Build and Measure: lays the page out in `layout` with its placement.
+    template <class Place>
+    void Lay(Place& place, typename Place::Window* panel, const PageSpec& spec, int layout);
     CollectResult CollectInto(uint16_t deviceId, unsigned char* image);
     // How a refused collect names a control: its label as the page shows it (a grid box: the
     // row's label and the port's heading).
@@ -286,6 +310,8 @@ private:
     int m_layout = -1;                    // the layout in force (-1: `fields`)
     std::vector<Slot> m_slots;            // fields first (in table order), then grid boxes
     std::vector<size_t> m_gridStart;      // first slot of each grid
+    // The labels that the tables give a width.
+    std::vector<SizedLabel<wxStaticText>> m_sizedLabels;
 };
 
 // Reads the little-endian value of `width` bytes at `offset`; stores one.

@@ -43,7 +43,7 @@ public:                                                                         
 private:                                                                                              \
     eepage::EepromPage m_fields;                                                                      \
                                                                                                       \
-public:
+    Q64_PAGE_FOCUS
 
 // In the page's source file: defines what Q64_EEPROM_PAGE declares; `spec` is the page's
 // PageSpec. The event table has no entries: the boxes keep the user's edits until a collect.
