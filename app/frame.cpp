@@ -82,7 +82,12 @@ TessalFrame::TessalFrame(wxWindow* parent, wxWindowID id, const wxString& captio
     Create(parent, id, caption, pos, size, style);
 }
 
-TessalFrame::~TessalFrame() { SetEepromBusyIndicator(nullptr); }
+TessalFrame::~TessalFrame() {
+    SetEepromBusyIndicator(nullptr);
+    // The notebook's pages go with the window: it shows no tabs while they go (see
+    // ShowNotebookTabs).
+    if (m_pNotebook) ShowNotebookTabs(m_pNotebook, false);
+}
 
 void TessalFrame::Init() {
     m_pListBox = nullptr;
@@ -96,6 +101,7 @@ void TessalFrame::Init() {
     m_ulEpOldOwner = kNoEpOldOwner;
     m_blToolTips = true;
     m_blToolTipsAsked = false;
+    m_blOnScreen = false;
 }
 
 void TessalFrame::AskToolTips() {
@@ -173,7 +179,6 @@ void TessalFrame::CreateControls() {
     m_tmBuildPages.SetOwner(this);
     Bind(wxEVT_TIMER, &TessalFrame::OnBuildPagesTimer, this, m_tmBuildPages.GetId());
     Bind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
-    DeferPageBuilding();
 
     // The logo page, the notebook's only page until a device is selected.
     m_pLogo = new wxPanelLogo(m_pNotebook, ID_PANEL_LOGO, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
@@ -237,6 +242,12 @@ int TessalFrame::NextUnbuiltPage() const {
     return 0;
 }
 
+bool TessalFrame::PagesBuilt() const { return NextUnbuiltPage() == 0; }
+
+bool TessalFrame::InNotebook(wxWindow* page) const {
+    return page && m_pNotebook->FindPage(page) != wxNOT_FOUND;
+}
+
 void TessalFrame::DeferPageBuilding() {
     if (NextUnbuiltPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
 }
@@ -245,9 +256,14 @@ void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) { wxWakeUpIdle(); }
 
 void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
     event.Skip();
-    // Only once the window is shown and the user has left it alone for a moment (the pause
-    // has run out): a page takes tens of milliseconds, and the user's own commands come first.
-    if (m_tmBuildPages.IsRunning() || !IsShown() || IsBeingDeleted()) return;
+    if (!IsShownOnScreen() || IsBeingDeleted()) return;
+    if (!m_blOnScreen) {
+        m_blOnScreen = true;
+        DeferPageBuilding();
+    }
+    // One page per idle event once the pause has run out: a page takes up to tens of
+    // milliseconds, and the user's clicks and keys, and the drawing, come first.
+    if (m_tmBuildPages.IsRunning()) return;
     if (int number = NextUnbuiltPage()) Page(number);
     if (NextUnbuiltPage()) event.RequestMore();
     else Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
@@ -377,10 +393,6 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
 }
 
-void TessalFrame::RemoveAllPages() {
-    RemovePagesWhere([](wxWindow*) { return true; });
-}
-
 void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
     std::vector<size_t> going;
     for (size_t i = 0; i < m_pNotebook->GetPageCount(); ++i)
@@ -392,13 +404,52 @@ void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
     ShowNotebookTabs(m_pNotebook, true);
 }
 
+void TessalFrame::FillAndPlacePages(const std::vector<int>& set, const DeviceRecord& record) {
+    // Each page of the set must stand after the one before it in the set (hidden pages may
+    // stand between them). A page that does is filled where it is. A page the notebook lacks
+    // is filled, then inserted there: outside GTK's tree, a page takes its values (and the
+    // colour of a value the program sets) at a fraction of the cost of a page in it. A page
+    // that stands before the one before it (the two non-transparent-bridge pages, which the
+    // page numbers order the other way) goes, is filled and comes back there.
+    int last = -1;
+    for (int number : set) {
+        wxPanel* page = Page(number);
+        int at = m_pNotebook->FindPage(page);
+        if (at > last) {
+            FillDevicePage(number, record);
+            last = at;
+            continue;
+        }
+        if (at != wxNOT_FOUND) {
+            RemovePagesWhere([page](wxWindow* held) { return held == page; });
+            --last;
+        }
+        FillDevicePage(number, record);
+        m_pNotebook->InsertPage(size_t(++last), page, _(PageRow(number).title), false);
+    }
+}
+
+void TessalFrame::ShowOnlyPages(const std::vector<wxWindow*>& shown) {
+    // The first page is shown and selected before the others go, so that GTK never passes
+    // the selection on to a page that is about to go (and maps it on the way).
+    if (!shown.empty()) {
+        ShowNotebookPage(shown.front(), true);
+        int first = m_pNotebook->FindPage(shown.front());
+        if (first != wxNOT_FOUND && m_pNotebook->GetSelection() != first) m_pNotebook->ChangeSelection(size_t(first));
+    }
+    for (wxWindow* page : shown) ShowNotebookPage(page, true);
+    auto hide = [&](wxWindow* page) {
+        if (page && InNotebook(page) && std::find(shown.begin(), shown.end(), page) == shown.end())
+            ShowNotebookPage(page, false);
+    };
+    for (wxPanel* page : m_pPages) hide(page);
+    hide(m_pLogo);
+}
+
 void TessalFrame::ShowDevicePages(int index) {
     g_blEditEnabled = false;
     if (index < 0 || index >= m_nNumberOfDevice) {
-        RemoveAllPages();
-        for (wxPanel* page : m_pPages)
-            if (page) page->Hide();
-        m_pLogo->Hide();
+        ShowOnlyPages({});
         return;
     }
 
@@ -420,40 +471,21 @@ void TessalFrame::ShowDevicePages(int index) {
     std::vector<int> numbers = RegisterPageSet(record, g_pCfgImage, g_nCfgSize);
     for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) numbers.push_back(number);
     std::vector<int> set;
-    std::vector<wxPanel*> pages;  // the set's pages, in its order
+    std::vector<wxWindow*> pages;  // the set's pages, in its order
     for (int number : numbers)
         if (Page(number) && PageRow(number).binding) {
             set.push_back(number);
             pages.push_back(Page(number));
         }
 
-    // The notebook ends up holding exactly the page set, each page shown and filled, every
-    // other page hidden and outside it, its first page selected. The pages of the set that it
-    // already holds stay in it and are filled again (the capability pages that most families
-    // share, whatever header page stands before them): taking a page out of the notebook and
-    // putting it back costs the toolkit its every control, and changes nothing the user sees.
-    // Only the pages outside the set go, and the set's other pages are inserted where it has
-    // them; a held page that stands out of the set's order goes as well, with those after it.
-    auto next = pages.begin();  // where the set's order goes on after the held pages kept so far
-    bool outOfOrder = false;
-    RemovePagesWhere([&](wxWindow* held) {
-        if (outOfOrder || std::find(pages.begin(), pages.end(), held) == pages.end()) return true;
-        next = std::find(next, pages.end(), held);
-        outOfOrder = next == pages.end();
-        if (!outOfOrder) ++next;
-        return outOfOrder;
-    });
-    for (wxPanel* page : m_pPages)
-        if (page && std::find(pages.begin(), pages.end(), page) == pages.end()) page->Hide();
-    m_pLogo->Hide();
-    for (size_t i = 0; i < set.size(); ++i) {
-        wxPanel* page = pages[i];
-        bool held = i < m_pNotebook->GetPageCount() && m_pNotebook->GetPage(i) == page;
-        if (!held) page->Show();
-        FillDevicePage(set[i], record);
-        if (!held) m_pNotebook->InsertPage(i, page, _(PageRow(set[i]).title), false);
-    }
-    if (!set.empty() && m_pNotebook->GetSelection() != 0) m_pNotebook->ChangeSelection(0);
+    // The notebook ends up showing exactly the page set, each page filled, its first page
+    // selected. It keeps every page it was once given: a page outside the set is hidden, and
+    // GTK shows no tab for it and lets neither the keyboard nor a click reach it. Taking a page
+    // out of the notebook and putting it back would cost the toolkit its every control (taken
+    // down, then made, styled, measured and laid out again); hiding and showing it keeps them.
+    // The pages are shown once they are filled.
+    FillAndPlacePages(set, record);
+    ShowOnlyPages(pages);
 
     m_pNotebook->Refresh(true);
     LayOutNow(m_pNotebook);
@@ -512,11 +544,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
-    RemoveAllPages();
-    m_pLogo->Show();
-    m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
-    for (wxPanel* page : m_pPages)
-        if (page) page->Hide();
+    ShowOnlyPages({m_pLogo});
     LayOutNow(m_pNotebook);
     g_blEditEnabled = true;
 }

@@ -2,8 +2,10 @@
 // mapped base, scan, the pages the opening size depends on, the window mapped), and the
 // selection of a function with 4096 configuration bytes (the whole image read dword by dword,
 // the EEPROM read, the pages filled): the same function again and again, two functions whose
-// page sets have nothing in common in turn, and a function selected first thing after the
-// start, when its further pages are built. Needs an X display (run it under xvfb-run).
+// page sets differ in turn, a function selected first thing after the start, when its further
+// pages are built, and a function selected first once the window has had the idle time in
+// which it builds its pages (when a person's first click comes). Needs an X display (run it
+// under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/cshelp.h>
@@ -95,6 +97,18 @@ void Select(TessalFrame* frame, int index) {
     wxYield();
 }
 
+// Lets the shown window have the idle time in which it builds its pages; false when it has
+// not built them all in a generous number of idle rounds.
+bool BuildPagesInIdleTime(TessalFrame* frame) {
+    while (!frame->IsShownOnScreen()) wxYield();
+    for (int round = 0; round < 10000 && !frame->PagesBuilt(); ++round) {
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(1);
+    }
+    return frame->PagesBuilt();
+}
+
 // Selects the functions in turn, one selection per iteration: one function again and again,
 // or functions whose page sets differ.
 void SelectFunction(benchmark::State& state, std::vector<const char*> functions) {
@@ -104,6 +118,12 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
         return;
     }
     TessalFrame* frame = CreateMainWindow();
+    // Selected as a person selects: in the window on the screen, which has built its pages.
+    if (!BuildPagesInIdleTime(frame)) {
+        state.SkipWithError("the window did not build its pages in idle time");
+        Close(frame);
+        return;
+    }
     std::vector<int> indexes;
     for (const char* at : functions) indexes.push_back(IndexOf(frame, at));
     if (std::count(indexes.begin(), indexes.end(), -1)) {
@@ -120,9 +140,10 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
     Close(frame);
 }
 
-// The first selection right after the start, before the window has had idle time: the
-// pages of the function beyond the header and capability pages are built then.
-void SelectFirstFunction(benchmark::State& state, const char* at) {
+// The first selection after the start: right after the window is shown, before the window has
+// had idle time (the pages of the function beyond the header and capability pages are built
+// then), or once it has had the idle time in which it builds its pages.
+void SelectFirstFunction(benchmark::State& state, const char* at, bool afterIdle) {
     Demo demo;
     if (!demo.ok) {
         state.SkipWithError(demo.error.c_str());
@@ -132,6 +153,11 @@ void SelectFirstFunction(benchmark::State& state, const char* at) {
         state.PauseTiming();
         TessalFrame* frame = CreateMainWindow();
         while (!frame->IsShownOnScreen()) wxYield();
+        if (afterIdle && !BuildPagesInIdleTime(frame)) {
+            state.SkipWithError("the window did not build its pages in idle time");
+            Close(frame);
+            return;
+        }
         int index = IndexOf(frame, at);
         state.ResumeTiming();
         if (index >= 0) Select(frame, index);
@@ -148,13 +174,16 @@ void SelectFirstFunction(benchmark::State& state, const char* at) {
 BENCHMARK_CAPTURE(SelectFunction, upstream_4096_with_eeprom, {"10:00:0"})->Unit(benchmark::kMillisecond)->UseRealTime();
 // A GS95 downstream port: 4096 bytes, no EEPROM read.
 BENCHMARK_CAPTURE(SelectFunction, downstream_4096, {"11:01:0"})->Unit(benchmark::kMillisecond)->UseRealTime();
-// The GS95 upstream port and the SU68 UART in turn: no page of the one's set stands where the
-// other's set has it, so every selection replaces every page.
+// The GS95 upstream port and the SU68 UART in turn: the header page, the VC page and the chip
+// pages of the one's set are not in the other's.
 BENCHMARK_CAPTURE(SelectFunction, alternating_page_sets, {"10:00:0", "01:00:0"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The GS95 upstream port selected first thing after the start.
-BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom, "10:00:0")
+// The GS95 upstream port selected first thing after the start, and first after idle time.
+BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom, "10:00:0", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom_after_idle, "10:00:0", true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

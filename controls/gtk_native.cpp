@@ -52,6 +52,48 @@ void ShowNotebookTabs(wxWindow* notebook, bool show) {
     if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
 }
 
+namespace {
+
+using GType = unsigned long;
+
+bool IsA(void* instance, const char* typeFunction) {
+    static auto isA = NativeFunction<int (*)(void*, GType)>("g_type_check_instance_is_a");
+    auto type = NativeFunction<GType (*)()>(typeFunction);
+    return instance && isA && type && isA(instance, type());
+}
+
+// Shows (*visible true) or hides every label in a tab (the toolkit's tab is a box with the
+// label in it).
+void ShowLabels(void* widget, void* visible) {
+    static auto setVisible = NativeFunction<void (*)(void*, int)>("gtk_widget_set_visible");
+    static auto forEach = NativeFunction<void (*)(void*, void (*)(void*, void*), void*)>("gtk_container_foreach");
+    if (!setVisible || !forEach) return;
+    if (IsA(widget, "gtk_label_get_type")) setVisible(widget, *static_cast<bool*>(visible) ? 1 : 0);
+    else if (IsA(widget, "gtk_container_get_type")) forEach(widget, &ShowLabels, visible);
+}
+
+}  // namespace
+
+void ShowNotebookPage(wxWindow* page, bool show) {
+    if (!page) return;
+    page->Show(show);
+    static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
+    static auto tabLabel = NativeFunction<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
+    void* notebook = Widget(page->GetParent());
+    void* widget = Widget(page);
+    if (!widget || !pageNumber || !tabLabel || !IsA(notebook, "gtk_notebook_get_type")) return;
+    // Asked only of a page of the notebook: GTK complains of any other child.
+    if (pageNumber(notebook, widget) < 0) return;
+    if (void* tab = tabLabel(notebook, widget)) ShowLabels(tab, &show);
+}
+
+bool IsVisibleNatively(wxWindow* window) {
+    static auto isVisible = NativeFunction<int (*)(void*)>("gtk_widget_get_visible");
+    void* widget = Widget(window);
+    if (!widget || !isVisible) return window && window->IsShown();
+    return isVisible(widget) != 0;
+}
+
 bool IsSensitive(wxWindow* window) {
     static auto isSensitive = NativeFunction<int (*)(void*)>("gtk_widget_is_sensitive");
     void* widget = Widget(window);

@@ -41,6 +41,17 @@ void TakeOutOfNativeTree(wxWindow* page);
 // while the notebook shows tabs.
 void ShowNotebookTabs(wxWindow* notebook, bool show);
 
+// Shows or hides a page of a notebook with its tab. GTK shows no tab for a hidden page, and
+// neither the keyboard nor a click reaches it; its accessibility layer, though, takes a tab
+// as visible while the label in the tab is, so the label is shown and hidden with the page.
+// A page that is not in its notebook is only shown or hidden.
+void ShowNotebookPage(wxWindow* page, bool show);
+
+// Whether GTK takes the window as shown, as its own Show left it, whatever its parents (the
+// toolkit's IsShown answers false for a notebook page behind another tab). A notebook shows
+// a tab for each of its pages that is shown.
+bool IsVisibleNatively(wxWindow* window);
+
 // Whether GTK shows the window as enabled: neither it nor any of its parents is disabled.
 bool IsSensitive(wxWindow* window);
 

@@ -48,7 +48,7 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     run.lines.clear();
     // The user looks at the last page of the function shown before.
     wxNotebook* book = run.frame->m_pNotebook;
-    if (book->GetPageCount() > 1) book->SetSelection(book->GetPageCount() - 1);
+    if (run.Pages().size() > 1) run.ShowTab(run.Pages().back());
     int index = run.Select(e.at);
     ASSERT_GE(index, 0) << what;
     const DeviceRecord& record = g_arrDevices[size_t(index)];
@@ -86,21 +86,23 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     }
     CheckMenus(run, e.menus, what);
     EXPECT_EQ(run.Pages(), run.Existing(e.pages)) << what;
-    // Titles as the page table gives them; the pages outside the set hidden (the notebook
-    // itself shows only its selected page).
+    // Titles as the page table gives them; the pages outside the set hidden, without a tab
+    // (the notebook itself shows only its selected page).
     std::vector<std::string> titles;
     for (int n : e.pages)
         if (f->Page(n)) titles.push_back(PageRow(n).title);
     EXPECT_EQ(run.Tabs(), titles) << what;
     // The first page of the set is the one shown.
-    EXPECT_EQ(book->GetSelection(), 0) << what;
     ASSERT_FALSE(run.Pages().empty()) << what;
+    EXPECT_EQ(book->GetCurrentPage(), run.Pages()[0]) << what;
     EXPECT_TRUE(run.Pages()[0]->IsShown()) << what;
     for (int n = 1; n <= kPageCount; ++n)
         if (wxPanel* page = f->Page(n); page && std::find(e.pages.begin(), e.pages.end(), n) == e.pages.end()) {
             EXPECT_FALSE(page->IsShown()) << what << " " << n;
+            EXPECT_FALSE(IsVisibleNatively(page)) << what << " " << n;
         }
     EXPECT_FALSE(f->m_pLogo->IsShown());
+    EXPECT_FALSE(IsVisibleNatively(f->m_pLogo));
     EXPECT_TRUE(g_blEditEnabled);
     EXPECT_TRUE(std::all_of(std::begin(g_ucModifiedWidth), std::end(g_ucModifiedWidth), [](unsigned char w) { return w == 0; }))
         << what << ": the fill recorded edits";
@@ -176,13 +178,13 @@ TEST(FrameSelection, PagesThatStayShowTheNewFunction) {
         const char* subordinate;
     } cases[] = {{"11:01:0", "12", "15"}, {"11:02:0", "16", "19"}, {"32:00:0", "33", "35"}, {"11:02:0", "16", "19"}};
     for (const Case& c : cases) {
-        wxNotebook* book = run.frame->m_pNotebook;
-        if (book->GetPageCount() > 1) book->SetSelection(1);
+        if (run.Pages().size() > 1) run.ShowTab(run.Pages()[1]);
         ASSERT_GE(run.Select(c.at), 0);
         EXPECT_EQ(box(kPageType1, kSecondaryBus), c.secondary) << c.at;
         EXPECT_EQ(box(kPageType1, kSubordinateBus), c.subordinate) << c.at;
-        EXPECT_EQ(run.frame->m_pNotebook->GetSelection(), 0) << c.at;
-        EXPECT_EQ(run.frame->m_pNotebook->GetPage(0), run.frame->Page(kPageType1)) << c.at;
+        ASSERT_FALSE(run.Pages().empty()) << c.at;
+        EXPECT_EQ(run.Pages()[0], run.frame->Page(kPageType1)) << c.at;
+        EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), run.Pages()[0]) << c.at;
     }
 }
 
