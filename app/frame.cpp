@@ -19,6 +19,7 @@
 #include "app/dispatch.h"
 #include "app/page_protocol.h"
 #include "controls/gtk_native.h"
+#include "controls/hextextctrl.h"
 #include "controls/logo.h"
 #include "controls/tooltips.h"
 #include "eeprom/eeprom.h"
@@ -178,7 +179,7 @@ void TessalFrame::CreateControls() {
     if (!m_blToolTipsAsked) AskToolTips();
     m_tmBuildPages.SetOwner(this);
     Bind(wxEVT_TIMER, &TessalFrame::OnBuildPagesTimer, this, m_tmBuildPages.GetId());
-    Bind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
+    Bind(wxEVT_IDLE, &TessalFrame::OnIdlePreparePages, this);
 
     // The logo page, the notebook's only page until a device is selected.
     m_pLogo = new wxPanelLogo(m_pNotebook, ID_PANEL_LOGO, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
@@ -223,9 +224,9 @@ wxPanel* TessalFrame::BuildPage(int number) {
         if (m_blToolTips) page->SetToolTip(_(row.helpText));
     }
     page->Hide();
-    // Built after the window was realized, the page waits outside GTK's tree, as a page does
-    // that a selection took out of the notebook.
-    TakeOutOfNativeTree(page);
+    // Built after the window was realized, the page waits outside GTK's tree until the
+    // notebook takes it.
+    if (IsShown()) TakeOutOfNativeTree(page);
     return page;
 }
 
@@ -236,25 +237,43 @@ wxPanel* TessalFrame::Page(int number) {
     return page;
 }
 
-int TessalFrame::NextUnbuiltPage() const {
+int TessalFrame::NextUnpreparedPage() const {
     for (const PageTableRow& row : g_PageTable)
-        if (!m_pPages[row.number - 1] && row.binding && row.binding->create) return row.number;
+        if (row.binding && row.binding->create && !InNotebook(m_pPages[row.number - 1])) return row.number;
     return 0;
 }
 
-bool TessalFrame::PagesBuilt() const { return NextUnbuiltPage() == 0; }
+bool TessalFrame::PagesPrepared() const { return NextUnpreparedPage() == 0; }
 
 bool TessalFrame::InNotebook(wxWindow* page) const {
     return page && m_pNotebook->FindPage(page) != wxNOT_FOUND;
 }
 
+void TessalFrame::PreparePage(int number) {
+    wxPanel* page = Page(number);
+    if (!page || InNotebook(page)) return;
+    // Outside GTK's tree (a page built with the window still hangs in it), every hex box takes
+    // the colour in which it shows a value the program sets, as its first fill would give it
+    // there: in the tree, each box's first colour of its own has GTK restyle the whole window.
+    TakeOutOfNativeTree(page);
+    GiveHexBoxesTheProgramColour(page);
+    // Hidden, after the pages of lower numbers: every page set takes its pages in that order
+    // (but for the two non-transparent-bridge pages, which FillAndPlacePages puts in theirs).
+    size_t at = 0;
+    for (int before = 1; before < number; ++before)
+        if (InNotebook(m_pPages[before - 1])) at = size_t(m_pNotebook->FindPage(m_pPages[before - 1])) + 1;
+    m_pNotebook->InsertPage(at, page, _(PageRow(number).title), false);
+    ShowNotebookPage(page, false);
+    MeasureNatively(page);
+}
+
 void TessalFrame::DeferPageBuilding() {
-    if (NextUnbuiltPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
+    if (NextUnpreparedPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
 }
 
 void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) { wxWakeUpIdle(); }
 
-void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
+void TessalFrame::OnIdlePreparePages(wxIdleEvent& event) {
     event.Skip();
     if (!IsShownOnScreen() || IsBeingDeleted()) return;
     if (!m_blOnScreen) {
@@ -264,9 +283,9 @@ void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
     // One page per idle event once the pause has run out: a page takes up to tens of
     // milliseconds, and the user's clicks and keys, and the drawing, come first.
     if (m_tmBuildPages.IsRunning()) return;
-    if (int number = NextUnbuiltPage()) Page(number);
-    if (NextUnbuiltPage()) event.RequestMore();
-    else Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
+    if (int number = NextUnpreparedPage()) PreparePage(number);
+    if (NextUnpreparedPage()) event.RequestMore();
+    else Unbind(wxEVT_IDLE, &TessalFrame::OnIdlePreparePages, this);
 }
 
 void TessalFrame::FillDeviceList() {
@@ -393,6 +412,14 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
 }
 
+void TessalFrame::GiveHexBoxesTheProgramColour(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        // The colour wxHexTextCtrl shows a value the program sets in.
+        if (dynamic_cast<wxHexTextCtrl*>(child)) child->SetForegroundColour(*wxBLACK);
+        GiveHexBoxesTheProgramColour(child);
+    }
+}
+
 void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
     std::vector<size_t> going;
     for (size_t i = 0; i < m_pNotebook->GetPageCount(); ++i)
@@ -407,10 +434,11 @@ void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
 void TessalFrame::FillAndPlacePages(const std::vector<int>& set, const DeviceRecord& record) {
     // Each page of the set must stand after the one before it in the set (hidden pages may
     // stand between them). A page that does is filled where it is. A page the notebook lacks
-    // is filled, then inserted there: outside GTK's tree, a page takes its values (and the
-    // colour of a value the program sets) at a fraction of the cost of a page in it. A page
-    // that stands before the one before it (the two non-transparent-bridge pages, which the
-    // page numbers order the other way) goes, is filled and comes back there.
+    // (idle time has not prepared it yet) is filled, then inserted there: outside GTK's tree,
+    // a page takes its values (and the colour of a value the program sets) at a fraction of
+    // the cost of a page in it. A page that stands before the one before it (the two
+    // non-transparent-bridge pages, which the page numbers order the other way) goes, is
+    // filled and comes back there.
     int last = -1;
     for (int number : set) {
         wxPanel* page = Page(number);
@@ -424,6 +452,7 @@ void TessalFrame::FillAndPlacePages(const std::vector<int>& set, const DeviceRec
             RemovePagesWhere([page](wxWindow* held) { return held == page; });
             --last;
         }
+        TakeOutOfNativeTree(page);
         FillDevicePage(number, record);
         m_pNotebook->InsertPage(size_t(++last), page, _(PageRow(number).title), false);
     }

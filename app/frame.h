@@ -67,8 +67,8 @@ public:
     // A page is built when it is first needed (here); the pages that the window's opening
     // size depends on are built with the window, the others in idle time once it is shown.
     wxPanel* Page(int number);
-    // Whether every page is built (the window builds them in idle time once it is shown).
-    bool PagesBuilt() const;
+    // Whether idle time has prepared every page: built it and given it to the notebook, hidden.
+    bool PagesPrepared() const;
 
     wxListBox* m_pListBox;
     wxNotebook* m_pNotebook;
@@ -95,19 +95,24 @@ private:
     // Creates the page of a page number as a hidden child of the notebook, with the frame's
     // help text and tooltip; null for a class without a binding.
     wxPanel* BuildPage(int number);
-    // The pages not built yet are built in idle time, one per idle event, once the window is
-    // on the screen and the user has left it alone for kPageBuildingPauseMs: from the moment it
-    // is on the screen, and again after each selection (DeferPageBuilding). The pause keeps the
-    // building out of the way of a user busy with the window (a key held down in the list
-    // selects function after function). A page enters the notebook when it is first shown.
+    // The pages are prepared in idle time, one per idle event, once the window is on the
+    // screen and the user has left it alone for kPageBuildingPauseMs: from the moment it is on
+    // the screen, and again after each selection (DeferPageBuilding). The pause keeps the work
+    // out of the way of a user busy with the window (a key held down in the list selects
+    // function after function). Preparing a page (PreparePage) builds it if it is not built,
+    // gives it to the notebook, hidden, and has GTK measure it, so that a selection only fills
+    // and shows it.
     static constexpr int kPageBuildingPauseMs = 100;
     // The pause: running while the user may still be busy with the window.
     wxTimer m_tmBuildPages;
     bool m_blOnScreen;  // the window has been on the screen (and the first pause begun)
     void DeferPageBuilding();
     void OnBuildPagesTimer(wxTimerEvent& event);
-    void OnIdleBuildPages(wxIdleEvent& event);
-    int NextUnbuiltPage() const;
+    void OnIdlePreparePages(wxIdleEvent& event);
+    void PreparePage(int number);
+    int NextUnpreparedPage() const;
+    // Gives every hex box in the window the colour of a value the program sets.
+    static void GiveHexBoxesTheProgramColour(wxWindow* window);
     bool InNotebook(wxWindow* page) const;
     bool DeviceSelected() const { return m_iSelected >= 0 && m_iSelected < m_nNumberOfDevice; }
     DeviceRecord& Selected() const;

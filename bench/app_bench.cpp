@@ -4,7 +4,7 @@
 // the EEPROM read, the pages filled): the same function again and again, two functions whose
 // page sets differ in turn, a function selected first thing after the start, when its further
 // pages are built, and a function selected first once the window has had the idle time in
-// which it builds its pages (when a person's first click comes). Needs an X display (run it
+// which it prepares its pages (when a person's first click comes). Needs an X display (run it
 // under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -97,16 +97,16 @@ void Select(TessalFrame* frame, int index) {
     wxYield();
 }
 
-// Lets the shown window have the idle time in which it builds its pages; false when it has
-// not built them all in a generous number of idle rounds.
-bool BuildPagesInIdleTime(TessalFrame* frame) {
+// Lets the shown window have the idle time in which it prepares its pages; false when it has
+// not prepared them all in a generous number of idle rounds.
+bool PreparePagesInIdleTime(TessalFrame* frame) {
     while (!frame->IsShownOnScreen()) wxYield();
-    for (int round = 0; round < 10000 && !frame->PagesBuilt(); ++round) {
+    for (int round = 0; round < 10000 && !frame->PagesPrepared(); ++round) {
         wxYield();
         wxTheApp->ProcessIdle();
         wxMilliSleep(1);
     }
-    return frame->PagesBuilt();
+    return frame->PagesPrepared();
 }
 
 // Selects the functions in turn, one selection per iteration: one function again and again,
@@ -118,9 +118,9 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
         return;
     }
     TessalFrame* frame = CreateMainWindow();
-    // Selected as a person selects: in the window on the screen, which has built its pages.
-    if (!BuildPagesInIdleTime(frame)) {
-        state.SkipWithError("the window did not build its pages in idle time");
+    // Selected as a person selects: in the window on the screen, which has prepared its pages.
+    if (!PreparePagesInIdleTime(frame)) {
+        state.SkipWithError("the window did not prepare its pages in idle time");
         Close(frame);
         return;
     }
@@ -142,7 +142,7 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
 
 // The first selection after the start: right after the window is shown, before the window has
 // had idle time (the pages of the function beyond the header and capability pages are built
-// then), or once it has had the idle time in which it builds its pages.
+// then), or once it has had the idle time in which it prepares its pages.
 void SelectFirstFunction(benchmark::State& state, const char* at, bool afterIdle) {
     Demo demo;
     if (!demo.ok) {
@@ -153,8 +153,8 @@ void SelectFirstFunction(benchmark::State& state, const char* at, bool afterIdle
         state.PauseTiming();
         TessalFrame* frame = CreateMainWindow();
         while (!frame->IsShownOnScreen()) wxYield();
-        if (afterIdle && !BuildPagesInIdleTime(frame)) {
-            state.SkipWithError("the window did not build its pages in idle time");
+        if (afterIdle && !PreparePagesInIdleTime(frame)) {
+            state.SkipWithError("the window did not prepare its pages in idle time");
             Close(frame);
             return;
         }

@@ -38,14 +38,6 @@ void ReleaseNativeMinimum(wxWindow* window) {
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
-void TakeOutOfNativeTree(wxWindow* page) {
-    static auto getParent = NativeFunction<void* (*)(void*)>("gtk_widget_get_parent");
-    static auto isRealized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
-    static auto unparent = NativeFunction<void (*)(void*)>("gtk_widget_unparent");
-    void* widget = Widget(page);
-    if (!widget || !getParent || !isRealized || !unparent) return;
-    if (getParent(widget) && isRealized(widget)) unparent(widget);
-}
 
 void ShowNotebookTabs(wxWindow* notebook, bool show) {
     static auto setShowTabs = NativeFunction<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
@@ -72,18 +64,45 @@ void ShowLabels(void* widget, void* visible) {
     else if (IsA(widget, "gtk_container_get_type")) forEach(widget, &ShowLabels, visible);
 }
 
+// Whether the widget is a page of the notebook widget.
+bool IsPageOf(void* notebook, void* widget) {
+    static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
+    // Asked only of a notebook: GTK complains of any other widget.
+    return widget && pageNumber && IsA(notebook, "gtk_notebook_get_type") && pageNumber(notebook, widget) >= 0;
+}
+
+// Measures the widget of the window and those of every window in it.
+void Measure(wxWindow* window) {
+    static auto preferredSize = NativeFunction<void (*)(void*, void*, void*)>("gtk_widget_get_preferred_size");
+    struct Requisition {
+        int width, height;
+    } minimum{}, natural{};
+    if (void* widget = Widget(window); widget && preferredSize) preferredSize(widget, &minimum, &natural);
+    for (wxWindow* child : window->GetChildren()) Measure(child);
+}
+
 }  // namespace
+
+void TakeOutOfNativeTree(wxWindow* page) {
+    static auto getParent = NativeFunction<void* (*)(void*)>("gtk_widget_get_parent");
+    static auto unparent = NativeFunction<void (*)(void*)>("gtk_widget_unparent");
+    void* widget = Widget(page);
+    if (!widget || !getParent || !unparent) return;
+    if (void* parent = getParent(widget); parent && !IsPageOf(parent, widget)) unparent(widget);
+}
+
+void MeasureNatively(wxWindow* window) {
+    if (window) Measure(window);
+}
 
 void ShowNotebookPage(wxWindow* page, bool show) {
     if (!page) return;
     page->Show(show);
-    static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
     static auto tabLabel = NativeFunction<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
     void* notebook = Widget(page->GetParent());
     void* widget = Widget(page);
-    if (!widget || !pageNumber || !tabLabel || !IsA(notebook, "gtk_notebook_get_type")) return;
     // Asked only of a page of the notebook: GTK complains of any other child.
-    if (pageNumber(notebook, widget) < 0) return;
+    if (!tabLabel || !IsPageOf(notebook, widget)) return;
     if (void* tab = tabLabel(notebook, widget)) ShowLabels(tab, &show);
 }
 

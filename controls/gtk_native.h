@@ -32,7 +32,13 @@ void ReleaseNativeMinimum(wxWindow* window);
 // notebook as soon as it is created, and a child created while the window is realized is
 // realized with every control in it, hidden or not. A realized control costs the toolkit on
 // each of its walks over the realized windows (the end of the busy cursor visits every one).
+// Out of the tree, a page is also restyled on its own: in it, a control that is given a
+// colour of its own has GTK restyle the whole window.
 void TakeOutOfNativeTree(wxWindow* page);
+
+// Has GTK measure the window and every window in it now; it keeps each size until the window
+// changes, so that a page measured in idle time is laid out the quicker when it is shown.
+void MeasureNatively(wxWindow* window);
 
 // Shows or hides the tabs of a notebook. While it removes pages, the notebook shows no tabs:
 // GTK's accessibility layer (active wherever an assistive tool or a desktop's accessibility
