@@ -280,10 +280,14 @@ void TessalFrame::OnIdlePreparePages(wxIdleEvent& event) {
         m_blOnScreen = true;
         DeferPageBuilding();
     }
-    // One page per idle event once the pause has run out: a page takes up to tens of
-    // milliseconds, and the user's clicks and keys, and the drawing, come first.
+    // One step per idle event once the pause has run out, a page built in one and given to
+    // the notebook in the next: each takes up to tens of milliseconds, and the user's clicks
+    // and keys, and the drawing, come first.
     if (m_tmBuildPages.IsRunning()) return;
-    if (int number = NextUnpreparedPage()) PreparePage(number);
+    if (int number = NextUnpreparedPage()) {
+        if (m_pPages[number - 1]) PreparePage(number);
+        else Page(number);
+    }
     if (NextUnpreparedPage()) event.RequestMore();
     else Unbind(wxEVT_IDLE, &TessalFrame::OnIdlePreparePages, this);
 }
