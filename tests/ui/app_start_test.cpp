@@ -157,15 +157,6 @@ TEST(AppStart, PagesAreCreatedHiddenWithTheFramesHelpTexts) {
     EXPECT_EQ(g_PageTable[17].windowId, g_PageTable[18].windowId);
 }
 
-// The controls below the window (not the window itself) that hold a native window.
-int RealizedControlsIn(wxWindow* window) {
-    static auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
-    int count = 0;
-    for (wxWindow* child : window->GetChildren())
-        count += (realized && realized(child->GetHandle()) ? 1 : 0) + RealizedControlsIn(child);
-    return count;
-}
-
 TEST(AppStart, PagesArePreparedHiddenOnceTheWindowIsLeftAlone) {
     FrameRun run(MachineFromJson(kSmallMachine));
     TessalFrame* f = run.frame;
@@ -189,7 +180,7 @@ TEST(AppStart, PagesArePreparedHiddenOnceTheWindowIsLeftAlone) {
         // No control of a page that was never shown holds a native window: the toolkit's
         // walks over the realized windows (the end of every busy cursor visits each one) do
         // not grow with the pages prepared.
-        EXPECT_EQ(RealizedControlsIn(page), 0) << row.className;
+        EXPECT_EQ(frametest::RealizedControlsIn(page), 0) << row.className;
         EXPECT_EQ(page->GetClassInfo()->GetClassName(), wxString(row.className));
         EXPECT_EQ(page->GetId(), row.windowId) << row.className;
         if (row.helpText) {

@@ -162,15 +162,6 @@ AccessibleTabs TabsForAssistiveTools(wxNotebook* book) {
     return tabs;
 }
 
-// The controls below the window that hold a native window.
-int RealizedControlsIn(wxWindow* window) {
-    static auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
-    int found = 0;
-    for (wxWindow* child : window->GetChildren())
-        found += (realized && realized(child->GetHandle()) ? 1 : 0) + RealizedControlsIn(child);
-    return found;
-}
-
 const int T0 = kPageType0, T1 = kPageType1, T1N = kPageType1_1, CAP = kPageCapabilities, PCIE = kPagePciExpress,
           AER = kPageAer, VC = kPageVc, EXT = kPageExtended;
 
@@ -344,7 +335,7 @@ TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools
         for (wxWindow* page : run.Pages()) everShown.push_back(page);
         for (wxPanel* page : f->m_pPages)
             if (page && std::find(everShown.begin(), everShown.end(), page) == everShown.end()) {
-                EXPECT_EQ(RealizedControlsIn(page), 0) << what << ": " << page->GetClassInfo()->GetClassName();
+                EXPECT_EQ(frametest::RealizedControlsIn(page), 0) << what << ": " << page->GetClassInfo()->GetClassName();
             }
     };
     // Families whose page sets differ; the non-transparent bridge takes its two pages in the

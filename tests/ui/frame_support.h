@@ -159,6 +159,17 @@ public:
     TessalFrame* frame = nullptr;
 };
 
+// The controls below the window (not the window itself) that hold a native window: the
+// toolkit's walks over the realized windows (the end of every busy cursor visits each one)
+// grow with them.
+inline int RealizedControlsIn(wxWindow* window) {
+    static auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
+    int found = 0;
+    for (wxWindow* child : window->GetChildren())
+        found += (realized && realized(child->GetHandle()) ? 1 : 0) + RealizedControlsIn(child);
+    return found;
+}
+
 // Answers the next file dialogs with a path (or a cancel for nullopt), and records titles.
 class DialogAnswer {
 public:
