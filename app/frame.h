@@ -95,13 +95,13 @@ private:
     // Creates the page of a page number as a hidden child of the notebook, with the frame's
     // help text and tooltip; null for a class without a binding.
     wxPanel* BuildPage(int number);
-    // The pages are prepared in idle time, one per idle event, once the window is on the
+    // The pages are prepared in idle time, a step per idle event, once the window is on the
     // screen and the user has left it alone for kPageBuildingPauseMs: from the moment it is on
     // the screen, and again after each selection (DeferPageBuilding). The pause keeps the work
     // out of the way of a user busy with the window (a key held down in the list selects
-    // function after function). Preparing a page (PreparePage) builds it if it is not built,
-    // gives it to the notebook, hidden, and has GTK measure it, so that a selection only fills
-    // and shows it.
+    // function after function). A page is built in one step; preparing it (PreparePage) in the
+    // next gives it to the notebook, hidden, and has GTK measure it, so that a selection only
+    // fills and shows it.
     static constexpr int kPageBuildingPauseMs = 100;
     // The pause: running while the user may still be busy with the window.
     wxTimer m_tmBuildPages;
