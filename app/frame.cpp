@@ -20,6 +20,7 @@
 #include "app/dispatch.h"
 #include "pagekit/page_protocol.h"
 #include "controls/gtk_native.h"
+#include "controls/hextextctrl.h"
 #include "controls/logo.h"
 #include "controls/page_panel.h"
 #include "controls/page_placement.h"
@@ -85,7 +86,12 @@ TessalFrame::TessalFrame(wxWindow* parent, wxWindowID id, const wxString& captio
     Create(parent, id, caption, pos, size, style);
 }
 
-TessalFrame::~TessalFrame() { SetEepromBusyIndicator(nullptr); }
+TessalFrame::~TessalFrame() {
+    SetEepromBusyIndicator(nullptr);
+    // The notebook's pages go with the window: it shows no tabs while they go (see
+    // ShowNotebookTabs).
+    if (m_pNotebook) ShowNotebookTabs(m_pNotebook, false);
+}
 
 void TessalFrame::Init() {
     m_pListBox = nullptr;
@@ -100,6 +106,7 @@ void TessalFrame::Init() {
     std::memset(m_epShown, 0, sizeof m_epShown);
     m_blToolTips = true;
     m_blToolTipsAsked = false;
+    m_blOnScreen = false;
 }
 
 void TessalFrame::AskToolTips() {
@@ -176,8 +183,7 @@ void TessalFrame::CreateControls() {
     if (!m_blToolTipsAsked) AskToolTips();
     m_tmBuildPages.SetOwner(this);
     Bind(wxEVT_TIMER, &TessalFrame::OnBuildPagesTimer, this, m_tmBuildPages.GetId());
-    Bind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
-    DeferPageBuilding();
+    Bind(wxEVT_IDLE, &TessalFrame::OnIdlePreparePages, this);
 
     // The logo page, the notebook's only page until a device is selected.
     m_pLogo = new wxPanelLogo(m_pNotebook, ID_PANEL_LOGO, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
@@ -222,9 +228,9 @@ wxPanel* TessalFrame::BuildPage(int number) {
         if (m_blToolTips) page->SetToolTip(_(row.helpText));
     }
     page->Hide();
-    // Built after the window was realized, the page waits outside GTK's tree, as a page does
-    // that a selection took out of the notebook.
-    TakeOutOfNativeTree(page);
+    // Built after the window was realized, the page waits outside GTK's tree until the
+    // notebook takes it.
+    if (IsShown()) TakeOutOfNativeTree(page);
     return page;
 }
 
@@ -235,26 +241,59 @@ wxPanel* TessalFrame::Page(int number) {
     return page;
 }
 
-int TessalFrame::NextUnbuiltPage() const {
+int TessalFrame::NextUnpreparedPage() const {
     for (const PageTableRow& row : g_PageTable)
-        if (!m_pPages[row.number - 1] && row.binding && row.binding->create) return row.number;
+        if (row.binding && row.binding->create && !InNotebook(m_pPages[row.number - 1])) return row.number;
     return 0;
 }
 
+bool TessalFrame::PagesPrepared() const { return NextUnpreparedPage() == 0; }
+
+bool TessalFrame::InNotebook(wxWindow* page) const {
+    return page && m_pNotebook->FindPage(page) != wxNOT_FOUND;
+}
+
+void TessalFrame::PreparePage(int number) {
+    wxPanel* page = Page(number);
+    if (!page || InNotebook(page)) return;
+    // Outside GTK's tree (a page built with the window still hangs in it), every hex box takes
+    // the colour in which it shows a value the program sets, as its first fill would give it
+    // there: in the tree, each box's first colour of its own has GTK restyle the whole window.
+    TakeOutOfNativeTree(page);
+    GiveHexBoxesTheProgramColour(page);
+    // Hidden, after the pages of lower numbers: every page set takes its pages in that order
+    // (but for the two non-transparent-bridge pages, which FillAndPlacePages puts in theirs).
+    size_t at = 0;
+    for (int before = 1; before < number; ++before)
+        if (InNotebook(m_pPages[before - 1])) at = size_t(m_pNotebook->FindPage(m_pPages[before - 1])) + 1;
+    m_pNotebook->InsertPage(at, page, _(PageRow(number).title), false);
+    ShowNotebookPage(page, false);
+    MeasureNatively(page);
+}
+
 void TessalFrame::DeferPageBuilding() {
-    if (NextUnbuiltPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
+    if (NextUnpreparedPage()) m_tmBuildPages.StartOnce(kPageBuildingPauseMs);
 }
 
 void TessalFrame::OnBuildPagesTimer(wxTimerEvent&) { wxWakeUpIdle(); }
 
-void TessalFrame::OnIdleBuildPages(wxIdleEvent& event) {
+void TessalFrame::OnIdlePreparePages(wxIdleEvent& event) {
     event.Skip();
-    // Only once the window is shown and the user has left it alone for a moment (the pause
-    // has run out): a page takes tens of milliseconds, and the user's own commands come first.
-    if (m_tmBuildPages.IsRunning() || !IsShown() || IsBeingDeleted()) return;
-    if (int number = NextUnbuiltPage()) Page(number);
-    if (NextUnbuiltPage()) event.RequestMore();
-    else Unbind(wxEVT_IDLE, &TessalFrame::OnIdleBuildPages, this);
+    if (!IsShownOnScreen() || IsBeingDeleted()) return;
+    if (!m_blOnScreen) {
+        m_blOnScreen = true;
+        DeferPageBuilding();
+    }
+    // One step per idle event once the pause has run out, a page built in one and given to
+    // the notebook in the next: each takes up to tens of milliseconds, and the user's clicks
+    // and keys, and the drawing, come first.
+    if (m_tmBuildPages.IsRunning()) return;
+    if (int number = NextUnpreparedPage()) {
+        if (m_pPages[number - 1]) PreparePage(number);
+        else Page(number);
+    }
+    if (NextUnpreparedPage()) event.RequestMore();
+    else Unbind(wxEVT_IDLE, &TessalFrame::OnIdlePreparePages, this);
 }
 
 void TessalFrame::FillDeviceList() {
@@ -423,8 +462,12 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
 
 void TessalFrame::NoteEepromShown() { std::memcpy(m_epShown, ep, sizeof m_epShown); }
 
-void TessalFrame::RemoveAllPages() {
-    RemovePagesWhere([](wxWindow*) { return true; });
+void TessalFrame::GiveHexBoxesTheProgramColour(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        // The colour wxHexTextCtrl shows a value the program sets in.
+        if (dynamic_cast<wxHexTextCtrl*>(child)) child->SetForegroundColour(*wxBLACK);
+        GiveHexBoxesTheProgramColour(child);
+    }
 }
 
 void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
@@ -438,13 +481,54 @@ void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
     ShowNotebookTabs(m_pNotebook, true);
 }
 
+void TessalFrame::FillAndPlacePages(const std::vector<int>& set, const DeviceRecord& record) {
+    // Each page of the set must stand after the one before it in the set (hidden pages may
+    // stand between them). A page that does is filled where it is. A page the notebook lacks
+    // (idle time has not prepared it yet) is filled, then inserted there: outside GTK's tree,
+    // a page takes its values (and the colour of a value the program sets) at a fraction of
+    // the cost of a page in it. A page that stands before the one before it (the two
+    // non-transparent-bridge pages, which the page numbers order the other way) goes, is
+    // filled and comes back there.
+    int last = -1;
+    for (int number : set) {
+        wxPanel* page = Page(number);
+        int at = m_pNotebook->FindPage(page);
+        if (at > last) {
+            FillDevicePage(number, record);
+            last = at;
+            continue;
+        }
+        if (at != wxNOT_FOUND) {
+            RemovePagesWhere([page](wxWindow* held) { return held == page; });
+            --last;
+        }
+        TakeOutOfNativeTree(page);
+        FillDevicePage(number, record);
+        m_pNotebook->InsertPage(size_t(++last), page, _(PageRow(number).title), false);
+    }
+}
+
+void TessalFrame::ShowOnlyPages(const std::vector<wxWindow*>& shown) {
+    // The first page is shown and selected before the others go, so that GTK never passes
+    // the selection on to a page that is about to go (and maps it on the way).
+    if (!shown.empty()) {
+        ShowNotebookPage(shown.front(), true);
+        int first = m_pNotebook->FindPage(shown.front());
+        if (first != wxNOT_FOUND && m_pNotebook->GetSelection() != first) m_pNotebook->ChangeSelection(size_t(first));
+    }
+    for (wxWindow* page : shown) ShowNotebookPage(page, true);
+    auto hide = [&](wxWindow* page) {
+        if (page && InNotebook(page) && std::find(shown.begin(), shown.end(), page) == shown.end())
+            ShowNotebookPage(page, false);
+    };
+    for (wxPanel* page : m_pPages) hide(page);
+    hide(m_pLogo);
+}
+
 void TessalFrame::ShowDevicePages(int index) {
     g_blEditEnabled = false;
     if (index < 0 || index >= m_nNumberOfDevice) {
-        RemoveAllPages();
-        for (wxPanel* page : m_pPages)
-            if (page) page->Hide();
-        m_pLogo->Hide();
+        ShowOnlyPages({});
         return;
     }
 
@@ -466,40 +550,21 @@ void TessalFrame::ShowDevicePages(int index) {
     std::vector<int> numbers = RegisterPageSet(record, g_pCfgImage, g_nCfgSize);
     for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) numbers.push_back(number);
     std::vector<int> set;
-    std::vector<wxPanel*> pages;  // the set's pages, in its order
+    std::vector<wxWindow*> pages;  // the set's pages, in its order
     for (int number : numbers)
         if (Page(number) && PageRow(number).binding) {
             set.push_back(number);
             pages.push_back(Page(number));
         }
 
-    // The notebook ends up holding exactly the page set, each page shown and filled, every
-    // other page hidden and outside it, its first page selected. The pages of the set that it
-    // already holds stay in it and are filled again (the capability pages that most families
-    // share, whatever header page stands before them): taking a page out of the notebook and
-    // putting it back costs the toolkit its every control, and changes nothing the user sees.
-    // Only the pages outside the set go, and the set's other pages are inserted where it has
-    // them; a held page that stands out of the set's order goes as well, with those after it.
-    auto next = pages.begin();  // where the set's order goes on after the held pages kept so far
-    bool outOfOrder = false;
-    RemovePagesWhere([&](wxWindow* held) {
-        if (outOfOrder || std::find(pages.begin(), pages.end(), held) == pages.end()) return true;
-        next = std::find(next, pages.end(), held);
-        outOfOrder = next == pages.end();
-        if (!outOfOrder) ++next;
-        return outOfOrder;
-    });
-    for (wxPanel* page : m_pPages)
-        if (page && std::find(pages.begin(), pages.end(), page) == pages.end()) page->Hide();
-    m_pLogo->Hide();
-    for (size_t i = 0; i < set.size(); ++i) {
-        wxPanel* page = pages[i];
-        bool held = i < m_pNotebook->GetPageCount() && m_pNotebook->GetPage(i) == page;
-        if (!held) page->Show();
-        FillDevicePage(set[i], record);
-        if (!held) m_pNotebook->InsertPage(i, page, _(PageRow(set[i]).title), false);
-    }
-    if (!set.empty() && m_pNotebook->GetSelection() != 0) m_pNotebook->ChangeSelection(0);
+    // The notebook ends up showing exactly the page set, each page filled, its first page
+    // selected. It keeps every page it was once given: a page outside the set is hidden, and
+    // GTK shows no tab for it and lets neither the keyboard nor a click reach it. Taking a page
+    // out of the notebook and putting it back would cost the toolkit its every control (taken
+    // down, then made, styled, measured and laid out again); hiding and showing it keeps them.
+    // The pages are shown once they are filled.
+    FillAndPlacePages(set, record);
+    ShowOnlyPages(pages);
 
     m_pNotebook->Refresh(true);
     LayOutNow(m_pNotebook);
@@ -558,11 +623,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
-    RemoveAllPages();
-    m_pLogo->Show();
-    m_pNotebook->AddPage(m_pLogo, _("Corvane"), false);
-    for (wxPanel* page : m_pPages)
-        if (page) page->Hide();
+    ShowOnlyPages({m_pLogo});
     LayOutNow(m_pNotebook);
     g_blEditEnabled = true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <functional>
+#include <vector>
 
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
@@ -67,6 +68,8 @@ public:
     // A page is built when it is first needed (here); the header and capability pages are
     // built with the window, the others in idle time once it is shown.
     wxPanel* Page(int number);
+    // Whether idle time has prepared every page: built it and given it to the notebook, hidden.
+    bool PagesPrepared() const;
 
     wxListBox* m_pListBox;
     wxNotebook* m_pNotebook;
@@ -103,16 +106,25 @@ private:
     // Creates the page of a page number as a hidden child of the notebook, with the frame's
     // help text and tooltip; null for a class without a binding.
     wxPanel* BuildPage(int number);
-    // The pages not built yet are built in idle time, one per idle event, once the user has
-    // left the window alone for kPageBuildingPauseMs: from the start, and again after each
-    // selection (DeferPageBuilding).
-    static constexpr int kPageBuildingPauseMs = 400;
+    // The pages are prepared in idle time, a step per idle event, once the window is on the
+    // screen and the user has left it alone for kPageBuildingPauseMs: from the moment it is on
+    // the screen, and again after each selection (DeferPageBuilding). The pause keeps the work
+    // out of the way of a user busy with the window (a key held down in the list selects
+    // function after function). A page is built in one step; preparing it (PreparePage) in the
+    // next gives it to the notebook, hidden, and has GTK measure it, so that a selection only
+    // fills and shows it.
+    static constexpr int kPageBuildingPauseMs = 100;
     // The pause: running while the user may still be busy with the window.
     wxTimer m_tmBuildPages;
+    bool m_blOnScreen;  // the window has been on the screen (and the first pause begun)
     void DeferPageBuilding();
     void OnBuildPagesTimer(wxTimerEvent& event);
-    void OnIdleBuildPages(wxIdleEvent& event);
-    int NextUnbuiltPage() const;
+    void OnIdlePreparePages(wxIdleEvent& event);
+    void PreparePage(int number);
+    int NextUnpreparedPage() const;
+    // Gives every hex box in the window the colour of a value the program sets.
+    static void GiveHexBoxesTheProgramColour(wxWindow* window);
+    bool InNotebook(wxWindow* page) const;
     bool DeviceSelected() const { return m_iSelected >= 0 && m_iSelected < m_nNumberOfDevice; }
     DeviceRecord& Selected() const;
     void SetStatus(const wxString& text);
@@ -125,11 +137,14 @@ private:
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     // Fills a page of the page set with its fill call.
     void FillDevicePage(int number, const DeviceRecord& record);
-    // Removes every page of the notebook, the last first.
-    void RemoveAllPages();
     // Takes out of the notebook, in one go, every page for which goes(page) is true (asked
     // once per page, in order).
     void RemovePagesWhere(const std::function<bool(wxWindow*)>& goes);
+    // Fills the pages of a page set, and gives the notebook those it lacks, so that the set's
+    // pages stand in its order.
+    void FillAndPlacePages(const std::vector<int>& set, const DeviceRecord& record);
+    // Shows the given pages of the notebook (the first selected) and hides all others.
+    void ShowOnlyPages(const std::vector<wxWindow*>& shown);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a

@@ -3,9 +3,10 @@
 // function may show, the window mapped), the sizes of all pages found without building them,
 // and the selection of a function with 4096 configuration bytes (the whole image read dword
 // by dword, the EEPROM read, the pages filled): the same function again and again, two
-// functions whose page sets have nothing in common in turn, and a function selected first
-// thing after the start, when its further pages are built. Needs an X display (run it under
-// xvfb-run).
+// functions whose page sets differ in turn, a function selected first thing after the start,
+// when its further pages are built, and a function selected first once the window has had
+// the idle time in which it prepares its pages (when a person's first click comes). Needs an
+// X display (run it under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/cshelp.h>
@@ -121,6 +122,18 @@ void Select(TessalFrame* frame, int index) {
     wxYield();
 }
 
+// Lets the shown window have the idle time in which it prepares its pages; false when it has
+// not prepared them all in a generous number of idle rounds.
+bool PreparePagesInIdleTime(TessalFrame* frame) {
+    while (!frame->IsShownOnScreen()) wxYield();
+    for (int round = 0; round < 10000 && !frame->PagesPrepared(); ++round) {
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(1);
+    }
+    return frame->PagesPrepared();
+}
+
 // Selects the functions in turn, one selection per iteration: one function again and again,
 // or functions whose page sets differ.
 void SelectFunction(benchmark::State& state, std::vector<const char*> functions) {
@@ -130,6 +143,12 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
         return;
     }
     TessalFrame* frame = CreateMainWindow();
+    // Selected as a person selects: in the window on the screen, which has prepared its pages.
+    if (!PreparePagesInIdleTime(frame)) {
+        state.SkipWithError("the window did not prepare its pages in idle time");
+        Close(frame);
+        return;
+    }
     std::vector<int> indexes;
     for (const char* at : functions) indexes.push_back(IndexOf(frame, at));
     if (std::count(indexes.begin(), indexes.end(), -1)) {
@@ -146,9 +165,10 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
     Close(frame);
 }
 
-// The first selection right after the start, before the window has had idle time: the
-// pages of the function beyond the header and capability pages are built then.
-void SelectFirstFunction(benchmark::State& state, const char* at) {
+// The first selection after the start: right after the window is shown, before the window has
+// had idle time (the pages of the function beyond the header and capability pages are built
+// then), or once it has had the idle time in which it prepares its pages.
+void SelectFirstFunction(benchmark::State& state, const char* at, bool afterIdle) {
     Demo demo;
     if (!demo.ok) {
         state.SkipWithError(demo.error.c_str());
@@ -158,6 +178,11 @@ void SelectFirstFunction(benchmark::State& state, const char* at) {
         state.PauseTiming();
         TessalFrame* frame = CreateMainWindow();
         while (!frame->IsShownOnScreen()) wxYield();
+        if (afterIdle && !PreparePagesInIdleTime(frame)) {
+            state.SkipWithError("the window did not prepare its pages in idle time");
+            Close(frame);
+            return;
+        }
         int index = IndexOf(frame, at);
         state.ResumeTiming();
         if (index >= 0) Select(frame, index);
@@ -174,13 +199,16 @@ void SelectFirstFunction(benchmark::State& state, const char* at) {
 BENCHMARK_CAPTURE(SelectFunction, upstream_4096_with_eeprom, {"10:00:0"})->Unit(benchmark::kMillisecond)->UseRealTime();
 // A GS95 downstream port: 4096 bytes, no EEPROM read.
 BENCHMARK_CAPTURE(SelectFunction, downstream_4096, {"11:01:0"})->Unit(benchmark::kMillisecond)->UseRealTime();
-// The GS95 upstream port and the SU68 UART in turn: no page of the one's set stands where the
-// other's set has it, so every selection replaces every page.
+// The GS95 upstream port and the SU68 UART in turn: the header page, the VC page and the chip
+// pages of the one's set are not in the other's.
 BENCHMARK_CAPTURE(SelectFunction, alternating_page_sets, {"10:00:0", "01:00:0"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The GS95 upstream port selected first thing after the start.
-BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom, "10:00:0")
+// The GS95 upstream port selected first thing after the start, and first after idle time.
+BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom, "10:00:0", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom_after_idle, "10:00:0", true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -38,15 +38,53 @@ void ReleaseNativeMinimum(wxWindow* window) {
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
+
+void ShowNotebookTabs(wxWindow* notebook, bool show) {
+    static auto setShowTabs = NativeFunction<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
+    if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
+}
+
 namespace {
+
+using GType = unsigned long;
+
+bool IsA(void* instance, const char* typeFunction) {
+    static auto isA = NativeFunction<int (*)(void*, GType)>("g_type_check_instance_is_a");
+    auto type = NativeFunction<GType (*)()>(typeFunction);
+    return instance && isA && type && isA(instance, type());
+}
+
+// Shows (*visible true) or hides every label in a tab (the toolkit's tab is a box with the
+// label in it).
+void ShowLabels(void* widget, void* visible) {
+    static auto setVisible = NativeFunction<void (*)(void*, int)>("gtk_widget_set_visible");
+    static auto forEach = NativeFunction<void (*)(void*, void (*)(void*, void*), void*)>("gtk_container_foreach");
+    if (!setVisible || !forEach) return;
+    if (IsA(widget, "gtk_label_get_type")) setVisible(widget, *static_cast<bool*>(visible) ? 1 : 0);
+    else if (IsA(widget, "gtk_container_get_type")) forEach(widget, &ShowLabels, visible);
+}
+
+// Whether the widget is a page of the notebook widget.
+bool IsPageOf(void* notebook, void* widget) {
+    static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
+    // Asked only of a notebook: GTK complains of any other widget.
+    return widget && pageNumber && IsA(notebook, "gtk_notebook_get_type") && pageNumber(notebook, widget) >= 0;
+}
+
+// Measures the widget of the window and those of every window in it.
+void Measure(wxWindow* window) {
+    static auto preferredSize = NativeFunction<void (*)(void*, void*, void*)>("gtk_widget_get_preferred_size");
+    struct Requisition {
+        int width, height;
+    } minimum{}, natural{};
+    if (void* widget = Widget(window); widget && preferredSize) preferredSize(widget, &minimum, &natural);
+    for (wxWindow* child : window->GetChildren()) Measure(child);
+}
 
 // The window's GtkScrolledWindow (the toolkit's widget of a window that scrolls), or null.
 void* ScrolledWidget(wxWindow* window) {
-    static auto scrolledType = NativeFunction<unsigned long (*)()>("gtk_scrolled_window_get_type");
-    static auto isA = NativeFunction<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
     void* widget = Widget(window);
-    if (!widget || !scrolledType || !isA || !isA(widget, scrolledType())) return nullptr;
-    return widget;
+    return IsA(widget, "gtk_scrolled_window_get_type") ? widget : nullptr;
 }
 
 }  // namespace
@@ -64,16 +102,32 @@ bool HasOverlayScrollBars(wxWindow* window) {
 
 void TakeOutOfNativeTree(wxWindow* page) {
     static auto getParent = NativeFunction<void* (*)(void*)>("gtk_widget_get_parent");
-    static auto isRealized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
     static auto unparent = NativeFunction<void (*)(void*)>("gtk_widget_unparent");
     void* widget = Widget(page);
-    if (!widget || !getParent || !isRealized || !unparent) return;
-    if (getParent(widget) && isRealized(widget)) unparent(widget);
+    if (!widget || !getParent || !unparent) return;
+    if (void* parent = getParent(widget); parent && !IsPageOf(parent, widget)) unparent(widget);
 }
 
-void ShowNotebookTabs(wxWindow* notebook, bool show) {
-    static auto setShowTabs = NativeFunction<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
-    if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
+void MeasureNatively(wxWindow* window) {
+    if (window) Measure(window);
+}
+
+void ShowNotebookPage(wxWindow* page, bool show) {
+    if (!page) return;
+    page->Show(show);
+    static auto tabLabel = NativeFunction<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
+    void* notebook = Widget(page->GetParent());
+    void* widget = Widget(page);
+    // Asked only of a page of the notebook: GTK complains of any other child.
+    if (!tabLabel || !IsPageOf(notebook, widget)) return;
+    if (void* tab = tabLabel(notebook, widget)) ShowLabels(tab, &show);
+}
+
+bool IsVisibleNatively(wxWindow* window) {
+    static auto isVisible = NativeFunction<int (*)(void*)>("gtk_widget_get_visible");
+    void* widget = Widget(window);
+    if (!widget || !isVisible) return window && window->IsShown();
+    return isVisible(widget) != 0;
 }
 
 bool IsSensitive(wxWindow* window) {

@@ -158,24 +158,27 @@ TEST(AppStart, PagesAreCreatedHiddenWithTheFramesHelpTexts) {
     EXPECT_EQ(g_PageTable[17].windowId, g_PageTable[18].windowId);
 }
 
-TEST(AppStart, PagesNotBuiltWithTheWindowAreBuiltOnceItIsLeftAlone) {
+TEST(AppStart, PagesArePreparedHiddenOnceTheWindowIsLeftAlone) {
     FrameRun run(MachineFromJson(kSmallMachine));
     TessalFrame* f = run.frame;
     // The opening size depends on the header and capability pages: they are there at once.
     for (int number = kPageType0; number <= kPageExtended; ++number)
         EXPECT_NE(f->m_pPages[number - 1], nullptr) << PageRow(number).className;
-    // The others come in idle time, without anyone asking for them, each as the frame makes
-    // every page: hidden, outside the notebook, with the frame's help text and tooltip.
-    auto built = [&] { return std::all_of(std::begin(f->m_pPages), std::end(f->m_pPages), [](wxPanel* p) { return p; }); };
-    uitest::WaitUntil(built);
-    // Outside the notebook no page holds native windows: the toolkit's walks over them (the
-    // end of every busy cursor visits each one) would grow with every page built.
-    auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
-    ASSERT_NE(realized, nullptr);
+    // Once the window is on the screen, idle time prepares every page without anyone asking
+    // for it: built as the frame makes every page (with the frame's help text and tooltip),
+    // and given to the notebook hidden, without a tab.
+    uitest::WaitUntil([f] { return f->PagesPrepared(); });
+    ASSERT_NE(NativeFunction<int (*)(void*)>("gtk_widget_get_realized"), nullptr);
     for (const PageTableRow& row : g_PageTable) {
         wxPanel* page = f->m_pPages[row.number - 1];
-        EXPECT_FALSE(realized(page->GetHandle())) << row.className;
+        ASSERT_NE(page, nullptr) << row.className;
+        EXPECT_NE(f->m_pNotebook->FindPage(page), wxNOT_FOUND) << row.className;
         EXPECT_FALSE(page->IsShown()) << row.className;
+        EXPECT_FALSE(IsVisibleNatively(page)) << row.className;
+        // No control of a page that was never shown holds a native window: the toolkit's
+        // walks over the realized windows (the end of every busy cursor visits each one) do
+        // not grow with the pages prepared.
+        EXPECT_EQ(frametest::RealizedControlsIn(page), 0) << row.className;
         EXPECT_EQ(page->GetClassInfo()->GetClassName(), wxString(row.className));
         EXPECT_EQ(page->GetId(), row.windowId) << row.className;
         if (row.helpText) {
@@ -184,7 +187,9 @@ TEST(AppStart, PagesNotBuiltWithTheWindowAreBuiltOnceItIsLeftAlone) {
             EXPECT_EQ(page->GetToolTip()->GetTip(), row.helpText) << row.className;
         }
     }
+    // The notebook shows the logo page alone, as before.
     EXPECT_EQ(run.Tabs(), std::vector<std::string>{"Corvane"});
+    EXPECT_EQ(f->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(f->m_pLogo));
 }
 
 TEST(AppStart, LogoPageHoldsTheLogoInItsBorders) {

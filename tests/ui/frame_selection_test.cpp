@@ -2,11 +2,13 @@
 // read, the EEPROM read or not, the menu items and the notebook's pages.
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
 #include "controls/logo.h"
 #include "frame_support.h"
+#include "wait_support.h"
 
 using frametest::FrameRun;
 using testsupport::TempDir;
@@ -49,7 +51,7 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     run.lines.clear();
     // The user looks at the last page of the function shown before.
     wxNotebook* book = run.frame->m_pNotebook;
-    if (book->GetPageCount() > 1) book->SetSelection(book->GetPageCount() - 1);
+    if (run.Pages().size() > 1) run.ShowTab(run.Pages().back());
     int index = run.Select(e.at);
     ASSERT_GE(index, 0) << what;
     const DeviceRecord& record = g_arrDevices[size_t(index)];
@@ -99,24 +101,74 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
     }
     CheckMenus(run, e.menus, what);
     EXPECT_EQ(run.Pages(), run.Existing(e.pages)) << what;
-    // Titles as the page table gives them; the pages outside the set hidden (the notebook
-    // itself shows only its selected page).
+    // Titles as the page table gives them; the pages outside the set hidden, without a tab
+    // (the notebook itself shows only its selected page).
     std::vector<std::string> titles;
     for (int n : e.pages)
         if (f->Page(n)) titles.push_back(PageRow(n).title);
     EXPECT_EQ(run.Tabs(), titles) << what;
     // The first page of the set is the one shown.
-    EXPECT_EQ(book->GetSelection(), 0) << what;
     ASSERT_FALSE(run.Pages().empty()) << what;
+    EXPECT_EQ(book->GetCurrentPage(), run.Pages()[0]) << what;
     EXPECT_TRUE(run.Pages()[0]->IsShown()) << what;
     for (int n = 1; n <= kPageCount; ++n)
         if (wxPanel* page = f->Page(n); page && std::find(e.pages.begin(), e.pages.end(), n) == e.pages.end()) {
             EXPECT_FALSE(page->IsShown()) << what << " " << n;
+            EXPECT_FALSE(IsVisibleNatively(page)) << what << " " << n;
         }
     EXPECT_FALSE(f->m_pLogo->IsShown());
+    EXPECT_FALSE(IsVisibleNatively(f->m_pLogo));
     EXPECT_TRUE(g_blEditEnabled);
     EXPECT_TRUE(std::all_of(std::begin(g_ucModifiedWidth), std::end(g_ucModifiedWidth), [](unsigned char w) { return w == 0; }))
         << what << ": the fill recorded edits";
+}
+
+// Waits until the toolkit has mapped and laid out what the last step changed.
+void Settle() {
+    for (wxWindow* top : wxTopLevelWindows) uitest::WaitUntilLaidOut(top);
+}
+
+// Lets the window, on the screen, prepare its pages in idle time.
+void LetThePagesBePrepared(FrameRun& run) {
+    uitest::WaitUntil([&] { return run.frame->IsShownOnScreen() && run.frame->PagesPrepared(); });
+}
+
+// The notebook's tabs as GTK's accessibility layer gives them to an assistive tool (a screen
+// reader): the titles of those it reports visible, in order, and how many others it reports
+// visible or showing all the same.
+struct AccessibleTabs {
+    std::vector<std::string> visible;
+    int hiddenButReported = 0;
+};
+
+AccessibleTabs TabsForAssistiveTools(wxNotebook* book) {
+    static auto accessible = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
+    static auto count = NativeFunction<int (*)(void*)>("atk_object_get_n_accessible_children");
+    static auto child = NativeFunction<void* (*)(void*, int)>("atk_object_ref_accessible_child");
+    static auto name = NativeFunction<const char* (*)(void*)>("atk_object_get_name");
+    static auto states = NativeFunction<void* (*)(void*)>("atk_object_ref_state_set");
+    static auto contains = NativeFunction<int (*)(void*, int)>("atk_state_set_contains_state");
+    static auto stateNamed = NativeFunction<int (*)(const char*)>("atk_state_type_for_name");
+    static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
+    AccessibleTabs tabs;
+    if (!accessible || !count || !child || !name || !states || !contains || !stateNamed || !unref) {
+        ADD_FAILURE() << "no accessibility layer";
+        return tabs;
+    }
+    const int kVisible = stateNamed("visible"), kShowing = stateNamed("showing");
+    void* notebook = accessible(book->GetHandle());
+    for (int i = 0, n = count(notebook); i < n; ++i) {
+        void* tab = child(notebook, i);
+        void* set = states(tab);
+        bool visible = contains(set, kVisible);
+        bool showing = contains(set, kShowing);
+        bool shown = IsVisibleNatively(book->GetPage(size_t(i)));
+        if (visible) tabs.visible.push_back(name(tab) ? name(tab) : "");
+        if (!shown && (visible || showing)) ++tabs.hiddenButReported;
+        unref(set);
+        unref(tab);
+    }
+    return tabs;
 }
 
 const int T0 = kPageType0, T1 = kPageType1, T1N = kPageType1_1, CAP = kPageCapabilities, PCIE = kPagePciExpress,
@@ -190,13 +242,13 @@ TEST(FrameSelection, PagesThatStayShowTheNewFunction) {
         const char* subordinate;
     } cases[] = {{"11:01:0", "12", "15"}, {"11:02:0", "16", "19"}, {"32:00:0", "33", "35"}, {"11:02:0", "16", "19"}};
     for (const Case& c : cases) {
-        wxNotebook* book = run.frame->m_pNotebook;
-        if (book->GetPageCount() > 1) book->SetSelection(1);
+        if (run.Pages().size() > 1) run.ShowTab(run.Pages()[1]);
         ASSERT_GE(run.Select(c.at), 0);
         EXPECT_EQ(box(kPageType1, kSecondaryBus), c.secondary) << c.at;
         EXPECT_EQ(box(kPageType1, kSubordinateBus), c.subordinate) << c.at;
-        EXPECT_EQ(run.frame->m_pNotebook->GetSelection(), 0) << c.at;
-        EXPECT_EQ(run.frame->m_pNotebook->GetPage(0), run.frame->Page(kPageType1)) << c.at;
+        ASSERT_FALSE(run.Pages().empty()) << c.at;
+        EXPECT_EQ(run.Pages()[0], run.frame->Page(kPageType1)) << c.at;
+        EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), run.Pages()[0]) << c.at;
     }
 }
 
@@ -273,4 +325,95 @@ TEST(FrameSelection, BridgesWithAType0HeaderGetTheType0Page) {
         EXPECT_EQ(run.Pages(), run.Existing({T0, CAP})) << at;
     }
     SelectAndCheck(run, {"00:1C:0", Pages({T1, CAP, PCIE, AER, VC, EXT}), false, kNone});
+}
+
+TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools) {
+    // The notebook keeps the pages of the functions shown before, hidden: they show no tab, an
+    // assistive tool finds no visible tab for them, and a page never shown holds no native
+    // window (the toolkit's walks over those, at the end of every busy cursor, do not grow).
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    LetThePagesBePrepared(run);
+    TessalFrame* f = run.frame;
+    std::vector<wxWindow*> everShown;
+    auto check = [&](const std::string& what, const std::vector<std::string>& titles) {
+        Settle();
+        EXPECT_EQ(run.Tabs(), titles) << what;
+        AccessibleTabs tabs = TabsForAssistiveTools(f->m_pNotebook);
+        EXPECT_EQ(tabs.visible, titles) << what;
+        EXPECT_EQ(tabs.hiddenButReported, 0) << what;
+        for (wxWindow* page : run.Pages()) everShown.push_back(page);
+        for (wxPanel* page : f->m_pPages)
+            if (page && std::find(everShown.begin(), everShown.end(), page) == everShown.end()) {
+                EXPECT_EQ(frametest::RealizedControlsIn(page), 0) << what << ": " << page->GetClassInfo()->GetClassName();
+            }
+    };
+    // Families whose page sets differ; the non-transparent bridge takes its two pages in the
+    // order opposite to their numbers.
+    const std::vector<std::pair<const char*, std::vector<int>>> functions = {
+        {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
+        {"01:00:0", {T0, CAP, PCIE, AER, EXT, kPageMiscSU68}},
+        {"11:10:0", {T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}},
+        {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
+        {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
+    };
+    for (const auto& [at, numbers] : functions) {
+        ASSERT_GE(run.Select(at), 0);
+        std::vector<std::string> titles;
+        for (int n : numbers) titles.push_back(PageRow(n).title);
+        check(at, titles);
+        EXPECT_EQ(run.Pages(), run.Existing(numbers)) << at;
+    }
+    // A rescan brings the logo page back, alone; nothing selected shows no page at all.
+    run.Menu(ID_MENU_RESCAN);
+    check("after a rescan", {"Corvane"});
+    EXPECT_EQ(f->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(f->m_pLogo));
+    run.Select("10:00:0");
+    run.Select(run.Count() + 5);
+    check("nothing selected", {});
+}
+
+TEST(FrameSelection, TheKeyboardReachesOnlyTheTabsOfTheFunctionShown) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    LetThePagesBePrepared(run);
+    wxNotebook* book = run.frame->m_pNotebook;
+    wxUIActionSimulator keys;
+    for (const char* at : {"10:00:0", "01:00:0", "11:10:0", "03:00:0"}) {
+        ASSERT_GE(run.Select(at), 0);
+        Settle();
+        std::vector<wxWindow*> pages = run.Pages();
+        ASSERT_GT(pages.size(), 1u) << at;
+        // The tabs have the keyboard focus, the first page in front: Right goes from tab to
+        // tab, End to the last, Home back to the first, Ctrl+PageDown to the next.
+        run.frame->Raise();
+        book->SetFocus();
+        Settle();
+        keys.Char(WXK_RIGHT);
+        Settle();
+        if (book->GetCurrentPage() == pages[0]) GTEST_SKIP() << "the display gave the notebook no keyboard focus";
+        std::vector<wxWindow*> visited = {pages[0]};
+        visited.push_back(book->GetCurrentPage());
+        for (size_t i = 2; i < pages.size(); ++i) {
+            keys.Char(WXK_RIGHT);
+            Settle();
+            visited.push_back(book->GetCurrentPage());
+        }
+        EXPECT_EQ(visited, pages) << at << ": Right";
+        keys.Char(WXK_HOME);
+        Settle();
+        EXPECT_EQ(book->GetCurrentPage(), pages.front()) << at << ": Home";
+        keys.Char(WXK_END);
+        Settle();
+        EXPECT_EQ(book->GetCurrentPage(), pages.back()) << at << ": End";
+        keys.Char(WXK_HOME);
+        Settle();
+        visited = {book->GetCurrentPage()};
+        for (size_t i = 1; i < pages.size(); ++i) {
+            keys.Char(WXK_PAGEDOWN, wxMOD_CONTROL);
+            Settle();
+            visited.push_back(book->GetCurrentPage());
+        }
+        EXPECT_EQ(visited, pages) << at << ": Ctrl+PageDown";
+    }
 }

@@ -25,6 +25,7 @@
 #include "app/frame.h"
 #include "pagekit/page_protocol.h"
 #include "app/page_table.h"
+#include "controls/gtk_native.h"
 #include "controls/hexvalue.h"
 #include "hw/devices.h"
 #include "hw/flags.h"
@@ -113,16 +114,26 @@ public:
     bool Enabled(int id) const { return frame->GetMenuBar()->IsEnabled(id); }
     std::string Status() const { return frame->m_pStatusBar->GetStatusText(0).ToStdString(); }
     void SetStatusForTest(const std::string& text) { frame->m_pStatusBar->SetStatusText(text, 0); }
+    // The pages the notebook shows, in order: those with a tab. (The notebook keeps the pages
+    // of the functions shown before, hidden, without a tab.)
     std::vector<wxWindow*> Pages() const {
         std::vector<wxWindow*> pages;
-        for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i) pages.push_back(frame->m_pNotebook->GetPage(i));
+        for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i)
+            if (IsVisibleNatively(frame->m_pNotebook->GetPage(i))) pages.push_back(frame->m_pNotebook->GetPage(i));
         return pages;
     }
+    // The titles of the tabs the notebook shows, in order.
     std::vector<std::string> Tabs() const {
         std::vector<std::string> tabs;
-        for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i)
-            tabs.push_back(frame->m_pNotebook->GetPageText(i).ToStdString());
+        for (wxWindow* page : Pages())
+            tabs.push_back(frame->m_pNotebook->GetPageText(size_t(frame->m_pNotebook->FindPage(page))).ToStdString());
         return tabs;
+    }
+    // Brings a page's tab to the front, as a click on the tab does.
+    void ShowTab(wxWindow* page) {
+        int at = frame->m_pNotebook->FindPage(page);
+        EXPECT_NE(at, wxNOT_FOUND);
+        if (at != wxNOT_FOUND) frame->m_pNotebook->SetSelection(size_t(at));
     }
     // The pages of a list of page numbers that the program has (classes not yet part of it
     // have no instance).
@@ -148,6 +159,17 @@ public:
     std::vector<Line> lines;
     TessalFrame* frame = nullptr;
 };
+
+// The controls below the window (not the window itself) that hold a native window: the
+// toolkit's walks over the realized windows (the end of every busy cursor visits each one)
+// grow with them.
+inline int RealizedControlsIn(wxWindow* window) {
+    static auto realized = NativeFunction<int (*)(void*)>("gtk_widget_get_realized");
+    int found = 0;
+    for (wxWindow* child : window->GetChildren())
+        found += (realized && realized(child->GetHandle()) ? 1 : 0) + RealizedControlsIn(child);
+    return found;
+}
 
 // Answers the next file dialogs with a path (or a cancel for nullopt), and records titles.
 class DialogAnswer {

@@ -58,10 +58,14 @@ TEST(HostSelection, TheHostBridgeGetsTheType0Page) {
 
     ASSERT_NE(g_pCfgImage, nullptr);
     EXPECT_TRUE(std::equal(config.begin(), config.begin() + 0x40, g_pCfgImage)) << "the header as sysfs shows it";
-    ASSERT_GT(frame->m_pNotebook->GetPageCount(), 0u);
-    EXPECT_EQ(frame->m_pNotebook->GetPage(0), frame->Page(kPageType0));
-    for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i) {
-        EXPECT_NE(frame->m_pNotebook->GetPage(i), frame->Page(kPageType1));
-        EXPECT_NE(frame->m_pNotebook->GetPage(i), frame->Page(kPageType1_1));
+    // The pages the notebook shows (those with a tab).
+    std::vector<wxWindow*> shown;
+    for (size_t i = 0; i < frame->m_pNotebook->GetPageCount(); ++i)
+        if (IsVisibleNatively(frame->m_pNotebook->GetPage(i))) shown.push_back(frame->m_pNotebook->GetPage(i));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], frame->Page(kPageType0));
+    for (wxWindow* page : shown) {
+        EXPECT_NE(page, frame->Page(kPageType1));
+        EXPECT_NE(page, frame->Page(kPageType1_1));
     }
 }

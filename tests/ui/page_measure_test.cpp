@@ -13,6 +13,7 @@
 
 #include "controls/page_placement.h"
 #include "frame_support.h"
+#include "wait_support.h"
 #include "hw/flags.h"
 #include "pages/eeprom/eeprom_gs95.h"
 
@@ -22,8 +23,8 @@ using testsupport::TempDir;
 namespace {
 
 void WaitUntilShownOnScreen(wxWindow* window) {
-    while (!window->IsShownOnScreen()) wxYield();
-    wxYield();
+    uitest::WaitUntil([window] { return window->IsShownOnScreen(); });
+    uitest::WaitUntilLaidOut(window);
 }
 
 std::string Name(int number) { return PageRow(number).className; }
@@ -123,8 +124,7 @@ TEST(PageMeasure, EveryPageOfEveryDemoFunctionAsksItsMeasuredSizeWhenFilled) {
         SampleControls samples(run.frame->m_pNotebook);
         for (int index = 0; index < run.Count(); ++index) {
             run.Select(index);
-            for (size_t tab = 0; tab < run.frame->m_pNotebook->GetPageCount(); ++tab) {
-                wxWindow* page = run.frame->m_pNotebook->GetPage(tab);
+            for (wxWindow* page : run.Pages()) {
                 int number = 0;
                 for (int n = 1; n <= kPageCount; ++n)
                     if (run.frame->m_pPages[n - 1] == page) number = n;

@@ -406,12 +406,26 @@ void SelectFunction(FrameRun& run, int index) {
     run.Select(index);
 }
 
-// Every page of the frame's notebook shows its start.
+// The pages the notebook shows, in order: the pages of the selected function's set (the pages
+// of other functions stay in the notebook hidden, without a tab, and idle time may still add
+// pages to it, so a page's tab index holds only until the next events are processed).
+std::vector<wxWindow*> ShownPages(TessalFrame* frame) {
+    std::vector<wxWindow*> pages;
+    for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab)
+        if (IsVisibleNatively(frame->m_pNotebook->GetPage(tab))) pages.push_back(frame->m_pNotebook->GetPage(tab));
+    return pages;
+}
+
+// The page's tab index now.
+size_t TabOf(TessalFrame* frame, wxWindow* page) { return size_t(frame->m_pNotebook->FindPage(page)); }
+
+// Every page the frame's notebook shows opens at its start.
 void ExpectPagesAtTheirStart(TessalFrame* frame, const std::string& function) {
-    for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
-        if (auto* page = dynamic_cast<wxScrolledWindow*>(frame->m_pNotebook->GetPage(tab))) {
-            EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0))
-                << function.substr(0, 7) << " \"" << frame->m_pNotebook->GetPageText(tab) << "\" opens scrolled";
+    for (wxWindow* shown : ShownPages(frame)) {
+        if (auto* page = dynamic_cast<wxScrolledWindow*>(shown)) {
+            EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0)) << function.substr(0, 7) << " \""
+                                                           << frame->m_pNotebook->GetPageText(TabOf(frame, page))
+                                                           << "\" opens scrolled";
         }
     }
 }
@@ -429,13 +443,15 @@ wxSize SweepEveryPage(FrameRun& run, Fit fit, const std::string& label = "") {
         tool.Follow();
         std::string function = run.ListLine(index);
         ExpectPagesAtTheirStart(frame, function);
-        for (size_t tab = 0; tab < frame->m_pNotebook->GetPageCount(); ++tab) {
-            SelectTab(frame, tab);
+        size_t shot = 0;
+        for (wxWindow* page : ShownPages(frame)) {
+            SelectTab(frame, TabOf(frame, page));
             Settle();
-            wxWindow* page = frame->m_pNotebook->GetCurrentPage();
-            std::string what = function.substr(0, 7) + " \"" + frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"";
+            EXPECT_EQ(frame->m_pNotebook->GetCurrentPage(), page) << "the tab did not come forward";
+            std::string what = function.substr(0, 7) + " \"" +
+                               frame->m_pNotebook->GetPageText(TabOf(frame, page)).ToStdString() + "\"";
             largest.IncTo(page->GetSizer()->GetMinSize());
-            MaybeScreenshot(run, index, tab, label);
+            MaybeScreenshot(run, index, shot++, label);
             CheckCurrentPage(frame, what, fit);
         }
     }
@@ -657,12 +673,13 @@ TEST(WindowLayoutOn1280x800, TheUartEepromPageCanBeSeenUnderItsSwitch) {
         SelectFunction(run, index);
         Settle();
         ExpectPagesAtTheirStart(run.frame, run.ListLine(index));
-        for (size_t tab = 0; tab < run.frame->m_pNotebook->GetPageCount(); ++tab) {
-            SelectTab(run.frame, tab);
+        size_t shot = 0;
+        for (wxWindow* page : ShownPages(run.frame)) {
+            SelectTab(run.frame, TabOf(run.frame, page));
             Settle();
-            MaybeScreenshot(run, index, tab, "_su6xep");
+            MaybeScreenshot(run, index, shot++, "_su6xep");
             CheckCurrentPage(run.frame, run.ListLine(index).substr(0, 7) + " \"" +
-                                            run.frame->m_pNotebook->GetPageText(tab).ToStdString() + "\"");
+                                            run.frame->m_pNotebook->GetPageText(TabOf(run.frame, page)).ToStdString() + "\"");
         }
     }
 }

@@ -40,7 +40,13 @@ bool HasOverlayScrollBars(wxWindow* window);
 // notebook as soon as it is created, and a child created while the window is realized is
 // realized with every control in it, hidden or not. A realized control costs the toolkit on
 // each of its walks over the realized windows (the end of the busy cursor visits every one).
+// Out of the tree, a page is also restyled on its own: in it, a control that is given a
+// colour of its own has GTK restyle the whole window.
 void TakeOutOfNativeTree(wxWindow* page);
+
+// Has GTK measure the window and every window in it now; it keeps each size until the window
+// changes, so that a page measured in idle time is laid out the quicker when it is shown.
+void MeasureNatively(wxWindow* window);
 
 // Shows or hides the tabs of a notebook. While it removes pages, the notebook shows no tabs:
 // GTK's accessibility layer (active wherever an assistive tool or a desktop's accessibility
@@ -48,6 +54,17 @@ void TakeOutOfNativeTree(wxWindow* page);
 // notebook ("gtk_notebook_get_tab_label: assertion 'list != NULL' failed"), and asks only
 // while the notebook shows tabs.
 void ShowNotebookTabs(wxWindow* notebook, bool show);
+
+// Shows or hides a page of a notebook with its tab. GTK shows no tab for a hidden page, and
+// neither the keyboard nor a click reaches it; its accessibility layer, though, takes a tab
+// as visible while the label in the tab is, so the label is shown and hidden with the page.
+// A page that is not in its notebook is only shown or hidden.
+void ShowNotebookPage(wxWindow* page, bool show);
+
+// Whether GTK takes the window as shown, as its own Show left it, whatever its parents (the
+// toolkit's IsShown answers false for a notebook page behind another tab). A notebook shows
+// a tab for each of its pages that is shown.
+bool IsVisibleNatively(wxWindow* window);
 
 // Whether GTK shows the window as enabled: neither it nor any of its parents is disabled.
 bool IsSensitive(wxWindow* window);
