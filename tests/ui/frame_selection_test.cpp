@@ -378,7 +378,7 @@ TEST(FrameSelection, TheKeyboardReachesOnlyTheTabsOfTheFunctionShown) {
     FrameRun run(frametest::DemoMachine(state.Path()));
     LetThePagesBePrepared(run);
     wxNotebook* book = run.frame->m_pNotebook;
-    wxUIActionSimulator keys;
+    uitest::UserInput keys;
     for (const char* at : {"10:00:0", "01:00:0", "11:10:0", "03:00:0"}) {
         ASSERT_GE(run.Select(at), 0);
         Settle();
@@ -386,12 +386,9 @@ TEST(FrameSelection, TheKeyboardReachesOnlyTheTabsOfTheFunctionShown) {
         ASSERT_GT(pages.size(), 1u) << at;
         // The tabs have the keyboard focus, the first page in front: Right goes from tab to
         // tab, End to the last, Home back to the first, Ctrl+PageDown to the next.
-        run.frame->Raise();
-        book->SetFocus();
-        Settle();
+        uitest::FocusAndWait(book);
         keys.Char(WXK_RIGHT);
         Settle();
-        if (book->GetCurrentPage() == pages[0]) GTEST_SKIP() << "the display gave the notebook no keyboard focus";
         std::vector<wxWindow*> visited = {pages[0]};
         visited.push_back(book->GetCurrentPage());
         for (size_t i = 2; i < pages.size(); ++i) {
@@ -415,5 +412,35 @@ TEST(FrameSelection, TheKeyboardReachesOnlyTheTabsOfTheFunctionShown) {
             visited.push_back(book->GetCurrentPage());
         }
         EXPECT_EQ(visited, pages) << at << ": Ctrl+PageDown";
+    }
+}
+
+// A user walks down the list with the arrow keys while another tab than the first is in
+// front: each key selects the next function, its first page comes to the front, and the
+// keyboard stays in the list for the next key.
+TEST(FrameSelection, WalkingTheListWithTheKeyboardKeepsTheFocusInTheList) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    LetThePagesBePrepared(run);
+    wxListBox* list = run.frame->m_pListBox;
+    int index = run.Select("10:00:0");
+    ASSERT_GE(index, 0);
+    list->SetSelection(index);
+    Settle();
+    uitest::UserInput keys;
+    for (int step = 0; step < 4; ++step) {
+        std::vector<wxWindow*> pages = run.Pages();
+        ASSERT_GT(pages.size(), 2u);
+        run.ShowTab(pages[2]);
+        Settle();
+        uitest::FocusAndWait(list);
+        keys.Char(WXK_DOWN);
+        Settle();
+        ++index;
+        EXPECT_EQ(list->GetSelection(), index) << run.ListLine(index);
+        EXPECT_EQ(run.frame->m_iSelected, index) << run.ListLine(index);
+        EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(list)) << run.ListLine(index) << ": the focus left the list";
+        ASSERT_FALSE(run.Pages().empty());
+        EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), run.Pages().front()) << run.ListLine(index);
     }
 }
