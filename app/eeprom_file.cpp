@@ -103,12 +103,18 @@ private:
         return line;
     }
 
+    static std::string CutOff(unsigned number) {
+        return RowName(number) + " is cut off: the file ends inside it, without a line end";
+    }
+
     // The row whose header starts at `at`: its fields into `row`, their number into *count.
     bool TakeRow(unsigned number, size_t at, unsigned char* row, unsigned* count, EepromFileParse* result) const {
         size_t p = at + m_layout.header(number).size();
         size_t end = m_text.find('\n', p);
-        if (end == std::string::npos)
-            return Refuse(result, at, RowName(number) + " is cut off: the file ends inside it, without a line end");
+        // The file may end after a row without a line end (an editor may drop the last one);
+        // a row it ends in before the row's 16 bytes is taken for a file cut off.
+        const bool lastLineOpen = end == std::string::npos;
+        if (lastLineOpen) end = m_text.size();
         if (m_layout.skipsOneCharacter && p < end) ++p;
         *count = 0;
         while (p < end) {
@@ -117,7 +123,9 @@ private:
             size_t fieldEnd = p;
             while (fieldEnd < end && !IsBlank(m_text[fieldEnd])) ++fieldEnd;
             std::string field = m_text.substr(p, fieldEnd - p);
-            if (field.size() != 2 || HexDigitValue(field[0]) < 0 || HexDigitValue(field[1]) < 0)
+            const bool byte = field.size() == 2 && HexDigitValue(field[0]) >= 0 && HexDigitValue(field[1]) >= 0;
+            if (!byte && lastLineOpen && fieldEnd == end) return Refuse(result, at, CutOff(number));
+            if (!byte)
                 return Refuse(result, at, "\"" + Shown(field) + "\" in " + RowName(number) +
                                               " is not a byte of two hexadecimal digits");
             if (*count == kRowBytes)
@@ -126,6 +134,7 @@ private:
             p = fieldEnd;
         }
         if (*count == 0) return Refuse(result, at, RowName(number) + " holds no byte");
+        if (lastLineOpen && *count < kRowBytes) return Refuse(result, at, CutOff(number));
         return true;
     }
 

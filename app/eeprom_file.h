@@ -45,14 +45,15 @@ struct EepromFileParse {
 // A row's fields: the text after its header up to the row's line end, cut at blanks (spaces
 // and tabs; any number, also before the first and after the last field).
 // A complete row: 1 to 16 fields, each exactly two hexadecimal digits of either case, then
-// the line end. Each field is stored at its own index: the row's first byte index plus the
+// the line end (a row of all 16 fields may also end the text without one). Each field is stored at its own index: the row's first byte index plus the
 // field's place in the row; nothing is stored after the last field of the last row taken.
 //
 // Refused, with `image` untouched, the line named where there is one:
 // - a text without a row of byte 0 in either layout;
 // - a row taken whose field is not exactly two hexadecimal digits;
 // - a row taken with no field, or with more than 16;
-// - a row taken that is cut off: the text ends inside it, without a line end;
+// - a row taken that is cut off: the text ends inside it, without a line end, before its
+//   16 fields;
 // - rows that stop early: the rows taken end (a row's header does not occur, or a row holds
 //   fewer than 16 bytes) while the header of a later row below 0200 occurs in the text, so
 //   that bytes between would be missing or the later row would go unread.

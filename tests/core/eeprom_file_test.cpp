@@ -133,6 +133,8 @@ TEST(EepromFile, FieldsMayBeSeparatedByAnyBlanksInEitherCase) {
         {"000x: 01 02\n", 2, {0x01, 0x02, -1, -1}},                     // the second layout
         {"title\n000x:\t01\t02 03\n", 3, {0x01, 0x02, 0x03, -1}},       // its skipped character a tab
         {"000x:x01 02\n", 2, {0x01, 0x02, -1, -1}},                     // ... or anything but a line end
+        {"0000 : 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10", 16,  // a whole last row may
+         {0x01, 0x02, 0x03, 0x04}},                                     // end the file without a line end
     };
     for (const Case& c : cases) {
         auto image = Filled(0x77);
