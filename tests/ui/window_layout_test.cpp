@@ -318,7 +318,8 @@ std::string ScreenName() {
     return std::to_string(screen.x) + "x" + std::to_string(screen.y);
 }
 
-void MaybeScreenshot(const FrameRun& run, int index, size_t tab, const std::string& label = "") {
+// A screenshot of the window with the page in front, the `shot`th page of the function.
+void MaybeScreenshot(const FrameRun& run, int index, size_t shot, const std::string& label = "") {
     const char* dir = std::getenv("QUILLON64_SHOT_DIR");
     if (!dir || !*dir) return;
     const char* only = std::getenv("QUILLON64_SHOT_FUNCTION");
@@ -327,10 +328,10 @@ void MaybeScreenshot(const FrameRun& run, int index, size_t tab, const std::stri
     std::string name = line.substr(0, 7);
     for (char& c : name)
         if (c == ':') c = '-';
-    std::string title = run.frame->m_pNotebook->GetPageText(tab).ToStdString();
+    std::string title = run.frame->m_pNotebook->GetPageText(size_t(run.frame->m_pNotebook->GetSelection())).ToStdString();
     for (char& c : title)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    std::string prefix = std::string(dir) + "/" + ScreenName() + label + "_" + name + "_" + std::to_string(tab) + "_" + title;
+    std::string prefix = std::string(dir) + "/" + ScreenName() + label + "_" + name + "_" + std::to_string(shot) + "_" + title;
     // The window as the user sees it, at the start of the page and, where the page scrolls,
     // also scrolled to its end.
     auto shoot = [&](const std::string& suffix) {
