@@ -89,14 +89,14 @@ public:
     // EEPROM File", "Load Default Content" and "Clear Content", and told by a selection that
     // shows the EEPROM pages without reading the EEPROM.
     EepromImageSource m_epSource;
+
+private:
     // `ep` as the EEPROM pages were last filled from it (a selection, "Read", "Clear
     // Content", "Load Default Content", "Load EEPROM File", the end of "Program"): what
     // "Program" collects beyond a serial flash's count differs from it only where the user
     // typed, and those bytes are the ones it must name as not written.
     unsigned char m_epShown[512];
     void NoteEepromShown();
-
-private:
     // The one answer of ShowToolTips, asked right after the first page's constructor.
     bool m_blToolTips;
     bool m_blToolTipsAsked;
