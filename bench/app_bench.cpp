@@ -5,8 +5,8 @@
 // by dword, the EEPROM read, the pages filled): the same function again and again, two
 // functions whose page sets differ in turn, a function selected first thing after the start,
 // when its further pages are built, and a function selected first once the window has had
-// the idle time in which it prepares its pages (when a person's first click comes). Needs an
-// X display (run it under xvfb-run).
+// the idle time in which it prepares its pages (when a person's first click comes), and the
+// length of that idle preparation. Needs an X display (run it under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/cshelp.h>
@@ -204,6 +204,35 @@ BENCHMARK_CAPTURE(SelectFunction, downstream_4096, {"11:01:0"})->Unit(benchmark:
 BENCHMARK_CAPTURE(SelectFunction, alternating_page_sets, {"10:00:0", "01:00:0"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// From the window shown to every page built and in the notebook, as the event loop gives the
+// window idle time while nobody touches it: the pause before the first page, then one step
+// per idle event (a person's first click waits for the step under way only).
+void PrepareEveryPageInIdleTime(benchmark::State& state) {
+    Demo demo;
+    if (!demo.ok) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        TessalFrame* frame = CreateMainWindow();
+        while (!frame->IsShownOnScreen()) wxYield();
+        state.ResumeTiming();
+        for (int round = 0; round < 100000 && !frame->PagesPrepared(); ++round) {
+            wxYield();
+            if (!wxTheApp->ProcessIdle()) wxMilliSleep(1);
+        }
+        state.PauseTiming();
+        bool prepared = frame->PagesPrepared();
+        Close(frame);
+        state.ResumeTiming();
+        if (!prepared) {
+            state.SkipWithError("the window did not prepare its pages in idle time");
+            return;
+        }
+    }
+}
+BENCHMARK(PrepareEveryPageInIdleTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The GS95 upstream port selected first thing after the start, and first after idle time.
 BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom, "10:00:0", false)
     ->Unit(benchmark::kMillisecond)
