@@ -64,6 +64,13 @@ void Close(TessalFrame* frame) {
     g_nCfgSize = 0;
 }
 
+// The main window, made and shown on the screen.
+TessalFrame* ShownMainWindow() {
+    TessalFrame* frame = CreateMainWindow();
+    while (!frame->IsShownOnScreen()) wxYield();
+    return frame;
+}
+
 void StartToWindowShown(benchmark::State& state) {
     Demo demo;
     if (!demo.ok) {
@@ -72,8 +79,7 @@ void StartToWindowShown(benchmark::State& state) {
     }
     int listed = 0;
     for (auto _ : state) {
-        TessalFrame* frame = CreateMainWindow();
-        while (!frame->IsShownOnScreen()) wxYield();
+        TessalFrame* frame = ShownMainWindow();
         wxYield();
         state.PauseTiming();
         listed = frame->m_nNumberOfDevice;
@@ -124,15 +130,17 @@ void Select(TessalFrame* frame, int index) {
 
 // Lets the shown window have the idle time in which it prepares its pages; false when it has
 // not prepared them all in a generous number of idle rounds.
+// The idle time is given as the event loop gives it while nobody touches the window: idle
+// events one after another while the window asks for more, a millisecond's wait otherwise.
 bool PreparePagesInIdleTime(TessalFrame* frame) {
     while (!frame->IsShownOnScreen()) wxYield();
-    for (int round = 0; round < 10000 && !frame->PagesPrepared(); ++round) {
+    for (int round = 0; round < 100000 && !frame->PagesPrepared(); ++round) {
         wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(1);
+        if (!wxTheApp->ProcessIdle()) wxMilliSleep(1);
     }
     return frame->PagesPrepared();
 }
+
 
 // Selects the functions in turn, one selection per iteration: one function again and again,
 // or functions whose page sets differ.
@@ -176,8 +184,7 @@ void SelectFirstFunction(benchmark::State& state, const char* at, bool afterIdle
     }
     for (auto _ : state) {
         state.PauseTiming();
-        TessalFrame* frame = CreateMainWindow();
-        while (!frame->IsShownOnScreen()) wxYield();
+        TessalFrame* frame = ShownMainWindow();
         if (afterIdle && !PreparePagesInIdleTime(frame)) {
             state.SkipWithError("the window did not prepare its pages in idle time");
             Close(frame);
@@ -204,9 +211,9 @@ BENCHMARK_CAPTURE(SelectFunction, downstream_4096, {"11:01:0"})->Unit(benchmark:
 BENCHMARK_CAPTURE(SelectFunction, alternating_page_sets, {"10:00:0", "01:00:0"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// From the window shown to every page built and in the notebook, as the event loop gives the
-// window idle time while nobody touches it: the pause before the first page, then one step
-// per idle event (a person's first click waits for the step under way only).
+// From the window shown to every page built and in the notebook, while nobody touches the
+// window: the pause before the first page, then one step per idle event (a person's first
+// click waits for the step under way only).
 void PrepareEveryPageInIdleTime(benchmark::State& state) {
     Demo demo;
     if (!demo.ok) {
@@ -215,15 +222,10 @@ void PrepareEveryPageInIdleTime(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        TessalFrame* frame = CreateMainWindow();
-        while (!frame->IsShownOnScreen()) wxYield();
+        TessalFrame* frame = ShownMainWindow();
         state.ResumeTiming();
-        for (int round = 0; round < 100000 && !frame->PagesPrepared(); ++round) {
-            wxYield();
-            if (!wxTheApp->ProcessIdle()) wxMilliSleep(1);
-        }
+        bool prepared = PreparePagesInIdleTime(frame);
         state.PauseTiming();
-        bool prepared = frame->PagesPrepared();
         Close(frame);
         state.ResumeTiming();
         if (!prepared) {
