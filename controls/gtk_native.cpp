@@ -130,6 +130,12 @@ bool IsVisibleNatively(wxWindow* window) {
     return isVisible(widget) != 0;
 }
 
+const char* NativeTypeName(const wxWindow* window) {
+    static auto typeName = NativeFunction<const char* (*)(void*)>("g_type_name_from_instance");
+    void* widget = window ? static_cast<void*>(const_cast<wxWindow*>(window)->GetHandle()) : nullptr;
+    return widget && typeName ? typeName(widget) : nullptr;
+}
+
 bool IsSensitive(wxWindow* window) {
     static auto isSensitive = NativeFunction<int (*)(void*)>("gtk_widget_is_sensitive");
     void* widget = Widget(window);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <map>
 #include <string_view>
+#include <utility>
 
 #include <wx/arrstr.h>
 #include <wx/window.h>
+
+#include "controls/gtk_native.h"
 
 namespace {
 
@@ -17,9 +21,30 @@ std::unordered_map<wxString, Extents>& Cache() {
     return cache;
 }
 
+// A window's own font: set on it, or inherited from a parent that has one set (invalid for a
+// window that shows its toolkit widget's default font).
+struct OwnFont : wxWindow {
+    static const wxFont& Of(const wxWindow* window) { return window->*(&OwnFont::m_font); }
+};
+
+// The font the window shows its text in, as its GetFont answers it. A window without a font of
+// its own answers its toolkit widget's default, which the toolkit finds by a style lookup on
+// every call; it is the same for every widget of a kind, so it is looked up once per kind.
+wxFont FontOf(const wxWindow* window) {
+    if (const wxFont& own = OwnFont::Of(window); own.IsOk()) return own;
+    const char* native = NativeTypeName(window);
+    if (!native) return window->GetFont();
+    // GTK's type names are interned: one pointer per type.
+    static std::map<std::pair<const wxClassInfo*, const char*>, wxFont> defaults;
+    auto kind = std::make_pair(window->GetClassInfo(), native);
+    auto found = defaults.find(kind);
+    if (found == defaults.end()) found = defaults.emplace(kind, window->GetFont()).first;
+    return found->second;
+}
+
 }  // namespace
 
-TextMeasure::TextMeasure(const wxWindow* window) : m_window(window), m_font(window->GetFont()) {
+TextMeasure::TextMeasure(const wxWindow* window) : m_window(window), m_font(FontOf(window)) {
     // Elements of an unordered_map stay where they are when it grows.
     if (m_font.IsOk()) m_extents = &Cache()[m_font.GetNativeFontInfoDesc()];
 }

@@ -66,6 +66,9 @@ void ShowNotebookPage(wxWindow* page, bool show);
 // a tab for each of its pages that is shown.
 bool IsVisibleNatively(wxWindow* window);
 
+// The name of the GTK type of the window's widget ("GtkEntry"), or null where it has none.
+const char* NativeTypeName(const wxWindow* window);
+
 // Whether GTK shows the window as enabled: neither it nor any of its parents is disabled.
 bool IsSensitive(wxWindow* window);
 
