@@ -149,8 +149,7 @@ std::string FormatEepromFile(const std::string& title, const unsigned char* imag
     std::string out = title + " EEPROM\n\n";
     char piece[16];
     for (unsigned row = 0; row < length; row += kRowBytes) {
-        std::snprintf(piece, sizeof piece, "%04X : ", row);
-        out += piece;
+        out += HeaderA(row / kRowBytes);
         for (unsigned i = row; i < row + kRowBytes && i < length; ++i) {
             std::snprintf(piece, sizeof piece, "%02X ", unsigned(image[i]));
             out += piece;
@@ -202,18 +201,21 @@ EepromFileText ReadEepromFileText(const std::string& path) {
         return file;
     }
     // Opened without waiting, and looked at again: the name may have been replaced meanwhile.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } opened{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (opened.fd < 0) {
         file.systemError = errno;
         return file;
     }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(opened.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         file.result = EepromFileRead::NotRegular;
         return file;
     }
     if (status.st_size > off_t(kEepromFileMaxBytes)) {
-        ::close(fd);
         file.result = EepromFileRead::TooLarge;
         return file;
     }
@@ -221,18 +223,16 @@ EepromFileText ReadEepromFileText(const std::string& path) {
     std::string text(kEepromFileMaxBytes + 1, '\0');
     size_t got = 0;
     while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        ssize_t n = ::read(opened.fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             file.systemError = errno;
-            ::close(fd);
             file.result = EepromFileRead::ReadError;
             return file;
         }
         if (n == 0) break;
         got += size_t(n);
     }
-    ::close(fd);
     if (got > kEepromFileMaxBytes) {
         file.result = EepromFileRead::TooLarge;
         return file;

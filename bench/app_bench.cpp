@@ -55,6 +55,12 @@ struct Demo {
     }
 };
 
+// Whether the demo machine is in place; the benchmark is skipped with its error otherwise.
+bool Ready(benchmark::State& state, const Demo& demo) {
+    if (!demo.ok) state.SkipWithError(demo.error.c_str());
+    return demo.ok;
+}
+
 void Close(TessalFrame* frame) {
     frame->Destroy();
     wxTheApp->ProcessIdle();
@@ -73,10 +79,7 @@ TessalFrame* ShownMainWindow() {
 
 void StartToWindowShown(benchmark::State& state) {
     Demo demo;
-    if (!demo.ok) {
-        state.SkipWithError(demo.error.c_str());
-        return;
-    }
+    if (!Ready(state, demo)) return;
     int listed = 0;
     for (auto _ : state) {
         TessalFrame* frame = ShownMainWindow();
@@ -96,10 +99,7 @@ BENCHMARK(StartToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the program).
 void MeasureEveryPage(benchmark::State& state) {
     Demo demo;
-    if (!demo.ok) {
-        state.SkipWithError(demo.error.c_str());
-        return;
-    }
+    if (!Ready(state, demo)) return;
     TessalFrame* frame = CreateMainWindow();
     wxSize largest;
     for (auto _ : state) {
@@ -146,10 +146,7 @@ bool PreparePagesInIdleTime(TessalFrame* frame) {
 // or functions whose page sets differ.
 void SelectFunction(benchmark::State& state, std::vector<const char*> functions) {
     Demo demo;
-    if (!demo.ok) {
-        state.SkipWithError(demo.error.c_str());
-        return;
-    }
+    if (!Ready(state, demo)) return;
     TessalFrame* frame = CreateMainWindow();
     // Selected as a person selects: in the window on the screen, which has prepared its pages.
     if (!PreparePagesInIdleTime(frame)) {
@@ -178,10 +175,7 @@ void SelectFunction(benchmark::State& state, std::vector<const char*> functions)
 // then), or once it has had the idle time in which it prepares its pages.
 void SelectFirstFunction(benchmark::State& state, const char* at, bool afterIdle) {
     Demo demo;
-    if (!demo.ok) {
-        state.SkipWithError(demo.error.c_str());
-        return;
-    }
+    if (!Ready(state, demo)) return;
     for (auto _ : state) {
         state.PauseTiming();
         TessalFrame* frame = ShownMainWindow();
@@ -216,10 +210,7 @@ BENCHMARK_CAPTURE(SelectFunction, alternating_page_sets, {"10:00:0", "01:00:0"})
 // click waits for the step under way only).
 void PrepareEveryPageInIdleTime(benchmark::State& state) {
     Demo demo;
-    if (!demo.ok) {
-        state.SkipWithError(demo.error.c_str());
-        return;
-    }
+    if (!Ready(state, demo)) return;
     for (auto _ : state) {
         state.PauseTiming();
         TessalFrame* frame = ShownMainWindow();

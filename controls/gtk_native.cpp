@@ -38,7 +38,6 @@ void ReleaseNativeMinimum(wxWindow* window) {
     if (void* widget = Widget(window); widget && setSizeRequest) setSizeRequest(widget, -1, -1);
 }
 
-
 void ShowNotebookTabs(wxWindow* notebook, bool show) {
     static auto setShowTabs = NativeFunction<void (*)(void*, int)>("gtk_notebook_set_show_tabs");
     if (void* widget = Widget(notebook); widget && setShowTabs) setShowTabs(widget, show ? 1 : 0);
@@ -71,16 +70,6 @@ bool IsPageOf(void* notebook, void* widget) {
     return widget && pageNumber && IsA(notebook, "gtk_notebook_get_type") && pageNumber(notebook, widget) >= 0;
 }
 
-// Measures the widget of the window and those of every window in it.
-void Measure(wxWindow* window) {
-    static auto preferredSize = NativeFunction<void (*)(void*, void*, void*)>("gtk_widget_get_preferred_size");
-    struct Requisition {
-        int width, height;
-    } minimum{}, natural{};
-    if (void* widget = Widget(window); widget && preferredSize) preferredSize(widget, &minimum, &natural);
-    for (wxWindow* child : window->GetChildren()) Measure(child);
-}
-
 // The window's GtkScrolledWindow (the toolkit's widget of a window that scrolls), or null.
 void* ScrolledWidget(wxWindow* window) {
     void* widget = Widget(window);
@@ -109,7 +98,13 @@ void TakeOutOfNativeTree(wxWindow* page) {
 }
 
 void MeasureNatively(wxWindow* window) {
-    if (window) Measure(window);
+    static auto preferredSize = NativeFunction<void (*)(void*, void*, void*)>("gtk_widget_get_preferred_size");
+    struct Requisition {
+        int width, height;
+    } minimum{}, natural{};
+    if (void* widget = Widget(window); widget && preferredSize) preferredSize(widget, &minimum, &natural);
+    if (window)
+        for (wxWindow* child : window->GetChildren()) MeasureNatively(child);
 }
 
 void ShowNotebookPage(wxWindow* page, bool show) {
@@ -132,7 +127,7 @@ bool IsVisibleNatively(wxWindow* window) {
 
 const char* NativeTypeName(const wxWindow* window) {
     static auto typeName = NativeFunction<const char* (*)(void*)>("g_type_name_from_instance");
-    void* widget = window ? static_cast<void*>(const_cast<wxWindow*>(window)->GetHandle()) : nullptr;
+    void* widget = Widget(const_cast<wxWindow*>(window));
     return widget && typeName ? typeName(widget) : nullptr;
 }
 
