@@ -4,14 +4,24 @@
 
 #include "hw/devices.h"
 
-EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) { return {Kind::Read, record.szName}; }
+uint32_t FunctionKeyOf(const DeviceRecord& record) {
+    return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
+}
+
+EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) {
+    return {Kind::Read, record.szName, 0, FunctionKeyOf(record)};
+}
 
 EepromImageSource EepromImageSource::FailedReadOf(const DeviceRecord& record) {
     return {Kind::FailedRead, record.szName};
 }
 
 EepromImageSource EepromImageSource::ProgrammedInto(const DeviceRecord& record) {
-    return {Kind::Programmed, record.szName};
+    return {Kind::Programmed, record.szName, 0, FunctionKeyOf(record)};
+}
+
+EepromImageSource EepromImageSource::ProgramFailedInto(const DeviceRecord& record) {
+    return {Kind::ProgramFailed, record.szName, 0, FunctionKeyOf(record)};
 }
 
 EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned bytes) {
@@ -25,12 +35,13 @@ EepromImageSource EepromImageSource::DefaultsOf(const DeviceRecord& record, cons
 
 EepromImageSource EepromImageSource::Cleared() { return {Kind::Cleared, wxString()}; }
 
-wxString EepromImageSource::Describe() const {
+wxString EepromImageSource::Describe(const wxString& notHeld) const {
     switch (m_kind) {
     case Kind::Initial: return "an all-zero image: no EEPROM has been read or loaded yet";
-    case Kind::Read: return "the image read from " + m_name;
+    case Kind::Read: return "the image read from " + m_name + notHeld;
     case Kind::FailedRead: return "a blank image (FFh) after the failed EEPROM read of " + m_name;
-    case Kind::Programmed: return "the image programmed into " + m_name;
+    case Kind::Programmed: return "the image programmed into " + m_name + notHeld;
+    case Kind::ProgramFailed: return "the image of a failed \"Program\" into " + m_name + notHeld;
     case Kind::File:
         return wxString::Format("the image loaded from %s (bytes 00h-%02Xh)", m_name, m_bytes ? m_bytes - 1 : 0u);
     case Kind::Defaults: return "the default content loaded at " + m_name;
@@ -40,8 +51,8 @@ wxString EepromImageSource::Describe() const {
     return wxString();
 }
 
-wxString EepromNotReadText(const EepromImageSource& source) {
-    return "EEPROM not read: the EEPROM pages show " + source.Describe();
+wxString EepromNotReadText(const EepromImageSource& source, const wxString& notHeld) {
+    return "EEPROM not read: the EEPROM pages show " + source.Describe(notHeld);
 }
 
 wxString EepromUnreadableText(uint32_t reach, uint32_t length) {

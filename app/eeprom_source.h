@@ -20,6 +20,8 @@ public:
     // The read of the function's EEPROM failed and the image was blanked (FFh).
     static EepromImageSource FailedReadOf(const DeviceRecord& record);
     static EepromImageSource ProgrammedInto(const DeviceRecord& record);
+    // A "Program" into the function stopped or was refused: the chip may hold part of it.
+    static EepromImageSource ProgramFailedInto(const DeviceRecord& record);
     // The first `bytes` bytes came from the file.
     static EepromImageSource LoadedFrom(const wxString& path, unsigned bytes);
     // "Load Default Content" at the function; `image` is the image it left (the default
@@ -27,20 +29,31 @@ public:
     static EepromImageSource DefaultsOf(const DeviceRecord& record, const unsigned char* image);
     static EepromImageSource Cleared();
 
-    // Whose image it is, as the words after "the EEPROM pages show".
-    wxString Describe() const;
+    // Whose image it is, as the words after "the EEPROM pages show"; `notHeld` follows the
+    // name of the chip it came from (what of it that chip does not hold, see NotHeldText).
+    wxString Describe(const wxString& notHeld = wxString()) const;
+
+    // The function (FunctionKeyOf) whose chip the image was read from or programmed into, or
+    // kNoFunction when it came from no chip's content (a file, the defaults, a failed read).
+    static constexpr uint32_t kNoFunction = 0xFFFFFFFFu;
+    uint32_t Chip() const { return m_chip; }
 
 private:
-    enum class Kind { Initial, Read, FailedRead, Programmed, File, Defaults, Zeros, Cleared };
-    EepromImageSource(Kind kind, const wxString& name, unsigned bytes = 0) : m_kind(kind), m_name(name), m_bytes(bytes) {}
+    enum class Kind { Initial, Read, FailedRead, Programmed, ProgramFailed, File, Defaults, Zeros, Cleared };
+    EepromImageSource(Kind kind, const wxString& name, unsigned bytes = 0, uint32_t chip = kNoFunction)
+        : m_kind(kind), m_name(name), m_bytes(bytes), m_chip(chip) {}
 
     Kind m_kind = Kind::Initial;
     wxString m_name;       // the function's list line, or the file's path
     unsigned m_bytes = 0;  // the bytes a file gave
+    uint32_t m_chip = kNoFunction;
 };
 
+// A function's key: bus << 16 | device << 8 | function.
+uint32_t FunctionKeyOf(const DeviceRecord& record);
+
 // The status of a selection that shows EEPROM pages without having read the EEPROM.
-wxString EepromNotReadText(const EepromImageSource& source);
+wxString EepromNotReadText(const EepromImageSource& source, const wxString& notHeld = wxString());
 
 // The status after a read at selection whose content reaches beyond what the controller
 // addresses: the bytes from `reach` to the end of the content (`length`, at most the image)

@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 
 #include "app/dispatch.h"
+#include "app/program_report.h"
 #include "pagekit/page_protocol.h"
 #include "controls/gtk_native.h"
 #include "controls/hextextctrl.h"
@@ -103,7 +104,8 @@ void TessalFrame::Init() {
     m_iSelected = -1;
     m_ulMmcfg = 0;
     m_ulEpOldOwner = kNoEpOldOwner;
-    std::memset(m_epShown, 0, sizeof m_epShown);
+    std::fill(std::begin(m_abEpOldKnown), std::end(m_abEpOldKnown), false);
+    std::fill(std::begin(m_abEpOldCompared), std::end(m_abEpOldCompared), false);
     m_blToolTips = true;
     m_blToolTipsAsked = false;
     m_blOnScreen = false;
@@ -307,9 +309,7 @@ void TessalFrame::FillDeviceList() {
     for (int i = 0; i < m_nNumberOfDevice; ++i) m_pListBox->Insert(wxString(g_arrDevices[i].szName), unsigned(i));
 }
 
-uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) {
-    return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
-}
+uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) { return FunctionKeyOf(record); }
 
 wxSize TessalFrame::PageAreaNeeded() {
     // The largest page that a listed function may show (and the header and capability pages,
@@ -416,6 +416,9 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
             // image: the pages show a blank image instead, never another chip's contents, and
             // the chip's contents count as unknown until a read or a "Program" succeeds.
             bool readFailed = !read && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
+            // A serial flash whose address mode the read could not tell may have been read in
+            // the wrong mode: what it gave is shown, and nothing of it is taken as the chip's.
+            bool modeUnknown = read && eeprom_serial_flash(ulType) && g_eFlashMode == FlashMode::Unknown;
             if (readFailed) {
                 std::memset(ep, 0xFF, sizeof ep);
                 m_epSource = EepromImageSource::FailedReadOf(record);
@@ -429,13 +432,16 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
                 if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength);
                     !unreadable.empty())
                     status = unreadable;
+                if (modeUnknown) status = kFlashModeUnreadText;
             }
             std::memcpy(ep_old, ep, sizeof ep);
-            m_ulEpOldOwner = read ? FunctionKey(record) : kNoEpOldOwner;
+            if (read || readFailed) KnowEpOld(record, ulType, std::min(2 * words, uint32_t(sizeof ep)), read && !modeUnknown);
+            else m_ulEpOldOwner = kNoEpOldOwner;
             readTried = read || readFailed;
         }
         ShowDevicePages(m_iSelected);
-        if (!readTried && !EepromPageSet(record, g_blNoEP, g_blSu6xEP).empty()) status = EepromNotReadText(m_epSource);
+        if (!readTried && !EepromPageSet(record, g_blNoEP, g_blSu6xEP).empty())
+            status = EepromNotReadText(m_epSource, NotHeldBySource());
     } else {
         // No record: nothing is selected, so no command acts on the freed image.
         m_iSelected = -1;
@@ -458,15 +464,30 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     const PageBinding* binding = PageRow(number).binding;
     if (!page || !binding) return;
     if (binding->showRegisters) binding->showRegisters(page, record, g_pCfgImage);
-    else if (binding->showEEPROM) {
-        binding->showEEPROM(page, record, ep);
-        NoteEepromShown();
-    }
+    else if (binding->showEEPROM) binding->showEEPROM(page, record, ep);
     // A selection shows each page from its start, whatever an earlier one scrolled it to.
     ScrollToStart(page);
 }
 
-void TessalFrame::NoteEepromShown() { std::memcpy(m_epShown, ep, sizeof m_epShown); }
+void TessalFrame::KnowEpOld(const DeviceRecord& record, uint16_t ulType, uint32_t delivered, bool known) {
+    m_ulEpOldOwner = FunctionKey(record);
+    std::fill(std::begin(m_abEpOldKnown), std::end(m_abEpOldKnown), known);
+    KnowBeyondReach(ep_old, m_abEpOldKnown, eeprom_reach(ulType), record.usEepromLength);
+    MarkEepromBytes(record, delivered, m_abEpOldCompared);
+}
+
+void TessalFrame::MarkEepromBytes(const DeviceRecord& record, uint32_t reached, bool* bytes) const {
+    std::fill(bytes, bytes + sizeof ep, false);
+    std::fill(bytes, bytes + std::min<size_t>(reached, sizeof ep), true);
+    for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP))
+        if (const PageBinding* binding = PageRow(number).binding; binding && binding->markBytes)
+            binding->markBytes(record, bytes);
+}
+
+wxString TessalFrame::NotHeldBySource() const {
+    if (m_epSource.Chip() == EepromImageSource::kNoFunction || m_epSource.Chip() != m_ulEpOldOwner) return wxString();
+    return NotHeldText(ep, {ep_old, m_abEpOldKnown}, m_abEpOldCompared);
+}
 
 void TessalFrame::GiveHexBoxesTheProgramColour(wxWindow* window) {
     for (wxWindow* child : window->GetChildren()) {

@@ -15,6 +15,7 @@
 #include "app/dispatch.h"
 #include "app/eeprom_file.h"
 #include "app/file_dialog.h"
+#include "app/program_report.h"
 #include "app/frame.h"
 #include "pagekit/page_protocol.h"
 #include "app/register_dump.h"
@@ -54,65 +55,38 @@ wxString EepromFileTrouble(const EepromFileText& file) {
     return wxString();
 }
 
-// The bytes "Program" does not write although the image changed them: those beyond the reach
-// of the chip's EEPROM controller, or, on a serial flash, those beyond the content that the
-// image's count word announces (the write is sized by the count, and the program never
-// raises the count on its own).
-struct UnwrittenBytes {
-    enum class Why { Reach, Count };
-    Why why = Why::Reach;
-    uint32_t limit = 0;  // the write reaches bytes 0 to limit - 1
-    uint32_t end = 0;    // the image's bytes from limit to end - 1 are compared
-    uint16_t count = 0;  // the count word, for Why::Count
-    // The first and the last changed byte beyond the limit.
-    bool any = false;
-    uint32_t first = 0, last = 0;
-};
-
 // Where "Program" stops writing the image: at the reach of the type code's protocol, or where
-// the count word says the content ends; and how much of the image lies beyond.
-UnwrittenBytes WriteLimit(bool countSized, uint16_t ulType, uint32_t ulLength, const unsigned char* image) {
-    UnwrittenBytes bytes;
+// the count word says the content ends (the write is sized by the count, and the program
+// never raises the count on its own).
+ProgramLimit WriteLimit(bool countSized, uint16_t ulType, uint32_t ulLength, const unsigned char* image) {
     // The content's words, the last one whole when the length is odd.
     const uint32_t words = std::min<uint32_t>((ulLength + 1) & ~1u, 512);
+    ProgramLimit limit;
     if (countSized) {
-        // ulLength is the content the count word announces; any byte of the image beyond it
-        // may have been changed (typed into a pair's box, loaded from a file).
-        bytes.why = UnwrittenBytes::Why::Count;
-        bytes.count = uint16_t(image[2] | image[3] << 8);
-        bytes.limit = words;
-        bytes.end = 512;
+        limit.why = ProgramLimit::Why::Count;
+        limit.count = uint16_t(image[2] | image[3] << 8);
+        limit.limit = words;
     } else {
-        bytes.why = UnwrittenBytes::Why::Reach;
-        bytes.limit = std::min(eeprom_reach(ulType), words);
-        bytes.end = words;
+        limit.why = ProgramLimit::Why::Reach;
+        limit.limit = std::min(eeprom_reach(ulType), words);
     }
-    return bytes;
+    return limit;
 }
 
-// Finds the bytes beyond the limit that the image changed from the old image, leaving out
-// those that a write which erased the whole part left as the image has them (0xFF).
-void FindChanged(const unsigned char* image, const unsigned char* old, bool erased, UnwrittenBytes* bytes) {
-    for (uint32_t a = bytes->limit; a < bytes->end; ++a) {
-        if (image[a] == old[a] || (erased && image[a] == 0xFF)) continue;
-        if (!bytes->any) bytes->first = a;
-        bytes->any = true;
-        bytes->last = a;
+// Why a function of an EEPROM family is given no type code: its EEPROM is programmed
+// elsewhere, or not without a switch.
+wxString NotProgrammedHereText(EepromCondition condition) {
+    switch (condition) {
+    case EepromCondition::UpstreamPort:
+        return "Programming fail: this switch's EEPROM is programmed at its upstream port; nothing written";
+    case EepromCondition::Device0:
+        return "Programming fail: this EEPROM is programmed through device 0 only; nothing written";
+    case EepromCondition::Su6xEP:
+        return "Programming fail: the UART EEPROMs are programmed only with the /su6xep switch; nothing written";
+    case EepromCondition::None: break;
     }
+    return wxString();
 }
-
-wxString UnwrittenText(const UnwrittenBytes& bytes) {
-    const unsigned last = unsigned(bytes.limit - 1);
-    wxString why = bytes.why == UnwrittenBytes::Why::Count
-                       ? wxString::Format("the count word %04Xh covers 00h-%02Xh only", unsigned(bytes.count), last)
-                       : wxString::Format("the EEPROM controller reaches 00h-%02Xh only", last);
-    return wxString::Format("Programming fail: %02Xh-%02Xh not written (%s); 00h-%02Xh programmed",
-                            unsigned(bytes.first), unsigned(bytes.last), why, last);
-}
-
-// A serial flash that the engine would not erase on a guess of its address mode.
-const char* const kFlashModeUnknownText =
-    "Programming fail: the read at selection could not tell the flash's address mode; nothing erased or written";
 
 }  // namespace
 
@@ -127,9 +101,6 @@ void TessalFrame::ShowEepromPages(bool afterProgram) {
         wxPanel* page = Page(number);
         if (page && binding && binding->showEEPROM) binding->showEEPROM(page, record, ep);
     }
-    // After "Program" the pages show the collected image, typed edits included: it becomes
-    // the reference only where "Program" wrote all of it (there, not here).
-    if (!afterProgram) NoteEepromShown();
 }
 
 void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
@@ -158,7 +129,6 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
             if (page && binding && binding->loadDefaultEEPROM)
                 binding->loadDefaultEEPROM(page, record.usVendorId, DefaultContentDeviceId(record.usDeviceId), ep);
         }
-        NoteEepromShown();
     }
     m_epSource = EepromImageSource::DefaultsOf(record, ep);
     SetStatus("Done");
@@ -190,9 +160,9 @@ CollectResult TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord
 wxString TessalFrame::ProgramRefusedText(const CollectResult& result) {
     switch (result.fault) {
     case CollectResult::Fault::NotHexadecimal:
-        return "Programming fail: \"" + result.field + "\" holds no hexadecimal number";
+        return "Programming fail: \"" + result.field + "\" holds no hexadecimal number; nothing written";
     case CollectResult::Fault::NoChoice:
-        return "Programming fail: \"" + result.field + "\" has no choice selected";
+        return "Programming fail: \"" + result.field + "\" has no choice selected; nothing written";
     case CollectResult::Fault::None:
         break;
     }
@@ -205,12 +175,15 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     uint32_t ulLength = record.usEepromLength;
     uint16_t ulType = 0;
     bool countSized = false;  // the image's count word sizes the write
+    bool collected = false;   // the pages were collected into `ep`
+    wxString notHere;         // why a function of a family gets no type code here
     if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
         if (EepromConditionHolds(family->program, record, g_blSu6xEP)) {
-            if (CollectResult collected = CollectEepromPages(family->page1, family->page2, record); !collected) {
-                SetStatus(ProgramRefusedText(collected));
+            if (CollectResult result = CollectEepromPages(family->page1, family->page2, record); !result) {
+                SetStatus(ProgramRefusedText(result));
                 return;
             }
+            collected = true;
             if (family->lengthFromImage) {
                 uint16_t length = SerialFlashContentLength(ep);
                 record.usEepromLength = length;
@@ -221,65 +194,80 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
             }
         }
         ulType = ProgramTypeOf(*family, record, g_blSu6xEP);
+        if (ulType == 0) notHere = NotProgrammedHereText(family->program);
     }
     SetStatus("Programming EEPROM...");
     DebugLine("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
-    // While the chip's contents are unknown, every word counts as changed: each is written
-    // and verified, and only then does the old image mirror the chip again. They are unknown
-    // after a failed read, and on a function whose EEPROM was not the last one read (ep_old
-    // then holds another chip's words, or none).
-    unsigned char unknownOld[sizeof ep_old];
-    unsigned char* old = ep_old;
-    if (m_ulEpOldOwner != FunctionKey(record)) {
-        eeprom_old_unknown(ep, unknownOld);
-        old = unknownOld;
+
+    // The chip as the program knows it: ep_old where it knows this function's EEPROM, and
+    // nothing of it otherwise (ep_old then holds another chip's words, or none). A word not
+    // known counts as changed: it is written and verified.
+    const uint32_t key = FunctionKey(record);
+    unsigned char beforeBytes[sizeof ep_old];
+    bool beforeKnown[sizeof ep_old];
+    std::memcpy(beforeBytes, ep_old, sizeof beforeBytes);
+    if (m_ulEpOldOwner == key) {
+        std::copy(std::begin(m_abEpOldKnown), std::end(m_abEpOldKnown), beforeKnown);
+    } else {
+        std::fill(std::begin(beforeKnown), std::end(beforeKnown), false);
+        KnowBeyondReach(beforeBytes, beforeKnown, eeprom_reach(ulType), record.usEepromLength);
     }
+    unsigned char old[sizeof ep_old];
+    std::memcpy(old, beforeBytes, sizeof old);
+    eeprom_old_unknown(ep, old, beforeKnown);
+
     // Words beyond what the chip's controller can address, or beyond the content a serial
-    // flash's count word announces, are never written, there or anywhere else: the words
-    // below are programmed, and when the image changed any byte beyond, "Program" fails and
-    // says which bytes were not written and why.
-    UnwrittenBytes unwritten = WriteLimit(countSized, ulType, ulLength, ep);
-    // What the image is compared with beyond the limit, as it stands before the write. Beyond
-    // the reach, the chip holds what the old image says when it mirrors the chip, and nothing
-    // known otherwise. Beyond the count the bytes are no content of the chip's, read or
-    // written; a byte there that differs from what the pages were last filled with is one the
-    // user typed (a pair beyond the count), and that edit is what must not pass for written.
-    unsigned char unchanged[sizeof ep_old];
-    std::memcpy(unchanged, unwritten.why == UnwrittenBytes::Why::Count ? m_epShown : old, sizeof unchanged);
+    // flash's count word announces, are never written, there or anywhere else.
+    const ProgramLimit limit = WriteLimit(countSized, ulType, ulLength, ep);
     const uint32_t writeLength = std::min(ulLength, eeprom_reach(ulType));
+    // The image the chip must hold: what the pages show, and what the write covers.
+    bool compared[sizeof ep];
+    MarkEepromBytes(record, limit.limit, compared);
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
     const EepromWriteReport report = eeprom_last_write();
-    if (result > 0) {
-        // A write that erased the whole part left 0xFF beyond its limit.
-        FindChanged(ep, unchanged, report.erased, &unwritten);
-        if (!unwritten.any && unwritten.why == UnwrittenBytes::Why::Count) {
-            // Nothing typed beyond the count is lost: the pages show there what the flash now
-            // holds as far as the program knows it (blank after the erase, else what the last
-            // read showed), not bytes of a file or of the defaults that the count left out.
-            for (uint32_t a = unwritten.limit; a < sizeof ep; ++a)
-                ep[a] = ep_old[a] = report.erased ? 0xFF : ep_old[a];
+
+    // The chip as the write left it: the words it wrote and verified, or erased, are known;
+    // a word whose write or erase did not end as it should is not; the others are as before.
+    unsigned char afterBytes[sizeof ep_old];
+    bool afterKnown[sizeof ep_old];
+    std::memcpy(afterBytes, beforeBytes, sizeof afterBytes);
+    std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
+    bool touched = result > 0;
+    for (uint32_t a = 0; a < sizeof ep_old; a += 2) {
+        switch (report.words[a / 2]) {
+        case EepromWordFate::Untouched: continue;
+        case EepromWordFate::Written:
+        case EepromWordFate::Erased:
+            afterBytes[a] = old[a];
+            afterBytes[a + 1] = old[a + 1];
+            afterKnown[a] = afterKnown[a + 1] = true;
+            break;
+        case EepromWordFate::Unverified: afterKnown[a] = afterKnown[a + 1] = false; break;
         }
-        if (!unwritten.any) {
-            m_epSource = EepromImageSource::ProgrammedInto(record);
-            NoteEepromShown();
-        }
-        if (old == unknownOld) std::memcpy(ep_old, ep, std::min(sizeof ep_old, 2 * size_t(result)));
-        m_ulEpOldOwner = FunctionKey(record);
-    } else {
-        // A write that failed may have written some words, or erased a serial flash, before it
-        // stopped: until a read or a "Program" succeeds, the chip's contents are unknown.
-        m_ulEpOldOwner = kNoEpOldOwner;
+        touched = true;
     }
-    if (result > 0 && unwritten.any) {
-        DebugLine("eeprom_write, bytes %x to %x changed beyond the %x bytes %s: not written", unsigned(unwritten.first),
-                  unsigned(unwritten.last), unsigned(unwritten.limit),
-                  unwritten.why == UnwrittenBytes::Why::Count ? "the count word announces" : "the controller reaches");
-        SetStatus(UnwrittenText(unwritten));
-    } else if (result == 0 && report.flashModeUnknown) {
-        SetStatus(kFlashModeUnknownText);
-    } else {
-        SetStatus(result ? "Programming OK" : "Programming fail");
+    if (touched) {
+        std::memcpy(ep_old, afterBytes, sizeof afterBytes);
+        std::copy(std::begin(afterKnown), std::end(afterKnown), m_abEpOldKnown);
+        m_ulEpOldOwner = key;
+        std::copy(std::begin(compared), std::end(compared), m_abEpOldCompared);
     }
+
+    ProgramFacts facts;
+    facts.shown = ep;
+    facts.before = {beforeBytes, beforeKnown};
+    facts.after = {afterBytes, afterKnown};
+    facts.compared = compared;
+    facts.limit = limit;
+    facts.result = result;
+    facts.report = &report;
+    wxString status = result == 0 && !notHere.empty() ? notHere : ProgramStatusText(facts);
+    if (status != "Programming OK") DebugLine("eeprom_write=%d: %s", result, static_cast<const char*>(status.utf8_str()));
+    // The pages keep the image the user programmed, held by the chip or not; whose it is
+    // says which.
+    if (result > 0 && status == "Programming OK") m_epSource = EepromImageSource::ProgrammedInto(record);
+    else if (collected) m_epSource = EepromImageSource::ProgramFailedInto(record);
+    SetStatus(status);
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
     ShowEepromPages(true);
 }

@@ -34,6 +34,18 @@ void BusyEnd() {
     if (g_pBusy) g_pBusy->End();
 }
 
+int StopAt(uint32_t address, EepromWriteStop why) {
+    SetFate(address, EepromWordFate::Unverified);
+    g_lastWrite.stop = why;
+    g_lastWrite.at = address;
+    return 0;
+}
+
+int Stop(EepromWriteStop why) {
+    g_lastWrite.stop = why;
+    return 0;
+}
+
 bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t* value) {
     uint32_t read = 0;
     if (cfg_read(base, bus, device, function, offset, 4, &read) != 4) {
@@ -80,8 +92,27 @@ int Finish(unsigned char* pNew, unsigned char* pOld, int iCount) {
     return iCount;
 }
 
+// After any write, the old image takes what the write made of each word: the new word where
+// it was written and read back, blank where an erase left it, and a stand-in that differs
+// from the new word where nothing is known, so that no later call skips it as unchanged.
+uint16_t UnknownWord(const unsigned char* pNew, uint32_t address);
+
+void KeepWhatTheWriteKnows(const unsigned char* pNew, unsigned char* pOld) {
+    for (uint32_t a = 0; a < kImageBytes; a += 2) {
+        switch (g_lastWrite.words[a / 2]) {
+        case EepromWordFate::Untouched: break;
+        case EepromWordFate::Written: PutWord(pOld, a, GetWord(pNew, a)); break;
+        case EepromWordFate::Erased: PutWord(pOld, a, 0xFFFF); break;
+        case EepromWordFate::Unverified: PutWord(pOld, a, UnknownWord(pNew, a)); break;
+        }
+    }
+}
+
 // A protocol's read of one word at an even byte address; false when it failed.
 using WordReader = std::function<bool(uint32_t address, uint16_t* word)>;
+// A protocol's write of one word (its transaction and the wait for its end); false when the
+// transaction did not end or a register could not be reached.
+using WordWriter = std::function<bool(uint32_t address, uint16_t word)>;
 
 uint32_t ReadWords(const WordReader& read, unsigned char* image, uint32_t end) {
     uint32_t count = 0;
@@ -98,11 +129,30 @@ uint32_t ReadWords(const WordReader& read, unsigned char* image, uint32_t end) {
 // write without the word having taken, and that must not pass as programmed.
 bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
     uint16_t word;
-    if (!read(address, &word)) return false;
-    if (word == written) return true;
+    if (!read(address, &word)) return StopAt(address, EepromWriteStop::Word) != 0;
+    if (word == written) {
+        SetFate(address, EepromWordFate::Written);
+        return true;
+    }
     DebugLine("eeprom_write, i=%d, w data=%x, read back %x: the word did not take", int(address), unsigned(written),
           unsigned(word));
+    StopAt(address, EepromWriteStop::Verify);
+    g_lastWrite.wanted = written;
+    g_lastWrite.read = word;
     return false;
+}
+
+// Writes each word below `end` that differs from the old image, and reads it back; stops at
+// the first word that does not end as it should.
+bool WriteChanged(const WordWriter& write, const WordReader& read, const unsigned char* pNew,
+                  const unsigned char* pOld, uint32_t end) {
+    for (uint32_t a = 0; a < end; a += 2) {
+        uint16_t word = GetWord(pNew, a);
+        if (word == GetWord(pOld, a)) continue;
+        if (!write(a, word)) return StopAt(a, EepromWriteStop::Word) != 0;
+        if (!Verified(read, a, word)) return false;
+    }
+    return true;
 }
 
 // ---- Type codes 0x6A61 and 0x4E73: command register R, the read split between function 0
@@ -128,38 +178,37 @@ bool SplitReadWord(const Target& t, uint32_t reg, uint32_t a, uint16_t* word) {
     return done;
 }
 
+bool SplitWriteWord(const Target& t, uint32_t reg, uint32_t a, uint16_t word) {
+    uint32_t command = (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x62;
+    if (!Write32(t.base, t.bus, t.device, t.function, reg, command)) return false;
+    if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return false;
+    Sleep(1);
+    DebugLine("i=%d, w data=%lx %lx", int(a), UL(word), UL(command | 1));
+    const uint32_t limit = 300000;
+    uint32_t value = 0, reads = 0;
+    bool done = false, failed = false;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        value = 0;
+        if (!Read32(t.base, t.bus, t.device, t.function, reg, &value)) {
+            failed = true;
+            break;
+        }
+        ++reads;
+        Sleep(1);
+        if (tries == limit) break;
+        if (!(value & 1)) {
+            done = true;
+            break;
+        }
+    }
+    DebugLine("read back =%lx, ulTry=%ld", UL(value), long(reads));
+    return done && !failed;
+}
+
 int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
     WordReader read = [&](uint32_t a, uint16_t* w) { return SplitReadWord(t, reg, a, w); };
-    for (uint32_t a = 0; a < end; a += 2) {
-        uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
-        uint32_t command = (uint32_t(word) << 16) | ((a & 0xFF) << 8) | 0x62;
-        if (!Write32(t.base, t.bus, t.device, t.function, reg, command)) return 0;
-        if (!Write32(t.base, t.bus, t.device, t.function, reg, command | 1)) return 0;
-        Sleep(1);
-        DebugLine("i=%d, w data=%lx %lx", int(a), UL(word), UL(command | 1));
-        const uint32_t limit = 300000;
-        uint32_t value = 0, reads = 0;
-        bool done = false, failed = false;
-        for (uint32_t tries = 1; tries <= limit; ++tries) {
-            value = 0;
-            if (!Read32(t.base, t.bus, t.device, t.function, reg, &value)) {
-                failed = true;
-                break;
-            }
-            ++reads;
-            Sleep(1);
-            if (tries == limit) break;
-            if (!(value & 1)) {
-                done = true;
-                break;
-            }
-        }
-        DebugLine("read back =%lx, ulTry=%ld", UL(value), long(reads));
-        if (!done || failed) return 0;
-        if (!Verified(read, a, word)) return 0;
-    }
-    return int(WordsIn(end));
+    WordWriter write = [&](uint32_t a, uint16_t w) { return SplitWriteWord(t, reg, a, w); };
+    return WriteChanged(write, read, pNew, pOld, end) ? int(WordsIn(end)) : 0;
 }
 
 // ---- Command registers polled back-to-back (register 0x70, register 0xC8): one transaction
@@ -181,14 +230,11 @@ bool PolledTransaction(const Target& t, uint32_t reg, uint32_t command, uint32_t
 // Writes the changed words with one polled transaction each, and reads each back.
 int PolledWrite(const Target& t, uint32_t reg, uint32_t writeCode, const WordReader& read, unsigned char* pNew,
                 const unsigned char* pOld, uint32_t end) {
-    for (uint32_t a = 0; a < end; a += 2) {
-        uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
+    WordWriter write = [&](uint32_t a, uint16_t word) {
         uint32_t value;
-        if (!PolledTransaction(t, reg, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | writeCode, &value)) return 0;
-        if (!Verified(read, a, word)) return 0;
-    }
-    return 1;
+        return PolledTransaction(t, reg, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | writeCode, &value);
+    };
+    return WriteChanged(write, read, pNew, pOld, end) ? int(WordsIn(end)) : 0;
 }
 
 WordReader PolledReader(const Target& t, uint32_t reg, uint32_t readCode) {
@@ -223,7 +269,7 @@ int Reg70Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, 
         if (GetWord(pNew, a) != GetWord(pOld, a)) {
             DebugLine("eeprom_write, word at %x changed but cannot be addressed through register 0x70, nothing written",
                   unsigned(a));
-            return 0;
+            return Stop(EepromWriteStop::BeyondReach);
         }
     }
     if (!PolledWrite(t, 0x70, 0x02, PolledReader(t, 0x70, 0x00), pNew, pOld, std::min(end, kReg70Reach))) return 0;
@@ -235,8 +281,7 @@ uint32_t RegC8Read(const Target& t, unsigned char* image, uint32_t end) {
 }
 
 int RegC8Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    if (!PolledWrite(t, 0xC8, 0x42, PolledReader(t, 0xC8, 0x40), pNew, pOld, end)) return 0;
-    return int(WordsIn(end));
+    return PolledWrite(t, 0xC8, 0x42, PolledReader(t, 0xC8, 0x40), pNew, pOld, end);
 }
 
 // ---- The UARTs: register 0xDC, no poll; a fixed wait and one read.
@@ -263,15 +308,11 @@ constexpr uint16_t kUartSignature = 0xA868;
 
 int UartWrite(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
     if (GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, kUartSignature);
-    WordReader read = UartReader(t);
-    for (uint32_t a = 0; a < end; a += 2) {
-        uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
+    WordWriter write = [&](uint32_t a, uint16_t word) {
         uint32_t value;
-        if (!UartTransaction(t, (uint32_t(word) << 16) | ((a & 0xFF) << 4) | 0x08, 2000, &value)) return 0;
-        if (!Verified(read, a, word)) return 0;
-    }
-    return int(WordsIn(end));
+        return UartTransaction(t, (uint32_t(word) << 16) | ((a & 0xFF) << 4) | 0x08, 2000, &value);
+    };
+    return WriteChanged(write, UartReader(t), pNew, pOld, end) ? int(WordsIn(end)) : 0;
 }
 
 // ---- Type codes 0x4E81 and 0x8606: address/data register and control register at function 0.
@@ -315,34 +356,29 @@ bool AddressDataSettle(const Target& t, const AddressData& r, uint32_t code, uin
     return true;
 }
 
+bool AddressDataWriteWord(const Target& t, const AddressData& r, uint32_t a, uint16_t word) {
+    if (!AddressDataSettle(t, r, 0x6D, 500, 1)) return false;
+    if (!Write32(t.base, t.bus, 0, 0, r.dr, (uint32_t(word) << 16) | a)) return false;
+    if (!AddressDataSettle(t, r, 0x65, 800, 2)) return false;
+    // Status reads until the EEPROM is no longer busy (bit 8); a status read counts only
+    // when the controller finished it (bit 0 clear).
+    const uint32_t limit = 300;
+    for (uint32_t tries = 1; tries <= limit; ++tries) {
+        if (!Write32(t.base, t.bus, 0, 0, r.cr, 0x6B)) return false;
+        Sleep(5);
+        uint32_t value;
+        if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return false;
+        if (tries == limit) break;
+        if (!(value & 0x101)) return true;
+    }
+    return false;
+}
+
 int AddressDataWrite(const Target& t, const AddressData& r, unsigned char* pNew, const unsigned char* pOld,
                      uint32_t end) {
     WordReader read = [&](uint32_t a, uint16_t* w) { return AddressDataReadWord(t, r, a, w); };
-    for (uint32_t a = 0; a < end; a += 2) {
-        uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
-        if (!AddressDataSettle(t, r, 0x6D, 500, 1)) return 0;
-        if (!Write32(t.base, t.bus, 0, 0, r.dr, (uint32_t(word) << 16) | a)) return 0;
-        if (!AddressDataSettle(t, r, 0x65, 800, 2)) return 0;
-        // Status reads until the EEPROM is no longer busy (bit 8); a status read counts only
-        // when the controller finished it (bit 0 clear).
-        const uint32_t limit = 300;
-        bool ready = false;
-        for (uint32_t tries = 1; tries <= limit; ++tries) {
-            if (!Write32(t.base, t.bus, 0, 0, r.cr, 0x6B)) return 0;
-            Sleep(5);
-            uint32_t value;
-            if (!Read32(t.base, t.bus, 0, 0, r.cr, &value)) return 0;
-            if (tries == limit) break;
-            if (!(value & 0x101)) {
-                ready = true;
-                break;
-            }
-        }
-        if (!ready) return 0;
-        if (!Verified(read, a, word)) return 0;
-    }
-    return int(WordsIn(end));
+    WordWriter write = [&](uint32_t a, uint16_t w) { return AddressDataWriteWord(t, r, a, w); };
+    return WriteChanged(write, read, pNew, pOld, end) ? int(WordsIn(end)) : 0;
 }
 
 enum class Protocol { None, Split, Reg70, RegC8, Uart, AddressData, SerialFlash };
@@ -376,12 +412,14 @@ Dispatch Choose(uint16_t ulType, bool forWrite) {
 }
 
 // The refusals, in their order, for a chosen protocol: device number, the UART switch, no
-// protocol. Returns true when the call may go on.
-bool Admitted(const Dispatch& d, uint32_t device) {
-    if (d.deviceZeroOnly && device != 0) return false;
-    if (d.protocol == Protocol::Uart && !g_blSu6xEP) return false;
-    return d.protocol != Protocol::None;
+// protocol. None when the call may go on.
+EepromWriteStop Refusal(const Dispatch& d, uint32_t device) {
+    if (d.deviceZeroOnly && device != 0) return EepromWriteStop::NotDeviceZero;
+    if (d.protocol == Protocol::Uart && !g_blSu6xEP) return EepromWriteStop::UartSwitchOff;
+    if (d.protocol == Protocol::None) return EepromWriteStop::NoProtocol;
+    return EepromWriteStop::None;
 }
+bool Admitted(const Dispatch& d, uint32_t device) { return Refusal(d, device) == EepromWriteStop::None; }
 
 uint32_t ReadDispatched(const Target& t, uint16_t ulType, unsigned char* image, uint32_t ulLength) {
     Dispatch d = Choose(ulType, false);
@@ -405,20 +443,25 @@ uint32_t ReadDispatched(const Target& t, uint16_t ulType, unsigned char* image, 
 
 int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
     Dispatch d = Choose(ulType, true);
-    if (!Admitted(d, t.device)) return 0;
-    if (d.protocol == Protocol::SerialFlash) return serial_eeprom_write(t.base, t.bus, d.reg, d.reg2, pNew, pOld);
-    uint32_t end = RangeEnd(ulLength);
-    if (end == 0) return 0;
+    if (EepromWriteStop refusal = Refusal(d, t.device); refusal != EepromWriteStop::None) return Stop(refusal);
     int iCount = 0;
-    switch (d.protocol) {
-    case Protocol::Split: iCount = SplitWrite(t, d.reg, pNew, pOld, end); break;
-    case Protocol::Reg70: iCount = Reg70Write(t, pNew, pOld, end); break;
-    case Protocol::RegC8: iCount = RegC8Write(t, pNew, pOld, end); break;
-    case Protocol::Uart: iCount = UartWrite(t, pNew, pOld, end); break;
-    case Protocol::AddressData: iCount = AddressDataWrite(t, {d.reg2, d.reg}, pNew, pOld, end); break;
-    default: break;
+    if (d.protocol == Protocol::SerialFlash) {
+        iCount = serial_eeprom_write(t.base, t.bus, d.reg, d.reg2, pNew, pOld);
+    } else {
+        uint32_t end = RangeEnd(ulLength);
+        if (end == 0) return Stop(EepromWriteStop::NoLength);
+        switch (d.protocol) {
+        case Protocol::Split: iCount = SplitWrite(t, d.reg, pNew, pOld, end); break;
+        case Protocol::Reg70: iCount = Reg70Write(t, pNew, pOld, end); break;
+        case Protocol::RegC8: iCount = RegC8Write(t, pNew, pOld, end); break;
+        case Protocol::Uart: iCount = UartWrite(t, pNew, pOld, end); break;
+        case Protocol::AddressData: iCount = AddressDataWrite(t, {d.reg2, d.reg}, pNew, pOld, end); break;
+        default: break;
+        }
+        if (iCount > 0) Finish(pNew, pOld, iCount);
     }
-    return iCount > 0 ? Finish(pNew, pOld, iCount) : 0;
+    KeepWhatTheWriteKnows(pNew, pOld);
+    return iCount;
 }
 
 }  // namespace
@@ -449,17 +492,26 @@ bool eeprom_read_possible(uint16_t ulType, uint32_t device) {
     return !g_blNoEP && Admitted(Choose(ulType, false), device);
 }
 
+bool eeprom_serial_flash(uint16_t ulType) { return Choose(ulType, false).protocol == Protocol::SerialFlash; }
+
 uint32_t eeprom_reach(uint16_t ulType) {
     return Choose(ulType, true).protocol == Protocol::Reg70 ? kReg70Reach : kImageBytes;
 }
 
-void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld) {
+namespace {
+
+uint16_t UnknownWord(const unsigned char* pNew, uint32_t address) {
+    uint16_t old = uint16_t(~GetWord(pNew, address));
+    // The UART write puts its signature into word 0 before it compares: word 0 of the
+    // stand-in differs from that signature too.
+    if (address == 0 && old == kUartSignature) old ^= 0x0101;
+    return old;
+}
+
+}  // namespace
+
+void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld, const bool* known) {
     if (!pNew || !pOld) return;
-    for (uint32_t a = 0; a < kImageBytes; a += 2) {
-        uint16_t old = uint16_t(~GetWord(pNew, a));
-        // The UART write puts its signature into word 0 before it compares: word 0 of the
-        // stand-in differs from that signature too.
-        if (a == 0 && old == kUartSignature) old ^= 0x0101;
-        PutWord(pOld, a, old);
-    }
+    for (uint32_t a = 0; a < kImageBytes; a += 2)
+        if (!known || !known[a] || !known[a + 1]) PutWord(pOld, a, UnknownWord(pNew, a));
 }

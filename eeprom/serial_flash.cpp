@@ -47,10 +47,13 @@ bool HasFfByte(uint32_t word) { return (word & 0xFF) == 0xFF || (word & 0xFF00) 
 void SayMode() { DebugLine(over64k ? "Corvane: size is over 64k" : "Corvane: size is less than 64k"); }
 
 // Write enable, then erase commands until the status is ready, at most ten of them.
-// Returns 1 erased, 2 gave up (still busy), 0 a step failed.
-int EraseAll(const Flash& f, const char* againLine) {
+// Returns 1 erased, 2 gave up (still busy), 0 a step failed. *issued tells whether an erase
+// command reached the flash (after which a failure leaves its content unknown).
+int EraseAll(const Flash& f, const char* againLine, bool* issued) {
+    *issued = false;
     if (!f.IssueAndWait(kWriteEnable)) return 0;
     for (int commands = 1; commands <= 10; ++commands) {
+        *issued = true;
         if (!f.IssueAndWait(kEraseAll)) return 0;
         int busy = EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus);
         if (busy == 1) return 1;
@@ -245,11 +248,12 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
         // The mode in force is a guess: an erase on it could lose the content for good.
         DebugLine("Corvane: flash size unknown, nothing erased or written");
         g_lastWrite.flashModeUnknown = true;
-        return 0;
+        return Stop(EepromWriteStop::FlashModeUnknown);
     }
     // The size of what is programmed comes from the new image alone, never from the flash.
     const uint32_t size = GetWord(pNew, 2);
-    if (size == 0) return 0;  // no content to program
+    g_lastWrite.count = uint16_t(size);
+    if (size == 0) return Stop(EepromWriteStop::CountRefused);  // no content to program
     // The content is the 4-byte header and the size bytes after it, programmed word by word,
     // the last word whole when the size is odd. It has to lie in the image, unless the new
     // image is blank all over it (as "Clear Content" leaves it), which only erases the flash.
@@ -259,7 +263,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     for (uint32_t t = 0; t < end && blank; t += 2) blank = GetWord(pNew, t) == 0xFFFF;
     if (size + 2 > lastWord && !blank) {
         DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
-        return 0;
+        return Stop(EepromWriteStop::CountRefused);
     }
     // Every word the write would program is compared.
     bool differs = false;
@@ -276,23 +280,45 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     }
     DebugLine("Corvane: size=%ld", long(size));
 
+    // From the first erase command on, the flash holds what the write makes of it: every word
+    // blank after an erase that ended, nothing known after one that did not.
     DebugLine("Corvane: ulIndex=0 case, erase first");
-    if (EraseAll(f, "erase again") != 1) return 0;
+    bool issued = false;
+    if (EraseAll(f, "erase again", &issued) != 1) {
+        if (issued) SetFates(EepromWordFate::Unverified);
+        return Stop(EepromWriteStop::EraseUnfinished);
+    }
     g_lastWrite.erased = true;
+    SetFates(EepromWordFate::Erased);
     if (g_eFlashMode == FlashMode::Blank) {
         // The size detection could not tell the mode; the flash is erased now, so the
-        // size test may write its word, which a second erase removes again.
-        if (!SizeTest(f)) return 0;
-        if (EraseAll(f, "erase again") != 1) return 0;
+        // size test may write its word, which a second erase removes again. Until that erase
+        // has ended, where a flash addressed in the other mode took the test word is not
+        // known: nothing of it counts as blank.
+        if (!SizeTest(f)) {
+            SetFates(EepromWordFate::Unverified);
+            return Stop(EepromWriteStop::ModeTest);
+        }
+        if (EraseAll(f, "erase again", &issued) != 1) {
+            SetFates(EepromWordFate::Unverified);
+            return Stop(EepromWriteStop::EraseUnfinished);
+        }
     }
 
     // The erased flash reads blank. Anything else is an erase that did not take or a read
-    // that went wrong; either way nothing read back can say what to program.
+    // that went wrong; either way nothing read back can say what to program, nor what the
+    // flash now holds.
     uint32_t value;
-    if (!f.ReadWord(0, &value)) return 0;
+    if (!f.ReadWord(0, &value)) {
+        SetFates(EepromWordFate::Unverified);
+        g_lastWrite.readFailed = true;
+        return Stop(EepromWriteStop::EraseCheck);
+    }
     if ((value >> 16) != 0xFFFF) {
         DebugLine("Corvane: erased flash reads %lx, not blank, give up!", UL(value));
-        return 0;
+        SetFates(EepromWordFate::Unverified);
+        g_lastWrite.read = uint16_t(value >> 16);
+        return Stop(EepromWriteStop::EraseCheck);
     }
     if (blank) {
         BusyEnd();
@@ -304,35 +330,38 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     int iCount = 0;
     for (uint32_t t = 0; t < end; t += 2) {
         uint16_t word = GetWord(pNew, t);
-        if (!f.IssueAndWait(kWriteEnable)) return 0;
+        if (!f.IssueAndWait(kWriteEnable)) return StopAt(t, EepromWriteStop::Word);
         for (int attempt = 1;; ++attempt) {
             uint32_t dataValue = (uint32_t(word) << 16) | t;
             DebugLine("w %x to 0x%x", unsigned(dataValue), unsigned(ulDataReg));
             uint32_t readBack;
-            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return 0;
-            if (!f.Issue(kProgram)) return 0;
+            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return StopAt(t, EepromWriteStop::Word);
+            if (!f.Issue(kProgram)) return StopAt(t, EepromWriteStop::Word);
             DebugLine("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(ulCtrlReg));
-            if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return 0;
+            if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return StopAt(t, EepromWriteStop::Word);
             int busy = EEPROM_Check_Busy(base, ulCtrlReg, ulDataReg, bus);
-            if (busy == 0) return 0;
+            if (busy == 0) return StopAt(t, EepromWriteStop::Word);
             if (busy == 1) {
                 // Verify: read the word back at the address still in the data register.
-                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return 0;
+                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return StopAt(t, EepromWriteStop::Word);
                 DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack));
                 if ((readBack >> 16) == word) break;
                 if (attempt == 10) {
                     DebugLine("write 10 times, give up!");
-                    return 0;
+                    g_lastWrite.wanted = word;
+                    g_lastWrite.read = uint16_t(readBack >> 16);
+                    return StopAt(t, EepromWriteStop::Verify);
                 }
                 DebugLine("read data!=write data, rewrite again!");
                 continue;
             }
             if (attempt == 10) {
                 DebugLine("write 10 times, give up!");
-                return 0;
+                return StopAt(t, EepromWriteStop::Word);
             }
             DebugLine("write again!");
         }
+        SetFate(t, EepromWordFate::Written);
         ++iCount;
     }
     DebugLine("Corvane: end of eeprom_write, iCount=%ld", long(iCount));

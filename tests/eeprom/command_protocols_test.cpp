@@ -260,7 +260,16 @@ TEST_F(CommandProtocols, PollThatSucceedsOnlyOnItsLastTryTimesOut) {
             SetWord(next, 4, 0x4242);
             int result = eeprom_write(kBase, 1, 0, 0, c.p.type, next.data(), old.data(), 8);
             EXPECT_EQ(result != 0, c.succeeds);
-            EXPECT_EQ(WordOf(old, 4), c.succeeds ? 0x4242 : ContentsFor(c.p)[2]);
+            // A write that timed out may or may not have taken: the old image no longer
+            // claims either word.
+            if (c.succeeds) {
+                EXPECT_EQ(WordOf(old, 4), 0x4242);
+            } else {
+                EXPECT_NE(WordOf(old, 4), 0x4242);
+                EXPECT_NE(WordOf(old, 4), ContentsFor(c.p)[2]);
+                EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::Word);
+                EXPECT_EQ(eeprom_last_write().words[2], EepromWordFate::Unverified);
+            }
         } else {
             Image ep = ImageOf({}, 0x00);
             uint32_t result = eeprom_read(kBase, 1, 0, 0, c.p.type, ep.data(), 2);
@@ -271,8 +280,9 @@ TEST_F(CommandProtocols, PollThatSucceedsOnlyOnItsLastTryTimesOut) {
 }
 
 // Every way a controller or the path to it can fail ends in result 0: a read keeps the words
-// before the failure, a write leaves the old image (and the chip) as they were.
-TEST_F(CommandProtocols, FaultsEndInFailureWithTheOldImageUnchanged) {
+// before the failure; a write leaves the chip's other words as they were, and the old image
+// no longer claims anything of the word whose write failed.
+TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotKnown) {
     struct Fault {
         const char* what;
         std::string extra;  // entry keys
@@ -315,9 +325,19 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheOldImageUnchanged) {
             Image oldCopy = old;
             Image next = Changed(p, old);
             EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), oldCopy.data(), p.length), 0);
-            EXPECT_EQ(oldCopy, old);
+            ExpectOldAsTheWriteLeftIt(old, next, oldCopy);
+            const EepromWriteReport report = eeprom_last_write();
+            EXPECT_EQ(report.at, 2u);
+            EXPECT_EQ(report.words[1], EepromWordFate::Unverified);
+            for (uint32_t k = 0; k < 256; ++k)
+                if (k != 1) EXPECT_EQ(report.words[k], EepromWordFate::Untouched) << k;
             if (!f.readFails) {
                 EXPECT_TRUE(HasLineStartingWith("eeprom_write, i=2, w data=beef, read back 1111: the word did not take"));
+                EXPECT_EQ(report.stop, EepromWriteStop::Verify);
+                EXPECT_EQ(report.wanted, 0xBEEF);
+                EXPECT_EQ(report.read, 0x1111);
+            } else {
+                EXPECT_EQ(report.stop, EepromWriteStop::Word);
             }
             platform::SetRequestFault(nullptr);
             if (f.chipUnchanged) {

@@ -244,9 +244,7 @@ TEST_F(SerialFlash, BlankNewImageOnlyErases) {
     EXPECT_EQ(Chip()->Stats().erases, 1u);
     EXPECT_EQ(Chip()->Stats().writes, 0u);
     EXPECT_EQ(FlashImage(), ImageOf({}, 0xFF));
-    EXPECT_EQ(WordOf(old, 0), 0xFFFF);
-    EXPECT_EQ(WordOf(old, 2), 0xFFFF);
-    EXPECT_EQ(WordOf(old, 4), WordOf(ep, 4)) << "only words 0 and 1 are copied";
+    EXPECT_EQ(old, ImageOf({}, 0xFF)) << "the old image is the erased flash";
     EXPECT_EQ(busy.ends, 1);
     EXPECT_TRUE(busy.Balanced());
 }
@@ -308,7 +306,11 @@ TEST_F(SerialFlash, EraseThatStaysBusyIsRetriedThenGivenUp) {
         if (c.result == 0) {
             EXPECT_EQ(CountLines("erase again"), 9);
             EXPECT_TRUE(HasLine("erase 10 times, give up!"));
-            EXPECT_EQ(old, oldCopy);
+            // An erase that did not end may have wiped any part of the flash: nothing of it
+            // is known, and every word is written again next time.
+            EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseUnfinished);
+            for (EepromWordFate word : eeprom_last_write().words) EXPECT_EQ(word, EepromWordFate::Unverified);
+            ExpectOldAsTheWriteLeftIt(oldCopy, next, old);
         } else {
             EXPECT_EQ(old, next);
         }
@@ -350,7 +352,19 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
         EXPECT_EQ(CountLines("Corvane: w c0de, read 0006"), c.wrongVerifies);
         EXPECT_EQ(CountLines("Corvane: w c0de, read c0de0006"), c.rightVerifies);
         if (c.result == 0) {
-            EXPECT_EQ(old, oldCopy);
+            // Erased, the words before the one it stopped at written, that one not known, the
+            // rest blank: the old image says so, and the chip holds what it says.
+            const EepromWriteReport report = eeprom_last_write();
+            const uint32_t at = c.lines == 1 ? 0 : 6;  // no program takes: the first word
+            EXPECT_EQ(report.stop, EepromWriteStop::Verify);
+            EXPECT_EQ(report.at, at);
+            for (uint32_t a = 0; a < 512; a += 2)
+                EXPECT_EQ(report.words[a / 2], a < at    ? EepromWordFate::Written
+                                               : a == at ? EepromWordFate::Unverified
+                                                         : EepromWordFate::Erased)
+                    << a;
+            const Image flash = FlashImage();
+            ExpectOldAsTheWriteLeftIt(oldCopy, next, old, &flash);
         } else {
             EXPECT_EQ(Chip()->Word(6), 0xC0DE);
             EXPECT_EQ(old, next);
@@ -495,7 +509,11 @@ TEST_F(SerialFlash, AnEraseCheckThatReadsWrongEndsTheWrite) {
         EXPECT_TRUE(HasLine("Corvane: erased flash reads 0, not blank, give up!"));
         EXPECT_FALSE(HasLineStartingWith("Corvane: original size="));
         EXPECT_EQ(Chip()->Stats().writes, 0u) << "nothing programmed";
-        EXPECT_EQ(old, oldCopy);
+        // The erase ended, but the flash does not read blank: nothing of it is known.
+        EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseCheck);
+        EXPECT_EQ(eeprom_last_write().read, 0x0000);
+        for (EepromWordFate word : eeprom_last_write().words) EXPECT_EQ(word, EepromWordFate::Unverified);
+        ExpectOldAsTheWriteLeftIt(oldCopy, next, old);
         EXPECT_TRUE(busy.Balanced());
         // The old image still differs from the new one: the next write programs it all.
         Chip()->Faults().badReads = 0;

@@ -103,7 +103,7 @@ TEST(EepromPagesThroughTheFrame, ABoxWithoutANumberStopsProgramAndNothingIsWritt
         vendor->ChangeValue("1C3G");  // a typo
         run.Menu(ID_MENU_PROGRAM_EEPROM);
 
-        EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number") << uart.at;
+        EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number; nothing written") << uart.at;
         EXPECT_EQ(part->Stats().writes, writes) << "nothing reached the part";
         EXPECT_EQ(part->Contents(), before);
         EXPECT_TRUE(std::equal(image.begin(), image.end(), std::begin(ep))) << "ep is left as it was";

@@ -383,32 +383,41 @@ TEST(EepromPageGs95, TheDemoSwitchesShowTheirFlashAndProgramDefaultsAndEdits) {
         EXPECT_EQ(run.Status(), "Done");
         EXPECT_TRUE(std::all_of(std::begin(ep), std::begin(ep) + 144, [](unsigned char b) { return b == 0; }));
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming fail");
+        EXPECT_EQ(run.Status(), "Programming fail: the count word 0000h is outside 0001h-01FCh; nothing erased or written");
         EXPECT_EQ(flash->Contents(), initial);
 
         // The form filled in (signature, a count of 140 bytes): exactly the 144 bytes reach the
-        // flash, the rest erased, and the record takes the programmed length.
+        // flash, the rest erased, and the record takes the programmed length. The page still
+        // shows the pairs beyond the count as zeros, which the erased flash does not hold:
+        // named, and left on the page as the user set them.
         Text(page->Fields().FieldControl(0))->ChangeValue("1516");
         Text(page->Fields().FieldControl(1))->ChangeValue("008C");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        const std::string beyond =
+            "Programming fail: 90h-B1h not written (the count word 008Ch covers 00h-8Fh only); 00h-8Fh programmed";
+        EXPECT_EQ(run.Status(), beyond);
         std::vector<uint8_t> defaults(144, 0);
         defaults[0] = 0x16, defaults[1] = 0x15, defaults[2] = 0x8C;
         EXPECT_EQ(flash->Contents(), FlashWith(defaults, initial.size()));
         EXPECT_EQ(g_arrDevices[size_t(run.frame->m_iSelected)].usEepromLength, 144)
             << "the record takes the programmed length";
-        // Beyond the count the defaults' zeros were no content: the pages now show there what
-        // the erased flash holds, as a read would.
-        EXPECT_TRUE(std::all_of(std::begin(ep) + 144, std::end(ep), [](unsigned char b) { return b == 0xFF; }));
-        EXPECT_EQ(Value(page->Fields().FieldControl(2 + 2 * 23 + 1)), "FFFFFFFF") << "CFG Data 23 (90h)";
+        EXPECT_EQ(Value(page->Fields().FieldControl(2 + 2 * 23 + 1)), "00000000") << "CFG Data 23 (90h)";
 
         // An edited pair, address and data, reaches the flash and nothing else changes.
         Text(page->Fields().FieldControl(2 + 4))->ChangeValue("1070");
         Text(page->Fields().FieldControl(2 + 5))->ChangeValue("0000281F");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(run.Status(), beyond);
         PutWord(defaults, 0x04 + 6 * 2, 0x1070);
         PutWord(defaults, 0x06 + 6 * 2, 0x0000281F, 4);
+        EXPECT_EQ(flash->Contents(), FlashWith(defaults, initial.size()));
+
+        // A count over every pair the page shows: the flash holds all of it.
+        Text(page->Fields().FieldControl(1))->ChangeValue("00AE");
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        defaults.resize(0xB2, 0);
+        defaults[2] = 0xAE;
         EXPECT_EQ(flash->Contents(), FlashWith(defaults, initial.size()));
     }
 }

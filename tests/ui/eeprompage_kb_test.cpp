@@ -530,7 +530,7 @@ TEST(EepromPageKB23OnTheDemoMachine, AComboBoxWithoutAChoiceStopsProgramAndNothi
     std::copy(std::begin(ep), std::end(ep), image.begin());
     ComboOf(demo.Fields(), kBehavior)->SetSelection(wxNOT_FOUND);
     demo.run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(demo.run.Status(), "Programming fail: \"Bridge behavior\" has no choice selected");
+    EXPECT_EQ(demo.run.Status(), "Programming fail: \"Bridge behavior\" has no choice selected; nothing written");
     EXPECT_EQ(demo.chip->Stats().writes, writes);
     EXPECT_EQ(demo.chip->Contents(), before);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), std::begin(ep))) << "ep is left as it was";
@@ -559,7 +559,7 @@ TEST(EepromPageKB39OnTheDemoMachine, ShowsEditsDefaultsAndKeepsFilesButProgrammi
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail");
+    EXPECT_EQ(run.Status(), "Programming fail: the program has no EEPROM protocol for this function; nothing written");
     EXPECT_EQ(ep[0x0C], 0x81);
     EXPECT_EQ(ep[0x02], 0x06);
     EXPECT_EQ(ep[0x03], 0x00);

@@ -585,11 +585,12 @@ TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) 
         if (family.length == 0x100) {
             EXPECT_EQ(run.Status(), "Programming OK");
         } else {
-            // The RG47's bytes from 100h on (page 2's defaults, zeros elsewhere) lie beyond its
-            // controller: they were not written.
+            // The RG47's bytes from 100h on lie beyond its controller: those of page 2's
+            // fields whose defaults are not FFh (what the program takes the chip to hold
+            // there) were not written, and are named.
             EXPECT_EQ(run.Status(),
-                      "Programming fail: 100h-1FFh not written (the EEPROM controller reaches 00h-FFh only); "
-                      "00h-FFh programmed");
+                      "Programming fail: 114h-119h, 122h-12Eh, 130h-137h, 139h-13Ch, 140h-14Bh, 150h-152h, 154h-15Dh, "
+                      "160h-187h not written (the EEPROM controller reaches 00h-FFh only); 00h-FFh programmed");
         }
         // Selected again, the chip reads back as the defaults.
         run.Select(family.at);

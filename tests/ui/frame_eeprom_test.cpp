@@ -77,20 +77,28 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
 TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
+    const std::string noProtocol = "Programming fail: the program has no EEPROM protocol for this function; nothing written";
     struct Case {
         const char* at;
         const char* why;
+        std::string status;
     } failing[] = {
-        {"28:00:0", "a function of no EEPROM family"},
-        {"11:01:0", "a GS95 port that is no upstream port"},
-        {"05:01:0", "the KB39 bridge"},
-        {"33:00:0", "an SU88 UART without /su6xep"},
+        {"28:00:0", "a function of no EEPROM family", noProtocol},
+        {"11:01:0", "a GS95 port that is no upstream port",
+         "Programming fail: this switch's EEPROM is programmed at its upstream port; nothing written"},
+        {"05:01:0", "the KB39 bridge", noProtocol},
+        {"33:00:0", "an SU88 UART without /su6xep",
+         "Programming fail: the UART EEPROMs are programmed only with the /su6xep switch; nothing written"},
     };
     for (const Case& c : failing) {
         run.Select(c.at);
         run.lines.clear();
+        run.Machine().SetLogging(true);
+        run.Machine().ClearLog();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming fail"})) << c.why;
+        EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", c.status})) << c.why;
+        for (const machine::ConfigAccess& access : run.Machine().Log()) EXPECT_FALSE(access.write) << c.why;
+        run.Machine().SetLogging(false);
     }
 }
 
@@ -146,7 +154,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number");
+    EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number; nothing written");
     EXPECT_FALSE(run.HasLine("Corvane: before call eeprom_write, ulLength=1e"));
     EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
@@ -159,7 +167,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     // A combo box without a selection (the bit-field pages) is named with its own reason.
     EXPECT_EQ(TessalFrame::ProgramRefusedText(
                   CollectResult::Refused(CollectResult::Fault::NoChoice, "Arbiter Mode")),
-              "Programming fail: \"Arbiter Mode\" has no choice selected");
+              "Programming fail: \"Arbiter Mode\" has no choice selected; nothing written");
 }
 
 TEST(FrameEeprom, AnEmptiedFieldProgramsZero) {
@@ -282,7 +290,11 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         run.Menu(ID_MENU_CLEAR_EEPROM);
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         if (!answersAgain) {
-            EXPECT_EQ(run.Status(), "Programming fail");
+            // The first word's write never ended: what it holds is not known; nothing is known
+            // of the others, which the failed read never delivered.
+            EXPECT_EQ(run.Status(),
+                      "Programming fail: the write stopped at 00h (the controller did not finish); 00h-01h written but "
+                      "not verified; 02h-1Dh not known; the image is kept: \"Program\" writes it again");
             EXPECT_EQ(chip->Contents(), before);
             continue;
         }

@@ -184,10 +184,11 @@ TEST(FrameProgram, AfterAFailedReadBytesBeyondTheCountAreComparedWithTheErasedFl
                    {"CFG Data 0 (06h)", "00002810"}, {"CFG Addr 1 (0Ah)", "0078"}, {"CFG Data 1 (0Ch)", "00000810"}});
         if (typedBeyond) Type(run, {{"CFG Addr 20 (7Ch)", "1234"}});
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(),
-                  typedBeyond
-                      ? "Programming fail: 7Ch-7Dh not written (the count word 000Ch covers 00h-0Fh only); 00h-0Fh programmed"
-                      : "Programming OK");
+        // Nothing was known of the flash before the erase: a pair typed beyond the count is
+        // named as erased as well as not written.
+        EXPECT_EQ(run.Status(), typedBeyond ? "Programming fail: 7Ch-7Dh not written (the count word 000Ch covers "
+                                              "00h-0Fh only) and erased, now blank (FFh); 00h-0Fh programmed"
+                                            : "Programming OK");
         std::vector<uint8_t> content(std::begin(ep), std::begin(ep) + 0x10);
         EXPECT_EQ(flash->Contents(), Flash(content, flash->Contents().size()));
     }
@@ -210,7 +211,9 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         Type(run, {{"CFG Data 2 (12h)", "0000ABCD"}});
         flash->Faults().badReads = 2;  // the first word and the length word read back 0
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming fail");
+        EXPECT_EQ(run.Status(),
+                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-B1h erased but not verified "
+                  "blank; the image is kept: \"Program\" writes it again");
         EXPECT_FALSE(run.HasLine("Corvane: size=0"));
         EXPECT_TRUE(run.LinesStartingWith("Corvane: original size=").empty());
 

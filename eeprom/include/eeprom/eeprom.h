@@ -24,10 +24,45 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
                      unsigned char* image, uint32_t ulLength);
 
 // Programs the words of pNew that differ from pOld (the serial flashes: the whole content);
-// returns the number of words handled, 0 on failure or refusal. On success pOld mirrors the
-// EEPROM again.
+// returns the number of words handled, 0 on failure or refusal. Whether it succeeds or not,
+// pOld then holds what the EEPROM is known to hold: the new word where a word was written and
+// read back, 0xFFFF where an erase left it blank, and, where a write or an erase did not end
+// as it should, a word that differs from the new one (so that the next call writes it again).
+// eeprom_last_write tells word by word what the call did.
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                  unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
+
+// What the last eeprom_write did to each word of the image.
+enum class EepromWordFate : uint8_t {
+    // Not written: the EEPROM holds there what it held before the call.
+    Untouched,
+    // Programmed and read back as programmed: the EEPROM holds the new image's word.
+    Written,
+    // Erased with the whole flash and not programmed since: the EEPROM holds 0xFFFF.
+    Erased,
+    // A write or an erase reached it and did not end as it should (a controller that did not
+    // finish, a read-back that differed, an erase not confirmed): what it holds is not known.
+    Unverified,
+};
+
+// Why the last eeprom_write returned 0, or None when it did not.
+enum class EepromWriteStop : uint8_t {
+    None,
+    // Refusals: nothing reached the EEPROM.
+    NoProtocol,        // no write protocol for the type code
+    NotDeviceZero,     // the protocol programs through device 0 only
+    UartSwitchOff,     // the UART EEPROMs only with g_blSu6xEP
+    NoLength,          // nothing to program (a length of 0)
+    BeyondReach,       // a changed word lies beyond what the controller addresses
+    FlashModeUnknown,  // a serial flash whose address mode the last read could not tell
+    CountRefused,      // a serial flash's count word of 0, or one whose content runs past the image
+    // Failures after the EEPROM was reached.
+    EraseUnfinished,  // the erase of a serial flash did not end (or could not be started)
+    EraseCheck,       // the erased flash did not read blank, or could not be read
+    ModeTest,         // the test word of the address-mode test could not be programmed or read
+    Word,             // the write of the word at `at` did not end (timeout, failed access)
+    Verify,           // the word at `at` read back as `read` after the last attempt
+};
 
 // What the last eeprom_write did besides its result, for the caller's report.
 struct EepromWriteReport {
@@ -37,6 +72,14 @@ struct EepromWriteReport {
     // A serial flash was refused before anything reached it: the last size detection did not
     // tell how the flash is addressed (see g_eFlashMode).
     bool flashModeUnknown = false;
+    EepromWriteStop stop = EepromWriteStop::None;
+    uint32_t at = 0;        // Word, Verify: the byte address of the word the write stopped at
+    uint16_t wanted = 0;    // Verify: the word written there
+    uint16_t read = 0;      // Verify: the word read back; EraseCheck: the word read at 0
+    bool readFailed = false;  // EraseCheck: the erased flash could not be read at all
+    uint16_t count = 0;     // CountRefused: the count word
+    // Word k covers the EEPROM bytes 2k and 2k + 1.
+    EepromWordFate words[256] = {};
 };
 EepromWriteReport eeprom_last_write();
 
@@ -45,6 +88,10 @@ EepromWriteReport eeprom_last_write();
 // eeprom_write refuses, before writing anything, a changed word at or beyond this reach.
 uint32_t eeprom_reach(uint16_t ulType);
 
+// Whether the type code is that of a serial flash (the protocol with size detection, erase
+// and count word).
+bool eeprom_serial_flash(uint16_t ulType);
+
 // Whether eeprom_read has a protocol for the type code at that device number under the
 // switches in force: a read it refuses returns 0 without having tried, a read it tries
 // returns 0 only when it failed.
@@ -52,8 +99,14 @@ bool eeprom_read_possible(uint16_t ulType, uint32_t device);
 
 // Fills pOld (512 bytes) with a stand-in for an old image that is not known (the read of the
 // EEPROM failed): every word differs from the word of pNew that eeprom_write will compare,
-// so that eeprom_write writes and verifies every word of its range.
-void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld);
+// so that eeprom_write writes and verifies every word of its range. With `known` (one flag
+// per byte), only the words not known in both bytes are replaced.
+void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld, const bool* known = nullptr);
+
+// The count words a serial flash's write takes: the content (count bytes after the 4-byte
+// header) has to lie in the 512-byte image.
+constexpr uint16_t kSerialFlashCountMin = 0x0001;
+constexpr uint16_t kSerialFlashCountMax = 0x01FC;
 
 // The serial flashes of the 16-port and third-generation switches.
 

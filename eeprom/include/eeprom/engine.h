@@ -31,6 +31,18 @@ inline void PutWord(unsigned char* image, uint32_t address, uint16_t word) {
 // What the running eeprom_write reports besides its result (reset when the call starts).
 extern EepromWriteReport g_lastWrite;
 
+// Records what the running write did to the word at an even byte address.
+inline void SetFate(uint32_t address, EepromWordFate fate) {
+    if (address / 2 < kImageBytes / 2) g_lastWrite.words[address / 2] = fate;
+}
+inline void SetFates(EepromWordFate fate) {
+    for (EepromWordFate& word : g_lastWrite.words) word = fate;
+}
+// The write stops at the word at `address`, whose content is not known now; returns 0.
+int StopAt(uint32_t address, EepromWriteStop why);
+// The write stops before it reached the EEPROM, or for a reason of the whole part; returns 0.
+int Stop(EepromWriteStop why);
+
 // The serial-flash branches of eeprom_read and eeprom_write (registers at function 0 of
 // device 0 on the bus).
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,

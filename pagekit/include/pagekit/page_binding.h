@@ -31,6 +31,9 @@ struct PageBinding {
     // The size the class's page needs (its sizer's minimum; the largest of its layouts where
     // it has several), found from its tables without building it.
     wxSize (*measure)(SampleControls& samples);
+    // EEPROM pages: marks the bytes of the 512-byte image that the page shows for the record
+    // (and that its collect writes), in the layout in force. Null on register pages.
+    void (*markBytes)(const DeviceRecord& record, bool* bytes);
 };
 
 // The `create` of a page class: its constructor, as every binding gives it.

@@ -192,6 +192,22 @@ int EepromPage::PickedLayout(const PageSpec& spec) {
     return -1;
 }
 
+void EepromPage::MarkPageBytes(const PageSpec& spec, uint16_t deviceId, bool* bytes) {
+    auto mark = [bytes](unsigned offset, unsigned width) {
+        for (unsigned a = offset; a < offset + width && a < kImageSize; ++a) bytes[a] = true;
+    };
+    const int layout = PickedLayout(spec);
+    for (const Field& field : layout >= 0 ? spec.variants[size_t(layout)] : spec.fields)
+        mark(field.offset, IsTextKind(field.kind) ? field.width : 1);
+    for (const Grid& grid : spec.grids) {
+        const int live = grid.livePorts ? grid.livePorts(deviceId) : grid.ports;
+        for (const GridRow& row : grid.rows)
+            for (int p = 0; p < live && p < kMaxPorts; ++p)
+                if (row.offsets[size_t(p)] != kNoField) mark(row.offsets[size_t(p)], row.width);
+    }
+    for (const FixedBytes& fixed : spec.fixed) mark(fixed.offset, fixed.count);
+}
+
 std::span<const Field> EepromPage::CurrentFields() const {
     return m_layout >= 0 ? m_spec->variants[size_t(m_layout)] : m_spec->fields;
 }

@@ -36,7 +36,10 @@ struct Binding {
             page->LoadDefaultEEPROM(image);
     }
     static wxSize Measure(SampleControls& samples) { return EepromPage::MeasureLargest(Page::Spec(), samples); }
-    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show, Collect, LoadDefault, Measure};
+    static void MarkBytes(const DeviceRecord& record, bool* bytes) {
+        EepromPage::MarkPageBytes(Page::Spec(), record.usDeviceId, bytes);
+    }
+    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show, Collect, LoadDefault, Measure, MarkBytes};
 };
 
 }  // namespace eepage

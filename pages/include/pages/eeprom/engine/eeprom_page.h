@@ -229,6 +229,11 @@ public:
     static int LayoutCount(const PageSpec& spec);
     // The size of the page in the largest of its layouts (each dimension its largest).
     static wxSize MeasureLargest(const PageSpec& spec, SampleControls& samples);
+    // Marks the bytes of the image that a page of `spec` shows for the device, in the layout
+    // the variant picker names now: the bytes of its fields and of its grids' live boxes,
+    // which a collect writes, and its fixed bytes. A byte of no field is neither shown nor
+    // collected.
+    static void MarkPageBytes(const PageSpec& spec, uint16_t deviceId, bool* bytes);
     // The layout the page is laid out in (-1: `fields`).
     int LayoutInForce() const { return m_layout; }
 
