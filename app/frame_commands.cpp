@@ -67,8 +67,9 @@ ProgramLimit WriteLimit(bool countSized, uint16_t ulType, uint32_t ulLength, con
         limit.count = uint16_t(image[2] | image[3] << 8);
         limit.limit = words;
     } else {
-        limit.why = ProgramLimit::Why::Reach;
-        limit.limit = std::min(eeprom_reach(ulType), words);
+        const uint32_t reach = eeprom_reach(ulType);
+        limit.why = reach < words ? ProgramLimit::Why::Reach : ProgramLimit::Why::Length;
+        limit.limit = std::min(reach, words);
     }
     return limit;
 }

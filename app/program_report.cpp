@@ -77,9 +77,13 @@ Fate FateOf(const ProgramFacts& f, uint32_t a) {
 
 wxString LimitText(const ProgramLimit& limit) {
     const unsigned last = unsigned(limit.limit - 1);
-    return limit.why == ProgramLimit::Why::Count
-               ? wxString::Format("the count word %04Xh covers 00h-%02Xh only", unsigned(limit.count), last)
-               : wxString::Format("the EEPROM controller reaches 00h-%02Xh only", last);
+    switch (limit.why) {
+    case ProgramLimit::Why::Count:
+        return wxString::Format("the count word %04Xh covers 00h-%02Xh only", unsigned(limit.count), last);
+    case ProgramLimit::Why::Length: return wxString::Format("the EEPROM holds 00h-%02Xh only", last);
+    case ProgramLimit::Why::Reach: break;
+    }
+    return wxString::Format("the EEPROM controller reaches 00h-%02Xh only", last);
 }
 
 // Why a write that reached the chip stopped.
@@ -145,7 +149,7 @@ wxString ProgramStatusText(const ProgramFacts& f) {
         if (!ranges[size_t(fate)].empty()) parts.push_back(RangeListText(ranges[size_t(fate)]) + " " + what);
     };
     add(Fate::Unverified, "written but not verified");
-    add(Fate::ErasedUnchecked, "erased but not verified blank");
+    add(Fate::ErasedUnchecked, "erased, now blank (FFh) unless the erase did not take");
     add(Fate::Erased, "erased, now blank (FFh)");
     add(Fate::NotWritten, "not written");
     add(Fate::Unknown, "not known");

@@ -35,10 +35,10 @@ struct ChipImage {
 void KnowBeyondReach(unsigned char* bytes, bool* known, uint32_t reach, uint32_t end);
 
 // Where "Program" stops writing the image: the bytes from `limit` on are never written,
-// because the controller cannot address them or because the serial flash's count word says
-// that its content ends before them.
+// because the controller cannot address them, because the EEPROM ends there, or because the
+// serial flash's count word says that its content ends before them.
 struct ProgramLimit {
-    enum class Why { Reach, Count };
+    enum class Why { Reach, Length, Count };
     Why why = Why::Reach;
     uint32_t limit = 0;
     uint16_t count = 0;  // the count word, for Why::Count

@@ -405,7 +405,9 @@ protected:
     }
 
 private:
-    bool FlashBusy(uint64_t atNs) const { return m_eraseNeverEnds || atNs < m_flashDoneNs; }
+    // An erase that hangs stays busy while the fault is set; once a test takes the fault away
+    // the flash answers again, its cells as they were.
+    bool FlashBusy(uint64_t atNs) const { return (m_eraseNeverEnds && Faults().eraseBusy) || atNs < m_flashDoneNs; }
 
     // Status byte: bit 0 busy, bit 1 the write-enable latch (which stays set until a program
     // or erase ends).

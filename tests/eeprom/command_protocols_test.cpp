@@ -329,8 +329,11 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotKnown) {
             const EepromWriteReport report = eeprom_last_write();
             EXPECT_EQ(report.at, 2u);
             EXPECT_EQ(report.words[1], EepromWordFate::Unverified);
-            for (uint32_t k = 0; k < 256; ++k)
-                if (k != 1) EXPECT_EQ(report.words[k], EepromWordFate::Untouched) << k;
+            for (uint32_t k = 0; k < 256; ++k) {
+                if (k != 1) {
+                    EXPECT_EQ(report.words[k], EepromWordFate::Untouched) << k;
+                }
+            }
             if (!f.readFails) {
                 EXPECT_TRUE(HasLineStartingWith("eeprom_write, i=2, w data=beef, read back 1111: the word did not take"));
                 EXPECT_EQ(report.stop, EepromWriteStop::Verify);

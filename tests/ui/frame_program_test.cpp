@@ -212,8 +212,8 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         flash->Faults().badReads = 2;  // the first word and the length word read back 0
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(),
-                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-B1h erased but not verified "
-                  "blank; the image is kept: \"Program\" writes it again");
+                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-B1h erased, now blank (FFh) "
+                  "unless the erase did not take; the image is kept: \"Program\" writes it again");
         EXPECT_FALSE(run.HasLine("Corvane: size=0"));
         EXPECT_TRUE(run.LinesStartingWith("Corvane: original size=").empty());
 

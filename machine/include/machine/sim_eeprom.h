@@ -49,6 +49,7 @@ public:
     // Replaces the part's bytes (shorter contents leave the rest 0xFF) and saves them.
     void SetContents(const std::vector<uint8_t>& bytes);
     EepromFaults& Faults() { return m_faults; }
+    const EepromFaults& Faults() const { return m_faults; }
     EepromStats& Stats() { return m_stats; }
     // The file the contents persist in ("" when they do not persist).
     const std::string& File() const { return m_file; }
