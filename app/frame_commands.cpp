@@ -80,10 +80,8 @@ wxString NotProgrammedHereText(EepromCondition condition) {
     switch (condition) {
     case EepromCondition::UpstreamPort:
         return "Programming fail: this switch's EEPROM is programmed at its upstream port; nothing written";
-    case EepromCondition::Device0:
-        return "Programming fail: this EEPROM is programmed through device 0 only; nothing written";
-    case EepromCondition::Su6xEP:
-        return "Programming fail: the UART EEPROMs are programmed only with the /su6xep switch; nothing written";
+    case EepromCondition::Device0: return ProgramRefusalText(EepromWriteStop::NotDeviceZero);
+    case EepromCondition::Su6xEP: return ProgramRefusalText(EepromWriteStop::UartSwitchOff);
     case EepromCondition::None: break;
     }
     return wxString();
@@ -227,28 +225,20 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
     const EepromWriteReport report = eeprom_last_write();
 
-    // The chip as the write left it: the words it wrote and verified, or erased, are known;
-    // a word whose write or erase did not end as it should is not; the others are as before.
-    unsigned char afterBytes[sizeof ep_old];
+    // The chip as the write left it: `old`, as the engine left it, where the words it wrote
+    // and verified, or erased, are known and a word whose write or erase did not end as it
+    // should is not; the other words are as before.
     bool afterKnown[sizeof ep_old];
-    std::memcpy(afterBytes, beforeBytes, sizeof afterBytes);
     std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
     bool touched = result > 0;
     for (uint32_t a = 0; a < sizeof ep_old; a += 2) {
-        switch (report.words[a / 2]) {
-        case EepromWordFate::Untouched: continue;
-        case EepromWordFate::Written:
-        case EepromWordFate::Erased:
-            afterBytes[a] = old[a];
-            afterBytes[a + 1] = old[a + 1];
-            afterKnown[a] = afterKnown[a + 1] = true;
-            break;
-        case EepromWordFate::Unverified: afterKnown[a] = afterKnown[a + 1] = false; break;
-        }
+        const EepromWordFate fate = report.words[a / 2];
+        if (fate == EepromWordFate::Untouched) continue;
+        afterKnown[a] = afterKnown[a + 1] = fate != EepromWordFate::Unverified;
         touched = true;
     }
     if (touched) {
-        std::memcpy(ep_old, afterBytes, sizeof afterBytes);
+        std::memcpy(ep_old, old, sizeof old);
         std::copy(std::begin(afterKnown), std::end(afterKnown), m_abEpOldKnown);
         m_ulEpOldOwner = key;
         std::copy(std::begin(compared), std::end(compared), m_abEpOldCompared);
@@ -257,7 +247,7 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     ProgramFacts facts;
     facts.shown = ep;
     facts.before = {beforeBytes, beforeKnown};
-    facts.after = {afterBytes, afterKnown};
+    facts.after = {old, afterKnown};
     facts.compared = compared;
     facts.limit = limit;
     facts.result = result;

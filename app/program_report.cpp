@@ -1,5 +1,6 @@
 #include "app/program_report.h"
 
+#include <algorithm>
 #include <array>
 
 const char* const kFlashModeUnknownText =
@@ -49,7 +50,6 @@ enum class Fate {
     Unknown,          // nothing is known of it (no read or write of it succeeded)
     BeyondErased,     // beyond the limit, and wiped by the erase
     Beyond,           // beyond the limit
-    Count
 };
 
 EepromWordFate WordFate(const EepromWriteReport& report, uint32_t address) { return report.words[address / 2]; }
@@ -105,8 +105,8 @@ wxString StopText(const EepromWriteReport& report) {
 
 }  // namespace
 
-wxString ProgramRefusalText(const EepromWriteReport& report) {
-    switch (report.stop) {
+wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count) {
+    switch (stop) {
     case EepromWriteStop::NoProtocol:
         return "Programming fail: the program has no EEPROM protocol for this function; nothing written";
     case EepromWriteStop::NotDeviceZero:
@@ -119,7 +119,7 @@ wxString ProgramRefusalText(const EepromWriteReport& report) {
     case EepromWriteStop::FlashModeUnknown: return kFlashModeUnknownText;
     case EepromWriteStop::CountRefused:
         return wxString::Format("Programming fail: the count word %04Xh is outside %04Xh-%04Xh; nothing erased or written",
-                                unsigned(report.count), unsigned(kSerialFlashCountMin), unsigned(kSerialFlashCountMax));
+                                unsigned(count), unsigned(kSerialFlashCountMin), unsigned(kSerialFlashCountMax));
     default: return wxString();
     }
 }
@@ -127,18 +127,11 @@ wxString ProgramRefusalText(const EepromWriteReport& report) {
 wxString ProgramStatusText(const ProgramFacts& f) {
     const EepromWriteReport& report = *f.report;
     if (f.result == 0) {
-        if (wxString refused = ProgramRefusalText(report); !refused.empty()) return refused;
+        if (wxString refused = ProgramRefusalText(report.stop, report.count); !refused.empty()) return refused;
     }
-    std::array<std::vector<ByteRange>, size_t(Fate::Count)> ranges;
-    for (uint32_t a = 0; a < 512; ++a) {
-        if (!f.compared[a]) continue;
-        std::vector<ByteRange>& list = ranges[size_t(FateOf(f, a))];
-        if (!list.empty() && list.back().last + 1 == a) list.back().last = a;
-        else list.push_back({a, a});
-    }
-    bool allHeld = true;
-    for (size_t k = 0; k < ranges.size(); ++k)
-        if (Fate(k) != Fate::Held && !ranges[k].empty()) allHeld = false;
+    std::array<Fate, 512> fates;
+    for (uint32_t a = 0; a < 512; ++a) fates[a] = f.compared[a] ? FateOf(f, a) : Fate::Held;
+    const bool allHeld = std::all_of(fates.begin(), fates.end(), [](Fate fate) { return fate == Fate::Held; });
     if (f.result > 0 && allHeld) return "Programming OK";
 
     std::vector<wxString> parts;
@@ -146,7 +139,8 @@ wxString ProgramStatusText(const ProgramFacts& f) {
         if (wxString stop = StopText(report); !stop.empty()) parts.push_back(stop);
     }
     auto add = [&](Fate fate, const wxString& what) {
-        if (!ranges[size_t(fate)].empty()) parts.push_back(RangeListText(ranges[size_t(fate)]) + " " + what);
+        std::vector<ByteRange> ranges = ByteRangesWhere(0, 512, [&](uint32_t a) { return fates[a] == fate; });
+        if (!ranges.empty()) parts.push_back(RangeListText(ranges) + " " + what);
     };
     add(Fate::Unverified, "written but not verified");
     add(Fate::ErasedUnchecked, "erased, now blank (FFh) unless the erase did not take");

@@ -58,9 +58,9 @@ struct ProgramFacts {
 // does not hold, and what became of the chip there.
 wxString ProgramStatusText(const ProgramFacts& facts);
 
-// The status of a "Program" that eeprom_write refused, or an empty text when the stop was no
-// refusal.
-wxString ProgramRefusalText(const EepromWriteReport& report);
+// The status of a "Program" that eeprom_write refused (`count`: the count word it refused),
+// or an empty text when the stop was no refusal.
+wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count = 0);
 
 // The status of a serial flash that "Program" refuses while the read at selection could not
 // tell how the flash is addressed.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 #include "eeprom/engine.h"
@@ -86,15 +85,10 @@ uint32_t WordsIn(uint32_t end) { return (end + 1) / 2; }
 
 unsigned long UL(uint32_t value) { return static_cast<unsigned long>(value); }
 
-// A finished write: the old image mirrors the EEPROM again.
-int Finish(unsigned char* pNew, unsigned char* pOld, int iCount) {
-    std::memcpy(pOld, pNew, size_t(iCount) * 2);
-    return iCount;
-}
-
 // After any write, the old image takes what the write made of each word: the new word where
 // it was written and read back, blank where an erase left it, and a stand-in that differs
-// from the new word where nothing is known, so that no later call skips it as unchanged.
+// from the new word where nothing is known, so that no later call skips it as unchanged. (A
+// word the write left alone because it was unchanged already equals the new one.)
 uint16_t UnknownWord(const unsigned char* pNew, uint32_t address);
 
 void KeepWhatTheWriteKnows(const unsigned char* pNew, unsigned char* pOld) {
@@ -458,7 +452,6 @@ int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, unsig
         case Protocol::AddressData: iCount = AddressDataWrite(t, {d.reg2, d.reg}, pNew, pOld, end); break;
         default: break;
         }
-        if (iCount > 0) Finish(pNew, pOld, iCount);
     }
     KeepWhatTheWriteKnows(pNew, pOld);
     return iCount;

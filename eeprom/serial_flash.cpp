@@ -247,7 +247,6 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     if (g_eFlashMode == FlashMode::Unknown) {
         // The mode in force is a guess: an erase on it could lose the content for good.
         DebugLine("Corvane: flash size unknown, nothing erased or written");
-        g_lastWrite.flashModeUnknown = true;
         return Stop(EepromWriteStop::FlashModeUnknown);
     }
     // The size of what is programmed comes from the new image alone, never from the flash.
@@ -273,11 +272,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
             break;
         }
     }
-    if (!differs && size % 2 == 0 && size + 2 <= lastWord) {
-        int iCount = int(size / 2);
-        std::copy(pNew, pNew + 2 * iCount, pOld);
-        return iCount;
-    }
+    if (!differs && size % 2 == 0 && size + 2 <= lastWord) return int(size / 2);
     DebugLine("Corvane: size=%ld", long(size));
 
     // From the first erase command on, the flash holds what the write makes of it: every word
@@ -323,7 +318,6 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     if (blank) {
         BusyEnd();
         DebugLine("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
-        std::copy(pNew, pNew + 4, pOld);
         return 1;
     }
 
@@ -365,7 +359,6 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
         ++iCount;
     }
     DebugLine("Corvane: end of eeprom_write, iCount=%ld", long(iCount));
-    std::copy(pNew, pNew + 2 * iCount, pOld);
     return iCount;
 }
 

@@ -470,7 +470,7 @@ TEST_F(SerialFlash, AFlashWhoseModeWasNotToldIsNeitherErasedNorWritten) {
             Image old = ep;
             const Image oldCopy = old;
             EXPECT_EQ(Write(next, old), 0);
-            EXPECT_TRUE(eeprom_last_write().flashModeUnknown);
+            EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::FlashModeUnknown);
             EXPECT_FALSE(eeprom_last_write().erased);
             EXPECT_TRUE(HasLine("Corvane: flash size unknown, nothing erased or written"));
             EXPECT_EQ(Chip()->Stats().erases, 0u);
@@ -485,7 +485,7 @@ TEST_F(SerialFlash, AFlashWhoseModeWasNotToldIsNeitherErasedNorWritten) {
         EXPECT_EQ(over64k, c.size > kSmall ? 0x80000000u : 0u);
         Image old = ep;
         EXPECT_EQ(Write(next, old), int(words.size()));
-        EXPECT_FALSE(eeprom_last_write().flashModeUnknown);
+        EXPECT_NE(eeprom_last_write().stop, EepromWriteStop::FlashModeUnknown);
         EXPECT_EQ(FlashImage(), next);
         EXPECT_TRUE(busy.Balanced());
     }

@@ -22,6 +22,7 @@
 
 namespace {
 
+using frametest::DemoWithFault;
 using frametest::DialogAnswer;
 using frametest::FrameRun;
 using largepages::Text;
@@ -29,17 +30,6 @@ using largepages::Value;
 using testsupport::TempDir;
 
 constexpr machine::Bdf kGs95{0x10, 0x00, 0}, kHs42{0x1E, 0x00, 0}, kKb23{0x03, 0x00, 0}, kRg47{0x02, 0x00, 0};
-
-// The demo machine with faults on one chip from the start (its contents file names it).
-std::shared_ptr<machine::SimMachine> DemoWithFault(const std::string& state, const std::string& file,
-                                                   const std::string& fault) {
-    std::string text = testsupport::DemoMachineText();
-    const std::string entry = "\"file\": \"eeprom/" + file + "\", \"initial_file\": \"eeprom/" + file + "\"";
-    size_t at = text.find(entry);
-    EXPECT_NE(at, std::string::npos) << file;
-    if (at != std::string::npos) text.insert(at + entry.size(), ", \"faults\": " + fault);
-    return testsupport::ParseDemoMachine(state, text);
-}
 
 // The text box of the field that starts at `offset` on an EEPROM page, in the layout in force.
 template <class Page>
@@ -100,11 +90,33 @@ uint32_t CountedBytes(const machine::SimEeprom& flash) {
     return std::min<uint32_t>(512, 4u + (c[2] | c[3] << 8));
 }
 
+// Each case: the demo machine (with faults set on one chip's file where given) in the main
+// window, one chip of it, and what that chip held at the start.
+class ProgramOutcome : public ::testing::Test {
+protected:
+    FrameRun& Start(machine::Bdf bdf, const std::string& file = "", const std::string& fault = "") {
+        m_run.reset();
+        m_state = std::make_unique<TempDir>();
+        m_run = std::make_unique<FrameRun>(fault.empty() ? frametest::DemoMachine(m_state->Path())
+                                                         : DemoWithFault(m_state->Path(), file, fault));
+        chip = machine::FindEeprom(m_run->Machine(), bdf);
+        before = chip ? chip->Contents() : std::vector<uint8_t>();
+        return *m_run;
+    }
+
+    std::shared_ptr<machine::SimEeprom> chip;
+    std::vector<uint8_t> before;
+
+private:
+    std::unique_ptr<TempDir> m_state;
+    std::unique_ptr<FrameRun> m_run;
+};
+
 }  // namespace
 
 // A pair typed beyond the count cannot be written. Neither "Read", nor a cancelled "Load
 // EEPROM File", nor a second "Program" makes it look written: the chip holds FFh there.
-TEST(ProgramOutcome, APairBeyondTheCountStaysNotWrittenWhateverCommandsFollow) {
+TEST_F(ProgramOutcome, APairBeyondTheCountStaysNotWrittenWhateverCommandsFollow) {
     struct Case {
         const char* at;
         machine::Bdf bdf;
@@ -112,13 +124,10 @@ TEST(ProgramOutcome, APairBeyondTheCountStaysNotWrittenWhateverCommandsFollow) {
     };
     for (const Case& c : {Case{"10:00:0", kGs95, 0x40}, Case{"1E:00:0", kHs42, 0x34}}) {
         SCOPED_TRACE(c.at);
-        TempDir state;
-        FrameRun run(frametest::DemoMachine(state.Path()));
-        auto flash = machine::FindEeprom(run.Machine(), c.bdf);
-        ASSERT_TRUE(flash);
-        const std::vector<uint8_t> before = flash->Contents();
+        FrameRun& run = Start(c.bdf);
+        ASSERT_TRUE(chip);
         ASSERT_GE(run.Select(c.at), 0);
-        const uint32_t counted = CountedBytes(*flash);
+        const uint32_t counted = CountedBytes(*chip);
         ASSERT_LE(counted, c.pair);
         char status[160];
         std::snprintf(status, sizeof status,
@@ -140,20 +149,18 @@ TEST(ProgramOutcome, APairBeyondTheCountStaysNotWrittenWhateverCommandsFollow) {
             run.Menu(ID_MENU_PROGRAM_EEPROM);
             EXPECT_EQ(run.Status(), status);
             EXPECT_EQ(Value(Gs95Box(run, c.pair)), "1234") << "the page keeps the pair the user typed";
-            EXPECT_EQ(flash->Contents(), before) << "nothing inside the count changed: nothing erased";
+            EXPECT_EQ(chip->Contents(), before) << "nothing inside the count changed: nothing erased";
         }
     }
 }
 
 // A file's pairs beyond its count load and show, and are named as not written.
-TEST(ProgramOutcome, AFilesPairsBeyondTheCountAreNamedNotWritten) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    auto flash = machine::FindEeprom(run.Machine(), kGs95);
-    ASSERT_TRUE(flash);
-    const std::vector<uint8_t> before = flash->Contents();
+TEST_F(ProgramOutcome, AFilesPairsBeyondTheCountAreNamedNotWritten) {
+    TempDir files;
+    FrameRun& run = Start(kGs95);
+    ASSERT_TRUE(chip);
     ASSERT_GE(run.Select("10:00:0"), 0);
-    ASSERT_EQ(CountedBytes(*flash), 0x40u);
+    ASSERT_EQ(CountedBytes(*chip), 0x40u);
     unsigned char image[512];
     std::fill(std::begin(image), std::end(image), 0xFF);
     std::copy(before.begin(), before.begin() + 0x40, image);
@@ -175,19 +182,16 @@ TEST(ProgramOutcome, AFilesPairsBeyondTheCountAreNamedNotWritten) {
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(),
               "Programming fail: 40h-45h not written (the count word 003Ch covers 00h-3Fh only); 00h-3Fh programmed");
-    EXPECT_EQ(flash->Contents(), before);
+    EXPECT_EQ(chip->Contents(), before);
     EXPECT_EQ(Value(Gs95Box(run, 0x40)), "0080") << "the page keeps the file's pair";
     EXPECT_EQ(Value(Gs95Box(run, 0x42)), "DDCCBBAA");
 }
 
 // A lower count erases the flash and writes less: the content beyond the new count is gone
 // from the flash, and the status says so, while the page keeps showing it.
-TEST(ProgramOutcome, ALowerCountNamesTheContentTheEraseWiped) {
-    TempDir state;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    auto flash = machine::FindEeprom(run.Machine(), kGs95);
-    ASSERT_TRUE(flash);
-    const std::vector<uint8_t> before = flash->Contents();
+TEST_F(ProgramOutcome, ALowerCountNamesTheContentTheEraseWiped) {
+    FrameRun& run = Start(kGs95);
+    ASSERT_TRUE(chip);
     ASSERT_GE(run.Select("10:00:0"), 0);
     Type(Gs95Box(run, 0x02), "0010");
     Type(Gs95Box(run, 0x16), "4321");
@@ -197,7 +201,7 @@ TEST(ProgramOutcome, ALowerCountNamesTheContentTheEraseWiped) {
               "(FFh); 00h-13h programmed");
     std::vector<uint8_t> want(before.size(), 0xFF);
     std::copy(std::begin(ep), std::begin(ep) + 0x14, want.begin());
-    EXPECT_EQ(flash->Contents(), want);
+    EXPECT_EQ(chip->Contents(), want);
     EXPECT_EQ(Value(Gs95Box(run, 0x18)), "00002810") << "the page keeps what the flash held";
     EXPECT_EQ(Value(Gs95Box(run, 0x16)), "4321");
 
@@ -206,44 +210,39 @@ TEST(ProgramOutcome, ALowerCountNamesTheContentTheEraseWiped) {
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(),
               "Programming fail: 14h-3Fh not written (the count word 0010h covers 00h-13h only); 00h-13h programmed");
-    EXPECT_EQ(flash->Contents(), want);
+    EXPECT_EQ(chip->Contents(), want);
 }
 
 // The check after the erase reads wrong: the status says the flash was erased and that the
 // image is kept; the next "Program" writes it all, and only then is it "Programming OK".
-TEST(ProgramOutcome, AnEraseCheckThatReadsWrongSaysTheFlashIsErasedAndTheImageKept) {
-    TempDir state;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    auto flash = machine::FindEeprom(run.Machine(), kGs95);
-    ASSERT_TRUE(flash);
+TEST_F(ProgramOutcome, AnEraseCheckThatReadsWrongSaysTheFlashIsErasedAndTheImageKept) {
+    FrameRun& run = Start(kGs95);
+    ASSERT_TRUE(chip);
     ASSERT_GE(run.Select("10:00:0"), 0);
     Type(Gs95Box(run, 0x0C), "0000ABCD");
     const std::string shown = Value(Gs95Box(run, 0x06));
-    flash->Faults().badReads = -1;
-    flash->Faults().badReadAt = 0;
+    chip->Faults().badReads = -1;
+    chip->Faults().badReadAt = 0;
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(),
               "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-B1h erased, now blank (FFh) unless "
               "the erase did not take; the image is kept: \"Program\" writes it again");
-    EXPECT_TRUE(std::all_of(flash->Contents().begin(), flash->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::all_of(chip->Contents().begin(), chip->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
     EXPECT_EQ(Value(Gs95Box(run, 0x06)), shown) << "the page keeps the image";
     EXPECT_EQ(Value(Gs95Box(run, 0x0C)), "0000ABCD");
 
-    flash->Faults().badReads = 0;
+    chip->Faults().badReads = 0;
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(), "Programming OK");
-    ExpectOkOnlyWhenTheChipHoldsThePages(run, *flash, CountedBytes(*flash));
-    EXPECT_EQ(flash->Word(0x0C), 0xABCD);
+    ExpectOkOnlyWhenTheChipHoldsThePages(run, *chip, CountedBytes(*chip));
+    EXPECT_EQ(chip->Word(0x0C), 0xABCD);
 }
 
 // A "Program" that failed leaves an image that no chip holds; a page shown later without a
 // read says so, instead of calling it the image read from that chip.
-TEST(ProgramOutcome, AnImageWhoseProgramFailedIsNotPassedOffAsTheChips) {
-    TempDir state;
-    FrameRun run(DemoWithFault(state.Path(), "kb23.txt", R"({"no_take": -1})"));
-    auto chip = machine::FindEeprom(run.Machine(), kKb23);
+TEST_F(ProgramOutcome, AnImageWhoseProgramFailedIsNotPassedOffAsTheChips) {
+    FrameRun& run = Start(kKb23, "kb23.txt", R"({"no_take": -1})");
     ASSERT_TRUE(chip);
-    const std::vector<uint8_t> before = chip->Contents();
     ASSERT_GE(run.Select("03:00:0"), 0);
     const std::string kb23 = run.ListLine(run.IndexOf("03:00:0"));
     wxTextCtrl* ssid = BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06);
@@ -267,12 +266,9 @@ TEST(ProgramOutcome, AnImageWhoseProgramFailedIsNotPassedOffAsTheChips) {
 
 // A count word that no content can have is refused before anything is erased, and the status
 // says why.
-TEST(ProgramOutcome, ARefusedCountSaysWhy) {
-    TempDir state;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    auto flash = machine::FindEeprom(run.Machine(), kGs95);
-    ASSERT_TRUE(flash);
-    const std::vector<uint8_t> before = flash->Contents();
+TEST_F(ProgramOutcome, ARefusedCountSaysWhy) {
+    FrameRun& run = Start(kGs95);
+    ASSERT_TRUE(chip);
     ASSERT_GE(run.Select("10:00:0"), 0);
     for (const char* count : {"0000", "FFFF", "01FE"}) {
         SCOPED_TRACE(count);
@@ -280,23 +276,20 @@ TEST(ProgramOutcome, ARefusedCountSaysWhy) {
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), std::string("Programming fail: the count word ") + count +
                                     "h is outside 0001h-01FCh; nothing erased or written");
-        EXPECT_EQ(flash->Contents(), before);
-        EXPECT_EQ(flash->Stats().erases, 0u);
+        EXPECT_EQ(chip->Contents(), before);
+        EXPECT_EQ(chip->Stats().erases, 0u);
     }
 }
 
 // A read at selection that could not tell the flash's address mode says so at once.
-TEST(ProgramOutcome, AReadThatCouldNotTellTheAddressModeSaysSoAtSelection) {
-    TempDir state;
-    FrameRun run(DemoWithFault(state.Path(), "hs42.txt", R"({"bad_reads": 3})"));
-    auto flash = machine::FindEeprom(run.Machine(), kHs42);
-    ASSERT_TRUE(flash);
-    const std::vector<uint8_t> before = flash->Contents();
+TEST_F(ProgramOutcome, AReadThatCouldNotTellTheAddressModeSaysSoAtSelection) {
+    FrameRun& run = Start(kHs42, "hs42.txt", R"({"bad_reads": 3})");
+    ASSERT_TRUE(chip);
     ASSERT_GE(run.Select("1E:00:0"), 0);
     EXPECT_EQ(run.Status(), kFlashModeUnreadText);
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(), kFlashModeUnknownText);
-    EXPECT_EQ(flash->Contents(), before);
+    EXPECT_EQ(chip->Contents(), before);
     // Selected anew (as often as the status asks), the flash answers and its content shows,
     // with a blank status.
     int selections = 0;
@@ -305,7 +298,7 @@ TEST(ProgramOutcome, AReadThatCouldNotTellTheAddressModeSaysSoAtSelection) {
     } while (++selections < 4 && run.Status() == kFlashModeUnreadText);
     EXPECT_EQ(run.Status(), std::string(17, ' '));
     EXPECT_EQ(Value(Gs95Box(run, 0x00)), "1516");
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + CountedBytes(*flash), std::begin(ep)));
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + CountedBytes(*chip), std::begin(ep)));
 }
 
 // Over a controller, a serial flash with a count and a controller that does not reach the
@@ -313,20 +306,19 @@ TEST(ProgramOutcome, AReadThatCouldNotTellTheAddressModeSaysSoAtSelection) {
 // whatever the fault, "Programming OK" means the chip holds what the pages show, any other
 // ending is a "Programming fail" that says why, and once the fault has passed (and the chip is
 // selected anew where its read went wrong) a "Program" ends "Programming OK".
-TEST(ProgramOutcome, ProgrammingOkAlwaysMeansTheChipHoldsThePages) {
+TEST_F(ProgramOutcome, ProgrammingOkAlwaysMeansTheChipHoldsThePages) {
     struct Kind {
         const char* name;
         const char* at;
         machine::Bdf bdf;
-        const char* file;
         unsigned edit;  // a word the edit changes
         uint32_t reach;
         bool flash;
     };
     const Kind kinds[] = {
-        {"KB-23, a controller", "03:00:0", kKb23, "kb23.txt", 0x06, 512, false},
-        {"GS-95, a serial flash with a count", "10:00:0", kGs95, "gs95.txt", 0x0C, 512, true},
-        {"RG-48, a controller that reaches 00h-FFh", "02:00:0", kRg47, "rg47.txt", 0x04, 0x100, false},
+        {"KB-23, a controller", "03:00:0", kKb23, 0x06, 512, false},
+        {"GS-95, a serial flash with a count", "10:00:0", kGs95, 0x0C, 512, true},
+        {"RG-48, a controller that reaches 00h-FFh", "02:00:0", kRg47, 0x04, 0x100, false},
     };
     struct Fault {
         const char* what;
@@ -354,9 +346,7 @@ TEST(ProgramOutcome, ProgrammingOkAlwaysMeansTheChipHoldsThePages) {
         for (const Fault& fault : faults) {
             if (fault.flashOnly && !kind.flash) continue;
             SCOPED_TRACE(std::string(kind.name) + ", " + fault.what);
-            TempDir state;
-            FrameRun run(frametest::DemoMachine(state.Path()));
-            auto chip = machine::FindEeprom(run.Machine(), kind.bdf);
+            FrameRun& run = Start(kind.bdf);
             ASSERT_TRUE(chip);
             auto written = [&] {
                 const uint32_t length = g_arrDevices[size_t(run.frame->m_iSelected)].usEepromLength;

@@ -17,6 +17,7 @@
 
 namespace {
 
+using frametest::DemoWithFault;
 using frametest::FrameRun;
 using largepages::BytesText;
 using largepages::FindLabel;
@@ -54,17 +55,6 @@ std::vector<uint8_t> Flash(const std::vector<uint8_t>& content, size_t size) {
     std::vector<uint8_t> flash(size, 0xFF);
     std::copy(content.begin(), content.end(), flash.begin());
     return flash;
-}
-
-// The demo machine with a fault on one flash from the start.
-std::shared_ptr<machine::SimMachine> DemoWithFault(const std::string& state, const std::string& file,
-                                                   const std::string& fault) {
-    std::string text = testsupport::DemoMachineText();
-    const std::string entry = "\"file\": \"eeprom/" + file + "\", \"initial_file\": \"eeprom/" + file + "\"";
-    size_t at = text.find(entry);
-    EXPECT_NE(at, std::string::npos) << file;
-    if (at != std::string::npos) text.insert(at + entry.size(), ", \"faults\": " + fault);
-    return testsupport::ParseDemoMachine(state, text);
 }
 
 // An HS-44 (eight-byte pairs) whose flash holds pairs 0 to 2 (count 0018h).

@@ -52,6 +52,18 @@ inline std::shared_ptr<machine::SimMachine> DemoMachine(const std::string& state
     return m ? m : std::make_shared<machine::SimMachine>();
 }
 
+// The demo machine with faults set on one chip from the start: the chip whose contents file
+// is `file` (as "kb23.txt"), and the faults as a JSON object (as R"({"no_take": -1})").
+inline std::shared_ptr<machine::SimMachine> DemoWithFault(const std::string& stateDir, const std::string& file,
+                                                          const std::string& fault) {
+    std::string text = testsupport::DemoMachineText();
+    const std::string entry = "\"file\": \"eeprom/" + file + "\", \"initial_file\": \"eeprom/" + file + "\"";
+    size_t at = text.find(entry);
+    EXPECT_NE(at, std::string::npos) << file;
+    if (at != std::string::npos) text.insert(at + entry.size(), ", \"faults\": " + fault);
+    return testsupport::ParseDemoMachine(stateDir, text);
+}
+
 // The simulated function of a device record.
 inline machine::Bdf BdfOf(const DeviceRecord& r) { return {uint8_t(r.ulBus), uint8_t(r.ulDevice), uint8_t(r.ulFunction)}; }
 

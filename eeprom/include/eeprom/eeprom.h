@@ -69,9 +69,6 @@ struct EepromWriteReport {
     // The whole part was erased: a serial flash then holds 0xFF wherever the write did not
     // program a word.
     bool erased = false;
-    // A serial flash was refused before anything reached it: the last size detection did not
-    // tell how the flash is addressed (see g_eFlashMode).
-    bool flashModeUnknown = false;
     EepromWriteStop stop = EepromWriteStop::None;
     uint32_t at = 0;        // Word, Verify: the byte address of the word the write stopped at
     uint16_t wanted = 0;    // Verify: the word written there
