@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "eeprom/eeprom.h"
 #include "hw/devices.h"
 
 uint32_t FunctionKeyOf(const DeviceRecord& record) {
-    return (record.ulBus & 0xFF) << 16 | (record.ulDevice & 0x1F) << 8 | (record.ulFunction & 7);
+    return eeprom_function_key(record.ulBus, record.ulDevice, record.ulFunction);
 }
 
 EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) {

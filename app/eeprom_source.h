@@ -35,7 +35,7 @@ public:
 
     // The function (FunctionKeyOf) whose chip the image was read from or programmed into, or
     // kNoFunction when it came from no chip's content (a file, the defaults, a failed read).
-    static constexpr uint32_t kNoFunction = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoFunction = 0xFFFFFFFFu;  // as EepromRecord::kNoFunction
     uint32_t Chip() const { return m_chip; }
 
 private:

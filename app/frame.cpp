@@ -103,9 +103,6 @@ void TessalFrame::Init() {
     m_nNumberOfDevice = 0;
     m_iSelected = -1;
     m_ulMmcfg = 0;
-    m_ulEpOldOwner = kNoEpOldOwner;
-    std::fill(std::begin(m_abEpOldKnown), std::end(m_abEpOldKnown), false);
-    std::fill(std::begin(m_abEpOldCompared), std::end(m_abEpOldCompared), false);
     m_blToolTips = true;
     m_blToolTipsAsked = false;
     m_blOnScreen = false;
@@ -309,8 +306,6 @@ void TessalFrame::FillDeviceList() {
     for (int i = 0; i < m_nNumberOfDevice; ++i) m_pListBox->Insert(wxString(g_arrDevices[i].szName), unsigned(i));
 }
 
-uint32_t TessalFrame::FunctionKey(const DeviceRecord& record) { return FunctionKeyOf(record); }
-
 wxSize TessalFrame::PageAreaNeeded() {
     // The largest page that a listed function may show (and the header and capability pages,
     // which any function may), in the toolkit's font: a page built already gives its sizer's
@@ -409,35 +404,8 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         // (no protocol for the chip) leaves the image as it was.
         bool readTried = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
-            uint32_t words = eeprom_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
-                                         record.usEepromLength);
-            bool read = words > 0;
-            // A read that was tried and failed leaves part of this chip's words over the last
-            // image: the pages show a blank image instead, never another chip's contents, and
-            // the chip's contents count as unknown until a read or a "Program" succeeds.
-            bool readFailed = !read && record.usEepromLength > 0 && eeprom_read_possible(ulType, record.ulDevice);
-            // A serial flash whose address mode the read could not tell may have been read in
-            // the wrong mode: what it gave is shown, and nothing of it is taken as the chip's.
-            bool modeUnknown = read && eeprom_serial_flash(ulType) && g_eFlashMode == FlashMode::Unknown;
-            if (readFailed) {
-                std::memset(ep, 0xFF, sizeof ep);
-                m_epSource = EepromImageSource::FailedReadOf(record);
-                status = "EEPROM read fail: the EEPROM pages show a blank image (FFh)";
-            } else if (read) {
-                // The bytes beyond those the read delivered (a serial flash's content ends where
-                // its length word says) are not this chip's: they are shown blank, as FFh.
-                size_t delivered = std::min(2 * size_t(words), sizeof ep);
-                std::memset(ep + delivered, 0xFF, sizeof ep - delivered);
-                m_epSource = EepromImageSource::ReadFrom(record);
-                if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength);
-                    !unreadable.empty())
-                    status = unreadable;
-                if (modeUnknown) status = kFlashModeUnreadText;
-            }
-            std::memcpy(ep_old, ep, sizeof ep);
-            if (read || readFailed) KnowEpOld(record, ulType, std::min(2 * words, uint32_t(sizeof ep)), read && !modeUnknown);
-            else m_ulEpOldOwner = kNoEpOldOwner;
-            readTried = read || readFailed;
+            wxString read = ReadEeprom(record, ulType, &readTried);
+            if (readTried) status = read;
         }
         ShowDevicePages(m_iSelected);
         if (!readTried && !EepromPageSet(record, g_blNoEP, g_blSu6xEP).empty())
@@ -469,24 +437,64 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     ScrollToStart(page);
 }
 
-void TessalFrame::KnowEpOld(const DeviceRecord& record, uint16_t ulType, uint32_t delivered, bool known) {
-    m_ulEpOldOwner = FunctionKey(record);
-    std::fill(std::begin(m_abEpOldKnown), std::end(m_abEpOldKnown), known);
-    KnowBeyondReach(ep_old, m_abEpOldKnown, eeprom_reach(ulType), record.usEepromLength);
-    MarkEepromBytes(record, delivered, m_abEpOldCompared);
+wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, bool* tried) {
+    EepromReadOutcome read = eeprom_read_known(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
+                                               record.usEepromLength);
+    *tried = read.tried;
+    if (!read.tried) return wxString(' ', 17);
+    // A read that failed leaves a blank image (FFh), never another chip's contents; nothing of
+    // the chip is known until a read succeeds.
+    if (read.failed) {
+        m_epSource = EepromImageSource::FailedReadOf(record);
+        if (read.flashBusy)
+            return "EEPROM read fail: the flash is busy (an erase or a write has not ended), so nothing was read; the "
+                   "EEPROM pages show a blank image (FFh)";
+        return "EEPROM read fail: the EEPROM pages show a blank image (FFh)";
+    }
+    m_epSource = EepromImageSource::ReadFrom(record);
+    // A serial flash whose address mode the read could not tell may have been read in the
+    // wrong mode: what it gave is shown, and nothing of it is taken as the chip's.
+    if (read.modeUnknown) return kFlashModeUnreadText;
+    if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength); !unreadable.empty())
+        return unreadable;
+    return wxString(' ', 17);
 }
 
-void TessalFrame::MarkEepromBytes(const DeviceRecord& record, uint32_t reached, bool* bytes) const {
+wxString TessalFrame::NotReadWhy(const DeviceRecord& record, uint16_t ulType) const {
+    if (g_blNoEP) return "EEPROM access is off (/NOEP)";
+    switch (eeprom_read_refusal(ulType, record.ulDevice)) {
+    case EepromWriteStop::UartSwitchOff: return "the UART EEPROMs are read only with the /su6xep switch";
+    case EepromWriteStop::NotDeviceZero: return "this EEPROM is read through device 0 only";
+    case EepromWriteStop::NoProtocol: return "the program has no EEPROM protocol for this function";
+    default: break;
+    }
+    if (!ReadsEepromAtSelection(record, ulType, g_blSu6xEP))
+        return "this function is no upstream port, where the EEPROM is read";
+    return "the EEPROM length is 0";
+}
+
+void TessalFrame::MarkEepromBytes(const DeviceRecord& record, bool* bytes) const {
     std::fill(bytes, bytes + sizeof ep, false);
-    std::fill(bytes, bytes + std::min<size_t>(reached, sizeof ep), true);
     for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP))
         if (const PageBinding* binding = PageRow(number).binding; binding && binding->markBytes)
             binding->markBytes(record, bytes);
 }
 
 wxString TessalFrame::NotHeldBySource() const {
-    if (m_epSource.Chip() == EepromImageSource::kNoFunction || m_epSource.Chip() != m_ulEpOldOwner) return wxString();
-    return NotHeldText(ep, {ep_old, m_abEpOldKnown}, m_abEpOldCompared);
+    const uint32_t chip = m_epSource.Chip();
+    if (chip == EepromImageSource::kNoFunction || !DeviceSelected()) return wxString();
+    // The bytes of that chip's image: those its EEPROM pages show (those in view where the
+    // list no longer has it), as far as its controller reaches them.
+    const DeviceRecord* source = &Selected();
+    for (int i = 0; i < m_nNumberOfDevice; ++i)
+        if (FunctionKeyOf(g_arrDevices[size_t(i)]) == chip) source = &g_arrDevices[size_t(i)];
+    const DeviceRecord& record = *source;
+    bool compared[sizeof ep];
+    MarkEepromBytes(record, compared);
+    const uint32_t reach = eeprom_reach(EepromTypeOf(record.usDeviceId));
+    std::fill(compared + std::min<size_t>(reach, sizeof ep), compared + sizeof ep, false);
+    const EepromRecord known = eeprom_record();
+    return NotHeldText(ep, known.Of(chip) ? &known : nullptr, compared);
 }
 
 void TessalFrame::GiveHexBoxesTheProgramColour(wxWindow* window) {

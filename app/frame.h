@@ -79,36 +79,23 @@ public:
     int m_nNumberOfDevice;
     int m_iSelected;
     uint64_t m_ulMmcfg;
-    // What the program knows the EEPROM of one function holds: ep_old, byte by byte where
-    // m_abEpOldKnown is set. m_ulEpOldOwner is that function (bus << 16 | device << 8 |
-    // function), or kNoEpOldOwner before any read and after a read that was refused: "Program"
-    // on any other function knows nothing of its chip, and writes every word. The read at
-    // selection sets it (nothing known after a read that failed, or one that could not tell a
-    // flash's address mode), and every "Program" that reached the chip keeps it as the write
-    // left the chip: written and verified, erased, or, where a write did not end as it
-    // should, not known.
-    static constexpr uint32_t kNoEpOldOwner = 0xFFFFFFFFu;
-    uint32_t m_ulEpOldOwner;
-    bool m_abEpOldKnown[512];
-    // The bytes of the image that stand for the owner's EEPROM content: those its EEPROM pages
-    // show and those the last read or "Program" reached. Only these are compared with what
-    // the pages show; a byte of no field that nothing writes is no part of the chip's image.
-    bool m_abEpOldCompared[512];
-    static uint32_t FunctionKey(const DeviceRecord& record);
     // Where `ep` came from: set by the read at selection, a successful "Program", "Load
     // EEPROM File", "Load Default Content" and "Clear Content", and told by a selection that
     // shows the EEPROM pages without reading the EEPROM.
     EepromImageSource m_epSource;
 
 private:
-    // The knowledge of ep_old after the read at selection of the record's EEPROM, which
-    // delivered its first `delivered` bytes: all of it or nothing known.
-    void KnowEpOld(const DeviceRecord& record, uint16_t ulType, uint32_t delivered, bool known);
-    // Marks the bytes that stand for the record's EEPROM content: those its EEPROM pages show,
-    // and the first `reached` bytes (those a read or a write reached).
-    void MarkEepromBytes(const DeviceRecord& record, uint32_t reached, bool* bytes) const;
+    // Reads the record's EEPROM into `ep` as a selection does (the engine keeps what the read
+    // delivered) and answers the status the selection shows: blank after a good read, else
+    // what went wrong or what of the image the read could not give. *tried is false when
+    // the read was refused, and then nothing changed.
+    wxString ReadEeprom(const DeviceRecord& record, uint16_t ulType, bool* tried);
+    // Why a selection of the record reads no EEPROM, after "EEPROM not read: ".
+    wxString NotReadWhy(const DeviceRecord& record, uint16_t ulType) const;
+    // Marks the bytes of the image that the record's EEPROM pages show.
+    void MarkEepromBytes(const DeviceRecord& record, bool* bytes) const;
     // The status words after whose image the EEPROM pages show: what of it the chip it came
-    // from does not hold, when the program knows that chip.
+    // from does not hold, or is not known to hold.
     wxString NotHeldBySource() const;
     // The one answer of ShowToolTips, asked right after the first page's constructor.
     bool m_blToolTips;

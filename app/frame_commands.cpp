@@ -55,25 +55,6 @@ wxString EepromFileTrouble(const EepromFileText& file) {
     return wxString();
 }
 
-// Where "Program" stops writing the image: at the reach of the type code's protocol, or where
-// the count word says the content ends (the write is sized by the count, and the program
-// never raises the count on its own).
-ProgramLimit WriteLimit(bool countSized, uint16_t ulType, uint32_t ulLength, const unsigned char* image) {
-    // The content's words, the last one whole when the length is odd.
-    const uint32_t words = std::min<uint32_t>((ulLength + 1) & ~1u, 512);
-    ProgramLimit limit;
-    if (countSized) {
-        limit.why = ProgramLimit::Why::Count;
-        limit.count = uint16_t(image[2] | image[3] << 8);
-        limit.limit = words;
-    } else {
-        const uint32_t reach = eeprom_reach(ulType);
-        limit.why = reach < words ? ProgramLimit::Why::Reach : ProgramLimit::Why::Length;
-        limit.limit = std::min(reach, words);
-    }
-    return limit;
-}
-
 // Why a function of an EEPROM family is given no type code: its EEPROM is programmed
 // elsewhere, or not without a switch.
 wxString NotProgrammedHereText(EepromCondition condition) {
@@ -103,8 +84,24 @@ void TessalFrame::ShowEepromPages(bool afterProgram) {
 }
 
 void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
-    if (g_blNoEP || !DeviceSelected()) return;
+    // "Read" reads the chip as a selection does, and shows it with the selection's status.
+    // Where a selection reads nothing, it says why and changes nothing.
+    if (g_blNoEP) {
+        SetStatus("EEPROM not read: " + NotReadWhy(DeviceRecord(), 0));
+        return;
+    }
+    if (!DeviceSelected()) return;
+    const DeviceRecord& record = Selected();
+    const uint16_t ulType = EepromTypeOf(record.usDeviceId);
+    bool tried = false;
+    wxString status;
+    if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) status = ReadEeprom(record, ulType, &tried);
+    if (!tried) {
+        SetStatus("EEPROM not read: " + NotReadWhy(record, ulType));
+        return;
+    }
     ShowEepromPages(false);
+    SetStatus(status);
 }
 
 void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
@@ -173,7 +170,6 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     DeviceRecord& record = Selected();
     uint32_t ulLength = record.usEepromLength;
     uint16_t ulType = 0;
-    bool countSized = false;  // the image's count word sizes the write
     bool collected = false;   // the pages were collected into `ep`
     wxString notHere;         // why a function of a family gets no type code here
     if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
@@ -187,7 +183,6 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
                 uint16_t length = SerialFlashContentLength(ep);
                 record.usEepromLength = length;
                 ulLength = length;
-                countSized = true;
                 DebugLine("ep[2]=%x, ep[3]=%x, ulLength=%lx", unsigned(ep[2]), unsigned(ep[3]),
                       static_cast<unsigned long>(ulLength));
             }
@@ -198,67 +193,21 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     SetStatus("Programming EEPROM...");
     DebugLine("Corvane: before call eeprom_write, ulLength=%lx", static_cast<unsigned long>(ulLength));
 
-    // The chip as the program knows it: ep_old where it knows this function's EEPROM, and
-    // nothing of it otherwise (ep_old then holds another chip's words, or none). A word not
-    // known counts as changed: it is written and verified.
-    const uint32_t key = FunctionKey(record);
-    unsigned char beforeBytes[sizeof ep_old];
-    bool beforeKnown[sizeof ep_old];
-    std::memcpy(beforeBytes, ep_old, sizeof beforeBytes);
-    if (m_ulEpOldOwner == key) {
-        std::copy(std::begin(m_abEpOldKnown), std::end(m_abEpOldKnown), beforeKnown);
-    } else {
-        std::fill(std::begin(beforeKnown), std::end(beforeKnown), false);
-        KnowBeyondReach(beforeBytes, beforeKnown, eeprom_reach(ulType), record.usEepromLength);
-    }
-    unsigned char old[sizeof ep_old];
-    std::memcpy(old, beforeBytes, sizeof old);
-    eeprom_old_unknown(ep, old, beforeKnown);
-
-    // Words beyond what the chip's controller can address, or beyond the content a serial
-    // flash's count word announces, are never written, there or anywhere else.
-    const ProgramLimit limit = WriteLimit(countSized, ulType, ulLength, ep);
-    const uint32_t writeLength = std::min(ulLength, eeprom_reach(ulType));
-    // The image the chip must hold: what the pages show, and what the write covers.
-    bool compared[sizeof ep];
-    MarkEepromBytes(record, limit.limit, compared);
-    int result = eeprom_write(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, old, writeLength);
-    const EepromWriteReport report = eeprom_last_write();
-
-    // The chip as the write left it: `old`, as the engine left it, where the words it wrote
-    // and verified, or erased, are known and a word whose write or erase did not end as it
-    // should is not; the other words are as before.
-    bool afterKnown[sizeof ep_old];
-    std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
-    bool touched = result > 0;
-    for (uint32_t a = 0; a < sizeof ep_old; a += 2) {
-        const EepromWordFate fate = report.words[a / 2];
-        if (fate == EepromWordFate::Untouched) continue;
-        afterKnown[a] = afterKnown[a + 1] = fate != EepromWordFate::Unverified;
-        touched = true;
-    }
-    if (touched) {
-        std::memcpy(ep_old, old, sizeof old);
-        std::copy(std::begin(afterKnown), std::end(afterKnown), m_abEpOldKnown);
-        m_ulEpOldOwner = key;
-        std::copy(std::begin(compared), std::end(compared), m_abEpOldCompared);
-    }
-
-    ProgramFacts facts;
-    facts.shown = ep;
-    facts.before = {beforeBytes, beforeKnown};
-    facts.after = {old, afterKnown};
-    facts.compared = compared;
-    facts.limit = limit;
-    facts.result = result;
-    facts.report = &report;
-    wxString status = result == 0 && !notHere.empty() ? notHere : ProgramStatusText(facts);
-    if (status != "Programming OK") DebugLine("eeprom_write=%d: %s", result, static_cast<const char*>(status.utf8_str()));
+    // The write covers what the pages differ in from what a read of the chip delivered, and
+    // every word nothing is known of; the read-back after it decides the verdict.
+    bool shown[sizeof ep];
+    MarkEepromBytes(record, shown);
+    const EepromProgramOutcome outcome =
+        eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ulLength, shown);
+    ProgramVerdict verdict = ProgramVerdictOf(ep, outcome);
+    if (outcome.refused && ulType == 0 && !notHere.empty()) verdict.text = notHere;
+    if (!verdict.ok)
+        DebugLine("eeprom_write=%d: %s", outcome.result, static_cast<const char*>(verdict.text.utf8_str()));
     // The pages keep the image the user programmed, held by the chip or not; whose it is
     // says which.
-    if (result > 0 && status == "Programming OK") m_epSource = EepromImageSource::ProgrammedInto(record);
+    if (verdict.ok) m_epSource = EepromImageSource::ProgrammedInto(record);
     else if (collected) m_epSource = EepromImageSource::ProgramFailedInto(record);
-    SetStatus(status);
+    SetStatus(verdict.text);
     if (record.usDeviceId == 0x3A44 || record.usDeviceId == 0x3A43) g_blAll = true;
     ShowEepromPages(true);
 }

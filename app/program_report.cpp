@@ -31,59 +31,46 @@ wxString RangeListText(const std::vector<ByteRange>& ranges) {
     return text;
 }
 
-void KnowBeyondReach(unsigned char* bytes, bool* known, uint32_t reach, uint32_t end) {
-    for (uint32_t a = reach; a < end && a < 512; ++a) {
-        bytes[a] = 0xFF;
-        known[a] = true;
-    }
+wxString BytesText(const unsigned char* bytes, const ByteRange& range) {
+    wxString text;
+    const uint32_t last = std::min(range.last, range.first + 7);
+    for (uint32_t a = range.first; a <= last; ++a) text += wxString::Format(a == range.first ? "%02X" : " %02X", unsigned(bytes[a]));
+    if (last < range.last) text += " ...";
+    return text;
 }
 
 namespace {
 
-// What became of a byte of the image that the chip does not hold as the pages show it.
-enum class Fate {
-    Held,             // the chip holds it
-    Unverified,       // written, and the write or its read-back did not end as it should
-    ErasedUnchecked,  // erased, and the check that the flash reads blank failed
-    Erased,           // erased, and the write stopped before it
-    NotWritten,       // inside what the write covers, and not written (the write stopped first)
-    Unknown,          // nothing is known of it (no read or write of it succeeded)
-    BeyondErased,     // beyond the limit, and wiped by the erase
-    Beyond,           // beyond the limit
+// What the read-back after a write found at a compared byte.
+enum class Found {
+    Held,           // what the pages show
+    NotReadBack,    // nothing: the read-back stopped before it, or could not be made
+    OldContent,     // what the chip held before the write (as a read of it had delivered)
+    Blank,          // FFh, the whole word
+    Other,          // other values
+    Unreachable,    // beyond the controller's reach, where the pages show what no read shows
+    UnreachableAsRead,  // beyond the reach, where the pages show what a read shows there (FFh)
 };
 
-EepromWordFate WordFate(const EepromWriteReport& report, uint32_t address) { return report.words[address / 2]; }
-
-Fate FateOf(const ProgramFacts& f, uint32_t a) {
-    if (f.after.Holds(a, f.shown[a])) return Fate::Held;
-    const EepromWriteReport& report = *f.report;
-    const EepromWordFate word = WordFate(report, a);
-    if (word == EepromWordFate::Unverified) {
-        switch (report.stop) {
-        case EepromWriteStop::Word:
-        case EepromWriteStop::Verify: return Fate::Unverified;
-        case EepromWriteStop::EraseCheck: return Fate::ErasedUnchecked;
-        default: return Fate::Unknown;
-        }
-    }
-    if (!f.after.known[a]) return Fate::Unknown;
-    if (a >= f.limit.limit) {
-        // Wiped by this erase only where the flash held something else before.
-        bool wiped = word == EepromWordFate::Erased && !f.before.Holds(a, 0xFF);
-        return wiped ? Fate::BeyondErased : Fate::Beyond;
-    }
-    return word == EepromWordFate::Erased ? Fate::Erased : Fate::NotWritten;
+Found FoundAt(const unsigned char* shown, const EepromProgramOutcome& o, uint32_t a) {
+    if (a >= o.reach) return shown[a] == 0xFF ? Found::UnreachableAsRead : Found::Unreachable;
+    if (!o.afterKnown[a]) return Found::NotReadBack;
+    if (o.after[a] == shown[a]) return Found::Held;
+    // A byte that differs is told by the word it belongs to, as the chip holds words.
+    const uint32_t w = a & ~1u;
+    if (o.after[w] == 0xFF && o.after[w + 1] == 0xFF) return Found::Blank;
+    bool old = true;
+    for (uint32_t b = w; b <= w + 1; ++b) old = old && o.beforeKnown[b] && o.before[b] == o.after[b];
+    return old ? Found::OldContent : Found::Other;
 }
 
-wxString LimitText(const ProgramLimit& limit) {
-    const unsigned last = unsigned(limit.limit - 1);
-    switch (limit.why) {
-    case ProgramLimit::Why::Count:
-        return wxString::Format("the count word %04Xh covers 00h-%02Xh only", unsigned(limit.count), last);
-    case ProgramLimit::Why::Length: return wxString::Format("the EEPROM holds 00h-%02Xh only", last);
-    case ProgramLimit::Why::Reach: break;
+// Why the bytes from `writeEnd` on are not written: the count word, or the EEPROM's length.
+wxString LimitText(const EepromProgramOutcome& o) {
+    if (o.serialFlash) {
+        const unsigned count = o.count;
+        return wxString::Format("the count word %04Xh covers 00h-%02Xh only", count, std::min(count + 3, 511u));
     }
-    return wxString::Format("the EEPROM controller reaches 00h-%02Xh only", last);
+    return wxString::Format("the EEPROM holds 00h-%02Xh only", unsigned(o.writeEnd - 1));
 }
 
 // Why a write that reached the chip stopped.
@@ -101,6 +88,12 @@ wxString StopText(const EepromWriteReport& report) {
     case EepromWriteStop::ModeTest: return "the test of the flash's address mode did not end";
     default: return wxString();
     }
+}
+
+wxString NotReadBackText(const EepromProgramOutcome& o) {
+    if (o.readBackFlashBusy) return "could not be read back (the flash is busy)";
+    if (o.readBackModeUnknown) return "could not be read back (the flash's address mode is not known)";
+    return "could not be read back";
 }
 
 }  // namespace
@@ -124,48 +117,70 @@ wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count) {
     }
 }
 
-wxString ProgramStatusText(const ProgramFacts& f) {
-    const EepromWriteReport& report = *f.report;
-    if (f.result == 0) {
-        if (wxString refused = ProgramRefusalText(report.stop, report.count); !refused.empty()) return refused;
+ProgramVerdict ProgramVerdictOf(const unsigned char* shown, const EepromProgramOutcome& o) {
+    const EepromWriteReport& report = o.write;
+    if (o.refused) {
+        wxString refused = ProgramRefusalText(report.stop, report.count);
+        return {false, refused.empty() ? wxString("Programming fail; nothing written") : refused};
     }
-    std::array<Fate, 512> fates;
-    for (uint32_t a = 0; a < 512; ++a) fates[a] = f.compared[a] ? FateOf(f, a) : Fate::Held;
-    const bool allHeld = std::all_of(fates.begin(), fates.end(), [](Fate fate) { return fate == Fate::Held; });
-    if (f.result > 0 && allHeld) return "Programming OK";
+    std::array<Found, 512> found;
+    for (uint32_t a = 0; a < 512; ++a) found[a] = o.compared[a] ? FoundAt(shown, o, a) : Found::Held;
+    auto where = [&](Found what, bool beyondWrite) {
+        return ByteRangesWhere(0, 512, [&](uint32_t a) { return found[a] == what && (a >= o.writeEnd) == beyondWrite; });
+    };
+    const wxString reachText =
+        wxString::Format("not read or written (the EEPROM controller reaches 00h-%02Xh only)", unsigned(o.reach - 1));
+    const bool held = std::all_of(found.begin(), found.end(),
+                                  [](Found f) { return f == Found::Held || f == Found::UnreachableAsRead; });
+    if (o.result > 0 && held) {
+        // The bytes of the EEPROM that no command reaches: the status names them whole.
+        wxString text = "Programming OK";
+        if (o.length > o.reach) text += "; " + RangeListText({{o.reach, o.length - 1}}) + " " + reachText;
+        return {true, text};
+    }
 
     std::vector<wxString> parts;
-    if (f.result == 0) {
+    if (o.result == 0) {
         if (wxString stop = StopText(report); !stop.empty()) parts.push_back(stop);
     }
-    auto add = [&](Fate fate, const wxString& what) {
-        std::vector<ByteRange> ranges = ByteRangesWhere(0, 512, [&](uint32_t a) { return fates[a] == fate; });
-        if (!ranges.empty()) parts.push_back(RangeListText(ranges) + " " + what);
-    };
-    add(Fate::Unverified, "written but not verified");
-    add(Fate::ErasedUnchecked, "erased, now blank (FFh) unless the erase did not take");
-    add(Fate::Erased, "erased, now blank (FFh)");
-    add(Fate::NotWritten, "not written");
-    add(Fate::Unknown, "not known");
-    add(Fate::BeyondErased, "not written (" + LimitText(f.limit) + ") and erased, now blank (FFh)");
-    add(Fate::Beyond, "not written (" + LimitText(f.limit) + ")");
-    if (f.result > 0) {
-        parts.push_back(wxString::Format("00h-%02Xh programmed", unsigned(f.limit.limit - 1)));
-    } else {
-        bool touched = report.erased;
-        for (EepromWordFate word : report.words)
-            if (word != EepromWordFate::Untouched) touched = true;
-        parts.push_back(touched ? wxString("the image is kept: \"Program\" writes it again") : wxString("nothing written"));
+    for (bool beyondWrite : {false, true}) {
+        const wxString prefix = beyondWrite ? "not written (" + LimitText(o) + ") and " : wxString();
+        auto add = [&](Found what, const wxString& text) {
+            if (std::vector<ByteRange> ranges = where(what, beyondWrite); !ranges.empty())
+                parts.push_back(RangeListText(ranges) + " " + prefix + text);
+        };
+        add(Found::NotReadBack, NotReadBackText(o));
+        add(Found::OldContent, "hold the old content");
+        add(Found::Blank, "read back blank (FFh)");
+        // Other values, each range with what it holds.
+        for (const ByteRange& range : where(Found::Other, beyondWrite))
+            parts.push_back(RangeListText({range}) + " " + prefix + "read back as " + BytesText(o.after, range));
     }
+    if (std::vector<ByteRange> ranges = ByteRangesWhere(0, 512, [&](uint32_t a) { return found[a] == Found::Unreachable; });
+        !ranges.empty())
+        parts.push_back(RangeListText(ranges) + " " + reachText);
+
+    // What was programmed: the words written, read back by the write and by the read-back.
+    std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) {
+        return report.written[a / 2] && o.afterKnown[a] && o.after[a] == shown[a];
+    });
+    bool wroteAny = report.erased;
+    for (bool word : report.written) wroteAny = wroteAny || word;
+    if (!programmed.empty()) parts.push_back(RangeListText(programmed) + " programmed");
+    else if (!wroteAny && o.result > 0) parts.push_back("nothing needed writing");
+    else parts.push_back("nothing programmed");
+    if (o.result == 0) parts.push_back("the image is kept: \"Program\" writes it again");
+
     wxString text = "Programming fail";
     for (size_t k = 0; k < parts.size(); ++k) text += (k == 0 ? ": " : "; ") + parts[k];
-    return text;
+    return {false, text};
 }
 
-wxString NotHeldText(const unsigned char* shown, const ChipImage& chip, const bool* compared) {
+wxString NotHeldText(const unsigned char* shown, const EepromRecord* record, const bool* compared) {
+    if (!record) return ", which that chip is not known to hold";
     std::vector<ByteRange> differ = ByteRangesWhere(
-        0, 512, [&](uint32_t a) { return compared[a] && chip.known[a] && chip.bytes[a] != shown[a]; });
-    std::vector<ByteRange> unknown = ByteRangesWhere(0, 512, [&](uint32_t a) { return compared[a] && !chip.known[a]; });
+        0, 512, [&](uint32_t a) { return compared[a] && record->known[a] && record->bytes[a] != shown[a]; });
+    std::vector<ByteRange> unknown = ByteRangesWhere(0, 512, [&](uint32_t a) { return compared[a] && !record->known[a]; });
     wxString text;
     if (!differ.empty()) text = ", which that chip does not hold at " + RangeListText(differ);
     if (!unknown.empty())

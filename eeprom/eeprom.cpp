@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "eeprom/engine.h"
@@ -16,6 +17,7 @@
 namespace eeprom_engine {
 
 EepromWriteReport g_lastWrite;
+ReadReport g_lastRead;
 
 namespace {
 EepromBusyIndicator* g_pBusy = nullptr;
@@ -34,7 +36,6 @@ void BusyEnd() {
 }
 
 int StopAt(uint32_t address, EepromWriteStop why) {
-    SetFate(address, EepromWordFate::Unverified);
     g_lastWrite.stop = why;
     g_lastWrite.at = address;
     return 0;
@@ -85,35 +86,21 @@ uint32_t WordsIn(uint32_t end) { return (end + 1) / 2; }
 
 unsigned long UL(uint32_t value) { return static_cast<unsigned long>(value); }
 
-// After any write, the old image takes what the write made of each word: the new word where
-// it was written and read back, blank where an erase left it, and a stand-in that differs
-// from the new word where nothing is known, so that no later call skips it as unchanged. (A
-// word the write left alone because it was unchanged already equals the new one.)
-uint16_t UnknownWord(const unsigned char* pNew, uint32_t address);
-
-void KeepWhatTheWriteKnows(const unsigned char* pNew, unsigned char* pOld) {
-    for (uint32_t a = 0; a < kImageBytes; a += 2) {
-        switch (g_lastWrite.words[a / 2]) {
-        case EepromWordFate::Untouched: break;
-        case EepromWordFate::Written: PutWord(pOld, a, GetWord(pNew, a)); break;
-        case EepromWordFate::Erased: PutWord(pOld, a, 0xFFFF); break;
-        case EepromWordFate::Unverified: PutWord(pOld, a, UnknownWord(pNew, a)); break;
-        }
-    }
-}
-
 // A protocol's read of one word at an even byte address; false when it failed.
 using WordReader = std::function<bool(uint32_t address, uint16_t* word)>;
 // A protocol's write of one word (its transaction and the wait for its end); false when the
 // transaction did not end or a register could not be reached.
 using WordWriter = std::function<bool(uint32_t address, uint16_t word)>;
 
+// Reads the words below `end` one by one; stops at the first that cannot be read (0), and
+// tells in g_lastRead how far it got.
 uint32_t ReadWords(const WordReader& read, unsigned char* image, uint32_t end) {
     uint32_t count = 0;
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word;
         if (!read(a, &word)) return 0;
         PutWord(image, a, word);
+        g_lastRead.delivered = a + 2;
         ++count;
     }
     return count;
@@ -125,7 +112,7 @@ bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
     uint16_t word;
     if (!read(address, &word)) return StopAt(address, EepromWriteStop::Word) != 0;
     if (word == written) {
-        SetFate(address, EepromWordFate::Written);
+        MarkWritten(address);
         return true;
     }
     DebugLine("eeprom_write, i=%d, w data=%x, read back %x: the word did not take", int(address), unsigned(written),
@@ -136,13 +123,13 @@ bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
     return false;
 }
 
-// Writes each word below `end` that differs from the old image, and reads it back; stops at
-// the first word that does not end as it should.
+// Writes each word below `end` that differs from the old image or is not known there, and
+// reads it back; stops at the first word that does not end as it should.
 bool WriteChanged(const WordWriter& write, const WordReader& read, const unsigned char* pNew,
-                  const unsigned char* pOld, uint32_t end) {
+                  const unsigned char* pOld, const bool* known, uint32_t end) {
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word = GetWord(pNew, a);
-        if (word == GetWord(pOld, a)) continue;
+        if (!WordChanged(pNew, pOld, known, a)) continue;
         if (!write(a, word)) return StopAt(a, EepromWriteStop::Word) != 0;
         if (!Verified(read, a, word)) return false;
     }
@@ -199,12 +186,6 @@ bool SplitWriteWord(const Target& t, uint32_t reg, uint32_t a, uint16_t word) {
     return done && !failed;
 }
 
-int SplitWrite(const Target& t, uint32_t reg, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    WordReader read = [&](uint32_t a, uint16_t* w) { return SplitReadWord(t, reg, a, w); };
-    WordWriter write = [&](uint32_t a, uint16_t w) { return SplitWriteWord(t, reg, a, w); };
-    return WriteChanged(write, read, pNew, pOld, end) ? int(WordsIn(end)) : 0;
-}
-
 // ---- Command registers polled back-to-back (register 0x70, register 0xC8): one transaction
 // is the command, the command with the start bit, and a poll of the start bit.
 
@@ -221,16 +202,6 @@ bool PolledTransaction(const Target& t, uint32_t reg, uint32_t command, uint32_t
     return false;
 }
 
-// Writes the changed words with one polled transaction each, and reads each back.
-int PolledWrite(const Target& t, uint32_t reg, uint32_t writeCode, const WordReader& read, unsigned char* pNew,
-                const unsigned char* pOld, uint32_t end) {
-    WordWriter write = [&](uint32_t a, uint16_t word) {
-        uint32_t value;
-        return PolledTransaction(t, reg, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | writeCode, &value);
-    };
-    return WriteChanged(write, read, pNew, pOld, end) ? int(WordsIn(end)) : 0;
-}
-
 WordReader PolledReader(const Target& t, uint32_t reg, uint32_t readCode) {
     return [&t, reg, readCode](uint32_t a, uint16_t* word) {
         uint32_t value;
@@ -238,44 +209,6 @@ WordReader PolledReader(const Target& t, uint32_t reg, uint32_t readCode) {
         *word = uint16_t(value >> 16);
         return true;
     };
-}
-
-// Register 0x70 carries eight bits of the byte address: the words from byte 0x100 on cannot
-// be reached. A read leaves them blank (0xFFFF) rather than showing the word 0x100 lower.
-constexpr uint32_t kReg70Reach = 0x100;
-
-uint32_t Reg70Read(const Target& t, unsigned char* image, uint32_t end) {
-    uint32_t reachable = std::min<uint32_t>(end, kReg70Reach);
-    uint32_t count = ReadWords(PolledReader(t, 0x70, 0x00), image, reachable);
-    if (count == 0) return 0;
-    if (end > reachable) {
-        DebugLine("eeprom_read, bytes %x to %x cannot be addressed through register 0x70, shown as ffff",
-              unsigned(reachable), unsigned(end - 1));
-        for (uint32_t a = reachable; a < end; a += 2) PutWord(image, a, 0xFFFF);
-    }
-    return count;
-}
-
-int Reg70Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    // A changed word that the controller cannot address fails the write before anything is
-    // written; written through the 8-bit address it would land on the word 0x100 lower.
-    for (uint32_t a = kReg70Reach; a < end; a += 2) {
-        if (GetWord(pNew, a) != GetWord(pOld, a)) {
-            DebugLine("eeprom_write, word at %x changed but cannot be addressed through register 0x70, nothing written",
-                  unsigned(a));
-            return Stop(EepromWriteStop::BeyondReach);
-        }
-    }
-    if (!PolledWrite(t, 0x70, 0x02, PolledReader(t, 0x70, 0x00), pNew, pOld, std::min(end, kReg70Reach))) return 0;
-    return int(WordsIn(end));
-}
-
-uint32_t RegC8Read(const Target& t, unsigned char* image, uint32_t end) {
-    return ReadWords(PolledReader(t, 0xC8, 0x40), image, end);
-}
-
-int RegC8Write(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    return PolledWrite(t, 0xC8, 0x42, PolledReader(t, 0xC8, 0x40), pNew, pOld, end);
 }
 
 // ---- The UARTs: register 0xDC, no poll; a fixed wait and one read.
@@ -295,18 +228,6 @@ WordReader UartReader(const Target& t) {
         *word = uint16_t(value >> 16);
         return true;
     };
-}
-
-// A UART EEPROM with content carries this signature in word 0.
-constexpr uint16_t kUartSignature = 0xA868;
-
-int UartWrite(const Target& t, unsigned char* pNew, const unsigned char* pOld, uint32_t end) {
-    if (GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, kUartSignature);
-    WordWriter write = [&](uint32_t a, uint16_t word) {
-        uint32_t value;
-        return UartTransaction(t, (uint32_t(word) << 16) | ((a & 0xFF) << 4) | 0x08, 2000, &value);
-    };
-    return WriteChanged(write, UartReader(t), pNew, pOld, end) ? int(WordsIn(end)) : 0;
 }
 
 // ---- Type codes 0x4E81 and 0x8606: address/data register and control register at function 0.
@@ -368,13 +289,6 @@ bool AddressDataWriteWord(const Target& t, const AddressData& r, uint32_t a, uin
     return false;
 }
 
-int AddressDataWrite(const Target& t, const AddressData& r, unsigned char* pNew, const unsigned char* pOld,
-                     uint32_t end) {
-    WordReader read = [&](uint32_t a, uint16_t* w) { return AddressDataReadWord(t, r, a, w); };
-    WordWriter write = [&](uint32_t a, uint16_t w) { return AddressDataWriteWord(t, r, a, w); };
-    return WriteChanged(write, read, pNew, pOld, end) ? int(WordsIn(end)) : 0;
-}
-
 enum class Protocol { None, Split, Reg70, RegC8, Uart, AddressData, SerialFlash };
 
 struct Dispatch {
@@ -405,6 +319,58 @@ Dispatch Choose(uint16_t ulType, bool forWrite) {
     }
 }
 
+// The command registers carry eight bits of the byte address: the words from byte 0x100 on
+// cannot be reached through them (one written there would land on the word 0x100 lower).
+constexpr uint32_t kEightBitReach = 0x100;
+
+uint32_t ReachOf(Protocol protocol) {
+    switch (protocol) {
+    case Protocol::Split:
+    case Protocol::Reg70:
+    case Protocol::RegC8:
+    case Protocol::Uart: return kEightBitReach;
+    default: return kImageBytes;
+    }
+}
+
+// The protocol's read and write of one word (the command-register protocols and the
+// address/data registers). The functions refer to `t`, which must outlive them.
+WordReader ReaderFor(const Target& t, const Dispatch& d) {
+    switch (d.protocol) {
+    case Protocol::Split: return [&t, reg = d.reg](uint32_t a, uint16_t* w) { return SplitReadWord(t, reg, a, w); };
+    case Protocol::Reg70: return PolledReader(t, 0x70, 0x00);
+    case Protocol::RegC8: return PolledReader(t, 0xC8, 0x40);
+    case Protocol::Uart: return UartReader(t);
+    case Protocol::AddressData:
+        return [&t, r = AddressData{d.reg2, d.reg}](uint32_t a, uint16_t* w) { return AddressDataReadWord(t, r, a, w); };
+    default: return [](uint32_t, uint16_t*) { return false; };
+    }
+}
+
+// Polled command registers: one polled transaction per word.
+WordWriter PolledWriter(const Target& t, uint32_t reg, uint32_t writeCode) {
+    return [&t, reg, writeCode](uint32_t a, uint16_t word) {
+        uint32_t value;
+        return PolledTransaction(t, reg, (uint32_t(word) << 16) | ((a & 0xFF) << 8) | writeCode, &value);
+    };
+}
+
+WordWriter WriterFor(const Target& t, const Dispatch& d) {
+    switch (d.protocol) {
+    case Protocol::Split: return [&t, reg = d.reg](uint32_t a, uint16_t w) { return SplitWriteWord(t, reg, a, w); };
+    case Protocol::Reg70: return PolledWriter(t, 0x70, 0x02);
+    case Protocol::RegC8: return PolledWriter(t, 0xC8, 0x42);
+    case Protocol::Uart:
+        return [&t](uint32_t a, uint16_t word) {
+            uint32_t value;
+            return UartTransaction(t, (uint32_t(word) << 16) | ((a & 0xFF) << 4) | 0x08, 2000, &value);
+        };
+    case Protocol::AddressData:
+        return [&t, r = AddressData{d.reg2, d.reg}](uint32_t a, uint16_t w) { return AddressDataWriteWord(t, r, a, w); };
+    default: return [](uint32_t, uint16_t) { return false; };
+    }
+}
+
 // The refusals, in their order, for a chosen protocol: device number, the UART switch, no
 // protocol. None when the call may go on.
 EepromWriteStop Refusal(const Dispatch& d, uint32_t device) {
@@ -421,47 +387,64 @@ uint32_t ReadDispatched(const Target& t, uint16_t ulType, unsigned char* image, 
     if (d.protocol == Protocol::SerialFlash) return serial_eeprom_read(t.base, t.bus, d.reg, d.reg2, image, ulLength);
     uint32_t end = RangeEnd(ulLength);
     if (end == 0) return 0;
-    switch (d.protocol) {
-    case Protocol::Split:
-        return ReadWords([&](uint32_t a, uint16_t* w) { return SplitReadWord(t, d.reg, a, w); }, image, end);
-    case Protocol::Reg70: return Reg70Read(t, image, end);
-    case Protocol::RegC8: return RegC8Read(t, image, end);
-    case Protocol::Uart: return ReadWords(UartReader(t), image, end);
-    case Protocol::AddressData: {
-        AddressData r{d.reg2, d.reg};
-        return ReadWords([&](uint32_t a, uint16_t* w) { return AddressDataReadWord(t, r, a, w); }, image, end);
+    // A read leaves the words beyond the controller's reach blank rather than showing the
+    // word 0x100 lower.
+    const uint32_t reachable = std::min(end, ReachOf(d.protocol));
+    uint32_t count = ReadWords(ReaderFor(t, d), image, reachable);
+    if (count == 0) return 0;
+    if (end > reachable) {
+        DebugLine("eeprom_read, bytes %x to %x cannot be addressed through register 0x%x, shown as ffff",
+                  unsigned(reachable), unsigned(end - 1), unsigned(d.reg));
+        for (uint32_t a = reachable; a < end; a += 2) PutWord(image, a, 0xFFFF);
     }
-    default: return 0;
-    }
+    return count;
 }
 
-int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+// A UART EEPROM with content carries this signature in word 0.
+constexpr uint16_t kUartSignature = 0xA868;
+
+int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, const unsigned char* pOld,
+                    const bool* known, const bool* shown, uint32_t ulLength) {
     Dispatch d = Choose(ulType, true);
     if (EepromWriteStop refusal = Refusal(d, t.device); refusal != EepromWriteStop::None) return Stop(refusal);
-    int iCount = 0;
-    if (d.protocol == Protocol::SerialFlash) {
-        iCount = serial_eeprom_write(t.base, t.bus, d.reg, d.reg2, pNew, pOld);
-    } else {
-        uint32_t end = RangeEnd(ulLength);
-        if (end == 0) return Stop(EepromWriteStop::NoLength);
-        switch (d.protocol) {
-        case Protocol::Split: iCount = SplitWrite(t, d.reg, pNew, pOld, end); break;
-        case Protocol::Reg70: iCount = Reg70Write(t, pNew, pOld, end); break;
-        case Protocol::RegC8: iCount = RegC8Write(t, pNew, pOld, end); break;
-        case Protocol::Uart: iCount = UartWrite(t, pNew, pOld, end); break;
-        case Protocol::AddressData: iCount = AddressDataWrite(t, {d.reg2, d.reg}, pNew, pOld, end); break;
-        default: break;
+    if (d.protocol == Protocol::SerialFlash)
+        return serial_eeprom_write(t.base, t.bus, d.reg, d.reg2, pNew, pOld, known, shown);
+    uint32_t end = RangeEnd(ulLength);
+    if (end == 0) return Stop(EepromWriteStop::NoLength);
+    if (d.protocol == Protocol::Uart && GetWord(pNew, 2) != 0xFFFF) PutWord(pNew, 0, kUartSignature);
+    // A changed word that the controller cannot address fails the write before anything is
+    // written.
+    const uint32_t reach = ReachOf(d.protocol);
+    for (uint32_t a = reach; a < end; a += 2) {
+        if (WordChanged(pNew, pOld, known, a)) {
+            DebugLine("eeprom_write, word at %x changed but cannot be addressed through register 0x%x, nothing written",
+                      unsigned(a), unsigned(d.reg));
+            return Stop(EepromWriteStop::BeyondReach);
         }
     }
-    KeepWhatTheWriteKnows(pNew, pOld);
-    return iCount;
+    const bool done = WriteChanged(WriterFor(t, d), ReaderFor(t, d), pNew, pOld, known, std::min(end, reach));
+    return done ? int(WordsIn(end)) : 0;
+}
+
+// The record: what a read of the EEPROM of g_ulRecordFunction delivered (ep_old), and which
+// of its bytes it delivered.
+uint32_t g_ulRecordFunction = EepromRecord::kNoFunction;
+bool g_abRecordKnown[kImageBytes] = {};
+
+void Record(uint32_t key, const unsigned char* image, uint32_t delivered) {
+    g_ulRecordFunction = key;
+    std::memcpy(ep_old, image, kImageBytes);
+    for (uint32_t a = 0; a < kImageBytes; ++a) g_abRecordKnown[a] = a < delivered;
 }
 
 }  // namespace
 
+alignas(4) unsigned char ep_old[512] = {};
+
 uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                      unsigned char* image, uint32_t ulLength) {
     DebugLine("eeprom_read, ulType=%x, g_blNoEP=%x", unsigned(ulType), unsigned(g_blNoEP));
+    g_lastRead = {};
     if (g_blNoEP) return 0;
     BusyShow();
     uint32_t result = image ? ReadDispatched({base, bus, device, function}, ulType, image, ulLength) : 0;
@@ -469,42 +452,134 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
     return result;
 }
 
-int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                 unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+namespace {
+
+int WriteCall(const Target& t, uint16_t ulType, unsigned char* pNew, const unsigned char* pOld, const bool* known,
+              const bool* shown, uint32_t ulLength) {
     g_lastWrite = {};
     if (g_blNoEP) return 0;
     BusyShow();
-    int result = pNew && pOld ? WriteDispatched({base, bus, device, function}, ulType, pNew, pOld, ulLength) : 0;
+    int result = pNew && pOld ? WriteDispatched(t, ulType, pNew, pOld, known, shown, ulLength) : 0;
     BusyEnd();
     return result;
 }
 
+}  // namespace
+
+int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
+                 unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+    return WriteCall({base, bus, device, function}, ulType, pNew, pOld, nullptr, nullptr, ulLength);
+}
+
 EepromWriteReport eeprom_last_write() { return g_lastWrite; }
+
+bool eeprom_refusal(EepromWriteStop stop) {
+    switch (stop) {
+    case EepromWriteStop::NoProtocol:
+    case EepromWriteStop::NotDeviceZero:
+    case EepromWriteStop::UartSwitchOff:
+    case EepromWriteStop::NoLength:
+    case EepromWriteStop::BeyondReach:
+    case EepromWriteStop::FlashModeUnknown:
+    case EepromWriteStop::CountRefused: return true;
+    default: return false;
+    }
+}
 
 bool eeprom_read_possible(uint16_t ulType, uint32_t device) {
     return !g_blNoEP && Admitted(Choose(ulType, false), device);
 }
 
+EepromWriteStop eeprom_read_refusal(uint16_t ulType, uint32_t device) { return Refusal(Choose(ulType, false), device); }
+
 bool eeprom_serial_flash(uint16_t ulType) { return Choose(ulType, false).protocol == Protocol::SerialFlash; }
 
-uint32_t eeprom_reach(uint16_t ulType) {
-    return Choose(ulType, true).protocol == Protocol::Reg70 ? kReg70Reach : kImageBytes;
+uint32_t eeprom_reach(uint16_t ulType) { return ReachOf(Choose(ulType, false).protocol); }
+
+uint32_t eeprom_function_key(uint32_t bus, uint32_t device, uint32_t function) {
+    return (bus & 0xFF) << 16 | (device & 0x1F) << 8 | (function & 7);
 }
 
-namespace {
-
-uint16_t UnknownWord(const unsigned char* pNew, uint32_t address) {
-    uint16_t old = uint16_t(~GetWord(pNew, address));
-    // The UART write puts its signature into word 0 before it compares: word 0 of the
-    // stand-in differs from that signature too.
-    if (address == 0 && old == kUartSignature) old ^= 0x0101;
-    return old;
+EepromRecord eeprom_record() {
+    EepromRecord record;
+    record.function = g_ulRecordFunction;
+    record.bytes = ep_old;
+    record.known = g_abRecordKnown;
+    return record;
 }
 
-}  // namespace
+void eeprom_forget() {
+    g_ulRecordFunction = EepromRecord::kNoFunction;
+    std::fill(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), false);
+}
 
-void eeprom_old_unknown(const unsigned char* pNew, unsigned char* pOld, const bool* known) {
-    if (!pNew || !pOld) return;
-    for (uint32_t a = 0; a < kImageBytes; a += 2)
-        if (!known || !known[a] || !known[a + 1]) PutWord(pOld, a, UnknownWord(pNew, a));
+EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
+                                    unsigned char* image, uint32_t ulLength) {
+    EepromReadOutcome outcome;
+    outcome.words = eeprom_read(base, bus, device, function, ulType, image, ulLength);
+    if (!image || ulLength == 0 || !eeprom_read_possible(ulType, device)) return outcome;
+    outcome.tried = true;
+    outcome.failed = outcome.words == 0;
+    outcome.flashBusy = g_lastRead.flashBusy;
+    // A serial flash read in a mode that is only a guess may have read anything.
+    outcome.modeUnknown = !outcome.failed && eeprom_serial_flash(ulType) && g_eFlashMode == FlashMode::Unknown;
+    const uint32_t delivered = outcome.failed ? 0 : std::min(g_lastRead.delivered, kImageBytes);
+    // What the read did not deliver is shown blank, never as what the image held before
+    // (another chip's words, or an earlier read's).
+    std::fill(image + delivered, image + kImageBytes, 0xFF);
+    Record(eeprom_function_key(bus, device, function), image, outcome.modeUnknown ? 0 : delivered);
+    return outcome;
+}
+
+EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
+                                    unsigned char* pNew, uint32_t ulLength, const bool* shown) {
+    EepromProgramOutcome o;
+    const Target t{base, bus, device, function};
+    const uint32_t key = eeprom_function_key(bus, device, function);
+    // The chip as known before: the record where it is this function's, else nothing.
+    if (g_ulRecordFunction == key) {
+        std::memcpy(o.before, ep_old, kImageBytes);
+        std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), o.beforeKnown);
+    }
+    const Dispatch d = Choose(ulType, false);
+    o.reach = ReachOf(d.protocol);
+    o.length = RangeEnd(ulLength);
+    const bool serial = d.protocol == Protocol::SerialFlash;
+    // The words the write covers: the content a serial flash's count word announces, the
+    // reachable words of the length for the others (those beyond the reach are never written).
+    o.serialFlash = serial;
+    o.count = serial && pNew ? GetWord(pNew, 2) : 0;
+    o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(RangeEnd(ulLength), o.reach));
+    for (uint32_t a = 0; a < kImageBytes; ++a) o.compared[a] = (shown && shown[a]) || a < o.writeEnd;
+    const uint32_t length = serial ? ulLength : std::min(ulLength, o.reach);
+    o.result = WriteCall(t, ulType, pNew, o.before, o.beforeKnown, shown, length);
+    o.write = g_lastWrite;
+    o.refused = g_blNoEP || !pNew || (o.result == 0 && eeprom_refusal(o.write.stop));
+    if (o.refused) {
+        std::memcpy(o.after, o.before, kImageBytes);
+        std::copy(std::begin(o.beforeKnown), std::end(o.beforeKnown), o.afterKnown);
+        return o;
+    }
+
+    // The read-back: every compared byte the controller reaches, from byte 0.
+    uint32_t end = 0;
+    for (uint32_t a = 0; a < o.reach; ++a)
+        if (o.compared[a]) end = (a + 2) & ~1u;
+    unsigned char image[kImageBytes];
+    std::fill(std::begin(image), std::end(image), 0xFF);
+    g_lastRead = {};
+    BusyShow();
+    bool read = true;
+    if (serial) read = serial_eeprom_read_back(base, bus, d.reg, d.reg2, image, end);
+    else if (end > 0) read = ReadWords(ReaderFor(t, d), image, end) > 0;
+    BusyEnd();
+    const uint32_t delivered = std::min(g_lastRead.delivered, end);
+    DebugLine("eeprom_program, read back %x of %x bytes", unsigned(delivered), unsigned(end));
+    o.readBackFlashBusy = g_lastRead.flashBusy;
+    o.readBackModeUnknown = g_lastRead.modeUnsettled;
+    o.readBackFailed = !read && !o.readBackFlashBusy && !o.readBackModeUnknown;
+    Record(key, image, delivered);
+    std::memcpy(o.after, ep_old, kImageBytes);
+    std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), o.afterKnown);
+    return o;
 }

@@ -201,9 +201,41 @@ int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, ui
 
 namespace eeprom_engine {
 
+namespace {
+
+// Reads the word at a byte address into the image, as often as it reads blank or zero, at
+// most four times (the fourth answer is taken whatever it is); false when a step failed.
+bool ReadWordAgainAndAgain(const Flash& f, uint32_t a, unsigned char* image, uint16_t* word) {
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        uint32_t value;
+        if (!f.ReadWord(a, &value)) return false;
+        *word = uint16_t(value >> 16);
+        PutWord(image, a, *word);
+        DebugLine("r %d data=%04x", int(a), unsigned(*word));
+        if ((*word != 0xFFFF && *word != 0) || attempt == 4) break;
+        DebugLine("read back data=%04x, read again!", unsigned(*word));
+    }
+    g_lastRead.delivered = a + 2;
+    return true;
+}
+
+// Whether the flash is ready for a read. A flash that is still erasing or programming
+// answers every read with 0xFFFF, which would pass for a blank flash.
+bool ReadyToRead(const Flash& f) {
+    int ready = EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus);
+    if (ready == 2) {
+        DebugLine("Corvane: the flash is busy, nothing read");
+        g_lastRead.flashBusy = true;
+    }
+    return ready == 1;
+}
+
+}  // namespace
+
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                             uint32_t ulLength) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
+    if (!ReadyToRead(f)) return 0;
     EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
     if (ulLength == 0) return 0;
     uint32_t limit = ulLength;
@@ -214,16 +246,7 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
             break;
         }
         uint16_t word = 0;
-        for (int attempt = 1; attempt <= 4; ++attempt) {
-            if (!f.WriteData(a) || !f.IssueAndWait(kRead)) return 0;
-            uint32_t value;
-            if (!f.ReadData(&value)) return 0;
-            word = uint16_t(value >> 16);
-            PutWord(image, a, word);
-            DebugLine("r %d data=%04x", int(a), unsigned(word));
-            if ((word != 0xFFFF && word != 0) || attempt == 4) break;
-            DebugLine("read back data=%04x, read again!", unsigned(word));
-        }
+        if (!ReadWordAgainAndAgain(f, a, image, &word)) return 0;
         if (a == 0 && word == kSignature && g_eFlashMode != FlashMode::Established) {
             // The signature, read in the mode in force, tells the mode the detection could not.
             g_eFlashMode = FlashMode::Established;
@@ -239,8 +262,27 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
     return count;
 }
 
+bool serial_eeprom_read_back(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
+                             uint32_t end) {
+    Flash f{base, bus, ulCtrlReg, ulDataReg};
+    if (g_eFlashMode != FlashMode::Established) {
+        // Read in a mode that is only a guess, the flash could answer anything.
+        DebugLine("Corvane: flash size unknown, nothing read back");
+        g_lastRead.modeUnsettled = true;
+        return false;
+    }
+    if (!ReadyToRead(f)) return false;
+    for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
+        uint16_t word;
+        if (!ReadWordAgainAndAgain(f, a, image, &word)) return false;
+    }
+    return true;
+}
+
+uint32_t SerialContentEnd(uint16_t count) { return std::min((uint32_t(count) + 4 + 1) & ~1u, kImageBytes); }
+
 int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* pNew,
-                        unsigned char* pOld) {
+                        const unsigned char* pOld, const bool* known, const bool* shown) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
     DebugLine("new=%x %x %x %x, old=%x %x %x %x", GetWord(pNew, 0), GetWord(pNew, 2), GetWord(pNew, 4), GetWord(pNew, 6),
           GetWord(pOld, 0), GetWord(pOld, 2), GetWord(pOld, 4), GetWord(pOld, 6));
@@ -264,40 +306,26 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
         DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
         return Stop(EepromWriteStop::CountRefused);
     }
-    // Every word the write would program is compared.
+    // Every word the write would program is compared, and so is every byte beyond the content
+    // that the caller shows blank: the erase makes the flash hold FFh there, so a flash not
+    // known to hold FFh there is erased and written.
     bool differs = false;
-    for (uint32_t t = 0; t < end; t += 2) {
-        if (GetWord(pNew, t) != GetWord(pOld, t)) {
-            differs = true;
-            break;
-        }
-    }
+    for (uint32_t t = 0; t < end && !differs; t += 2) differs = WordChanged(pNew, pOld, known, t);
+    for (uint32_t a = end; shown && a < kImageBytes && !differs; ++a)
+        differs = shown[a] && pNew[a] == 0xFF && !(known ? known[a] && pOld[a] == 0xFF : pOld[a] == 0xFF);
     if (!differs && size % 2 == 0 && size + 2 <= lastWord) return int(size / 2);
     DebugLine("Corvane: size=%ld", long(size));
 
-    // From the first erase command on, the flash holds what the write makes of it: every word
-    // blank after an erase that ended, nothing known after one that did not.
     DebugLine("Corvane: ulIndex=0 case, erase first");
     bool issued = false;
-    if (EraseAll(f, "erase again", &issued) != 1) {
-        if (issued) SetFates(EepromWordFate::Unverified);
-        return Stop(EepromWriteStop::EraseUnfinished);
-    }
-    g_lastWrite.erased = true;
-    SetFates(EepromWordFate::Erased);
+    int erase = EraseAll(f, "erase again", &issued);
+    g_lastWrite.erased = issued;
+    if (erase != 1) return Stop(EepromWriteStop::EraseUnfinished);
     if (g_eFlashMode == FlashMode::Blank) {
         // The size detection could not tell the mode; the flash is erased now, so the
-        // size test may write its word, which a second erase removes again. Until that erase
-        // has ended, where a flash addressed in the other mode took the test word is not
-        // known: nothing of it counts as blank.
-        if (!SizeTest(f)) {
-            SetFates(EepromWordFate::Unverified);
-            return Stop(EepromWriteStop::ModeTest);
-        }
-        if (EraseAll(f, "erase again", &issued) != 1) {
-            SetFates(EepromWordFate::Unverified);
-            return Stop(EepromWriteStop::EraseUnfinished);
-        }
+        // size test may write its word, which a second erase removes again.
+        if (!SizeTest(f)) return Stop(EepromWriteStop::ModeTest);
+        if (EraseAll(f, "erase again", &issued) != 1) return Stop(EepromWriteStop::EraseUnfinished);
     }
 
     // The erased flash reads blank. Anything else is an erase that did not take or a read
@@ -305,13 +333,11 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     // flash now holds.
     uint32_t value;
     if (!f.ReadWord(0, &value)) {
-        SetFates(EepromWordFate::Unverified);
         g_lastWrite.readFailed = true;
         return Stop(EepromWriteStop::EraseCheck);
     }
     if ((value >> 16) != 0xFFFF) {
         DebugLine("Corvane: erased flash reads %lx, not blank, give up!", UL(value));
-        SetFates(EepromWordFate::Unverified);
         g_lastWrite.read = uint16_t(value >> 16);
         return Stop(EepromWriteStop::EraseCheck);
     }
@@ -355,7 +381,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
             }
             DebugLine("write again!");
         }
-        SetFate(t, EepromWordFate::Written);
+        MarkWritten(t);
         ++iCount;
     }
     DebugLine("Corvane: end of eeprom_write, iCount=%ld", long(iCount));

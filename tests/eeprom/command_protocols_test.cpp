@@ -1,5 +1,6 @@
 // The command-register protocols over the simulated chips: round trips, refusals, the poll
-// rule, and every controller fault ending in a failure with the old image unchanged.
+// rule, every controller fault ending in a failure with the old image unchanged, and
+// "Program" (eeprom_program) writing what is not known and reading the chip back.
 #include <functional>
 
 #include "eeprom_fixture.h"
@@ -95,12 +96,14 @@ TEST_F(CommandProtocols, ReadAndWriteRoundTripOverEachController) {
         EXPECT_EQ(Chip()->Stats().writtenAddresses, (std::vector<uint32_t>{2, LastAddress(p)}));
         EXPECT_EQ(Chip()->Word(2), 0xBEEF);
         EXPECT_EQ(Chip()->Word(LastAddress(p)), 0x5AA5);
-        EXPECT_EQ(old, next) << "the old image mirrors the chip again";
+        EXPECT_EQ(old, ep) << "the write only compares with the old image";
+        for (uint32_t k = 0; k < 256; ++k)
+            EXPECT_EQ(eeprom_last_write().written[k], k == 1 || k == LastAddress(p) / 2) << "word " << k;
 
         // Nothing changed: nothing written, the range still counts.
         uint64_t writes = Chip()->Stats().writes;
-        Image same = next;
-        EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, same.data(), old.data(), p.length), int(count));
+        Image same = next, held = next;
+        EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, same.data(), held.data(), p.length), int(count));
         EXPECT_EQ(Chip()->Stats().writes, writes);
 
         // What the chip now holds is what a new read finds, after a power cycle too.
@@ -155,8 +158,7 @@ TEST_F(CommandProtocols, OddLengthTakesTheWordOfItsLastByte) {
     EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, 0x8E83, next.data(), old.data(), 7), 4);
     EXPECT_EQ(Chip()->Word(6), 0x7777);
     EXPECT_EQ(Chip()->Word(8), ContentsFor(kRb83)[4]);
-    EXPECT_EQ(WordOf(old, 6), 0x7777);
-    EXPECT_EQ(WordOf(old, 8), 0x0000);
+    EXPECT_EQ(old, ep);
 }
 
 TEST_F(CommandProtocols, RefusalsTouchNoRegisterAndKeepTheIndicatorBalanced) {
@@ -260,16 +262,9 @@ TEST_F(CommandProtocols, PollThatSucceedsOnlyOnItsLastTryTimesOut) {
             SetWord(next, 4, 0x4242);
             int result = eeprom_write(kBase, 1, 0, 0, c.p.type, next.data(), old.data(), 8);
             EXPECT_EQ(result != 0, c.succeeds);
-            // A write that timed out may or may not have taken: the old image no longer
-            // claims either word.
-            if (c.succeeds) {
-                EXPECT_EQ(WordOf(old, 4), 0x4242);
-            } else {
-                EXPECT_NE(WordOf(old, 4), 0x4242);
-                EXPECT_NE(WordOf(old, 4), ContentsFor(c.p)[2]);
-                EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::Word);
-                EXPECT_EQ(eeprom_last_write().words[2], EepromWordFate::Unverified);
-            }
+            // A write that timed out is not reported as written.
+            EXPECT_EQ(eeprom_last_write().written[2], c.succeeds);
+            if (!c.succeeds) EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::Word);
         } else {
             Image ep = ImageOf({}, 0x00);
             uint32_t result = eeprom_read(kBase, 1, 0, 0, c.p.type, ep.data(), 2);
@@ -280,9 +275,9 @@ TEST_F(CommandProtocols, PollThatSucceedsOnlyOnItsLastTryTimesOut) {
 }
 
 // Every way a controller or the path to it can fail ends in result 0: a read keeps the words
-// before the failure; a write leaves the chip's other words as they were, and the old image
-// no longer claims anything of the word whose write failed.
-TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotKnown) {
+// before the failure; a write leaves the chip's other words as they were, and reports the word
+// whose write failed, and no word, as written.
+TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotWritten) {
     struct Fault {
         const char* what;
         std::string extra;  // entry keys
@@ -325,15 +320,10 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotKnown) {
             Image oldCopy = old;
             Image next = Changed(p, old);
             EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), oldCopy.data(), p.length), 0);
-            ExpectOldAsTheWriteLeftIt(old, next, oldCopy);
+            ExpectTheOldImageKeptAndTheWrittenWordsHeld(old, next, oldCopy);
             const EepromWriteReport report = eeprom_last_write();
             EXPECT_EQ(report.at, 2u);
-            EXPECT_EQ(report.words[1], EepromWordFate::Unverified);
-            for (uint32_t k = 0; k < 256; ++k) {
-                if (k != 1) {
-                    EXPECT_EQ(report.words[k], EepromWordFate::Untouched) << k;
-                }
-            }
+            for (bool written : report.written) EXPECT_FALSE(written);
             if (!f.readFails) {
                 EXPECT_TRUE(HasLineStartingWith("eeprom_write, i=2, w data=beef, read back 1111: the word did not take"));
                 EXPECT_EQ(report.stop, EepromWriteStop::Verify);
@@ -412,10 +402,11 @@ TEST_F(CommandProtocols, Register70NeverAliasesTheUpperHalf) {
     EXPECT_EQ(Chip()->Word(0x110), 0xA088);
     EXPECT_TRUE(busy.Balanced());
 
-    // The reach a caller programs within: register 0x70 addresses 0x100 bytes, the others
-    // the whole image.
-    for (uint16_t type : {0x9C47, 0x8E83, 0x8E86}) EXPECT_EQ(eeprom_reach(type), 0x100u) << std::hex << type;
-    for (uint16_t type : {0x5C23, 0x6A61, 0x4E81, 0x0E68, 0x4E95}) EXPECT_EQ(eeprom_reach(type), 0x200u) << std::hex << type;
+    // The reach a caller programs within: the command registers address 0x100 bytes, the
+    // address/data registers and the serial flashes the whole image.
+    for (uint16_t type : {0x9C47, 0x8E83, 0x8E86, 0x5C23, 0x6A61, 0x4E73, 0x0E68})
+        EXPECT_EQ(eeprom_reach(type), 0x100u) << std::hex << type;
+    for (uint16_t type : {0x4E81, 0x8606, 0x4E95, 0x3A42}) EXPECT_EQ(eeprom_reach(type), 0x200u) << std::hex << type;
 }
 
 TEST_F(CommandProtocols, UartWriteCarriesTheSignatureAndWaitsTwoSecondsAWord) {
@@ -443,9 +434,11 @@ TEST_F(CommandProtocols, UartWriteCarriesTheSignatureAndWaitsTwoSecondsAWord) {
     EXPECT_TRUE(busy.Balanced());
 }
 
-TEST_F(CommandProtocols, AnUnknownOldImageMakesEveryWordWrittenAndVerified) {
-    // Whatever the new image holds (the UART's 5797h is the word whose complement is the
-    // signature the UART write puts into word 0), every word of the range reaches the chip.
+// "Program" of a function the program knows nothing of writes every word of the range,
+// whatever the new image holds (the UART's 5797h is the word whose complement is the
+// signature the UART write puts into word 0), and reads the chip back; a second "Program"
+// then knows the chip from that read and writes nothing.
+TEST_F(CommandProtocols, ProgramWritesWhatIsNotKnownAndKnowsTheChipFromItsReadBack) {
     for (const Protocol& p : {kRb83, kSu68, kGs85}) {
         SCOPED_TRACE(p.name);
         BootChip(p);
@@ -453,15 +446,56 @@ TEST_F(CommandProtocols, AnUnknownOldImageMakesEveryWordWrittenAndVerified) {
         std::vector<uint32_t> every;
         for (uint32_t a = 0; a < 2 * count; a += 2) every.push_back(a);
         for (Image next : {ImageOf({}, 0xFF), ImageOf({}, 0x00), ImageOf({0x5797, 0x0002}, 0xA8), OldImage(p)}) {
-            Image old;
-            old.fill(0x33);
-            eeprom_old_unknown(next.data(), old.data());
+            eeprom_forget();
             Chip()->Stats().writtenAddresses.clear();
-            EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), old.data(), p.length), int(count));
+            const EepromProgramOutcome o = eeprom_program(kBase, 1, 0, 0, p.type, next.data(), p.length, nullptr);
+            EXPECT_EQ(o.result, int(count));
             EXPECT_EQ(Chip()->Stats().writtenAddresses, every);
             for (uint32_t a = 0; a < 2 * count; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << a;
+            // The read-back delivered the chip's words, and they are what the program knows now.
+            const EepromRecord record = eeprom_record();
+            EXPECT_TRUE(record.Of(eeprom_function_key(1, 0, 0)));
+            for (uint32_t a = 0; a < 512; ++a) {
+                ASSERT_EQ(o.afterKnown[a], a < 2 * count) << a;
+                if (a < 2 * count) ASSERT_EQ(o.after[a], Chip()->Contents()[a]) << a;
+                ASSERT_EQ(record.known[a], o.afterKnown[a]) << a;
+            }
+            Chip()->Stats().writtenAddresses.clear();
+            const EepromProgramOutcome again = eeprom_program(kBase, 1, 0, 0, p.type, next.data(), p.length, nullptr);
+            EXPECT_EQ(again.result, int(count));
+            EXPECT_TRUE(Chip()->Stats().writtenAddresses.empty());
         }
     }
+}
+
+// A read-back delivers what the chip answers, also where a write reported success: a word
+// that read back wrong once is held as what the read-back found, and one that could not be
+// read is not known.
+TEST_F(CommandProtocols, TheReadBackDecidesWhatIsKnown) {
+    BootChip(kKb23);
+    Image next = ImageOf({}, 0x00);
+    ASSERT_GT(eeprom_read_known(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length).words, 0u);
+    SetWord(next, 6, 0xA024);
+    // The write's own read-back of 06h answers right; the whole read-back after it reads 0Ch
+    // wrong, without a sign.
+    Chip()->Faults().badReads = -1;
+    Chip()->Faults().badReadAt = 0x0C;
+    EepromProgramOutcome o = eeprom_program(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length, nullptr);
+    EXPECT_GT(o.result, 0);
+    EXPECT_EQ(Chip()->Word(6), 0xA024);
+    EXPECT_TRUE(o.afterKnown[0x0C]);
+    EXPECT_EQ(o.after[0x0C] | o.after[0x0D] << 8, 0x0000);
+    EXPECT_FALSE(o.readBackFailed);
+
+    // A controller that stops answering: the read-back stops at the first word, nothing known.
+    Chip()->Faults() = {};
+    SetWord(next, 6, 0xA025);
+    Chip()->Faults().stuck = true;
+    o = eeprom_program(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length, nullptr);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_TRUE(o.readBackFailed);
+    for (bool known : o.afterKnown) ASSERT_FALSE(known);
+    EXPECT_TRUE(busy.Balanced());
 }
 
 TEST_F(CommandProtocols, AReadIsPossibleWhereTheEngineWouldTryIt) {

@@ -24,19 +24,12 @@ void SetWord(Image& image, uint32_t address, uint16_t word) {
     image[address + 1] = uint8_t(word >> 8);
 }
 
-void ExpectOldAsTheWriteLeftIt(const Image& before, const Image& next, const Image& old, const Image* chip) {
+void ExpectTheOldImageKeptAndTheWrittenWordsHeld(const Image& before, const Image& next, const Image& old,
+                                                 const Image* chip) {
+    EXPECT_EQ(old, before) << "the write changed the old image";
     const EepromWriteReport report = eeprom_last_write();
-    for (uint32_t a = 0; a < 512; a += 2) {
-        SCOPED_TRACE("byte " + std::to_string(a));
-        switch (report.words[a / 2]) {
-        case EepromWordFate::Untouched: EXPECT_EQ(WordOf(old, a), WordOf(before, a)); break;
-        case EepromWordFate::Written: EXPECT_EQ(WordOf(old, a), WordOf(next, a)); break;
-        case EepromWordFate::Erased: EXPECT_EQ(WordOf(old, a), 0xFFFF); break;
-        case EepromWordFate::Unverified: EXPECT_NE(WordOf(old, a), WordOf(next, a)); break;
-        }
-        if (chip && (report.words[a / 2] == EepromWordFate::Written || report.words[a / 2] == EepromWordFate::Erased)) {
-            EXPECT_EQ(WordOf(*chip, a), WordOf(old, a)) << "the chip holds what the old image says";
-        }
+    for (uint32_t a = 0; a < 512 && chip; a += 2) {
+        if (report.written[a / 2]) EXPECT_EQ(WordOf(*chip, a), WordOf(next, a)) << "byte " << a << " reported written";
     }
 }
 

@@ -43,13 +43,11 @@ void SetWord(Image& image, uint32_t address, uint16_t word);
 // Contents text ("16 15 ...") of little-endian words.
 std::string HexOfWords(const std::vector<uint16_t>& words);
 
-// After eeprom_write from `before` to `next`, the old image holds what the write made of
-// each word, as eeprom_last_write tells it: the new word where it was written, blank where an
-// erase left it, the word it held where the write did not touch it, and a word other than the
-// new one where the write did not end as it should (so that the next write writes it again).
-// With `chip`, a word written or erased is also what the chip now holds.
-void ExpectOldAsTheWriteLeftIt(const Image& before, const Image& next, const Image& old,
-                               const Image* chip = nullptr);
+// After eeprom_write from `before` to `next`: the write only compared with the old image and
+// left it as it was, and each word it reports as written (and read back) holds the new word,
+// in the chip where `chip` gives what the chip now holds.
+void ExpectTheOldImageKeptAndTheWrittenWordsHeld(const Image& before, const Image& next, const Image& old,
+                                                 const Image* chip = nullptr);
 
 // The description of a machine: a root port on bus 0 and the functions given (JSON objects)
 // on bus 1, with an ECAM window at kBase.

@@ -169,7 +169,7 @@ TEST_F(SerialFlash, WriteErasesAndProgramsTheWholeContent) {
         EXPECT_EQ(Write(next, old), words);
         EXPECT_EQ(Chip()->Stats().erases, 1u);
         EXPECT_EQ(Chip()->Stats().writes, uint64_t(words)) << "every word of the content is programmed";
-        EXPECT_EQ(old, next);
+        EXPECT_EQ(old, ep) << "the write only compares with the old image";
         Image flash = FlashImage();
         for (int i = 0; i < words; ++i) ASSERT_EQ(WordOf(flash, 2 * i), WordOf(next, 2 * i)) << "word " << i;
         EXPECT_TRUE(HasLine("Corvane: end of eeprom_write, iCount=" + std::to_string(words)));
@@ -244,7 +244,7 @@ TEST_F(SerialFlash, BlankNewImageOnlyErases) {
     EXPECT_EQ(Chip()->Stats().erases, 1u);
     EXPECT_EQ(Chip()->Stats().writes, 0u);
     EXPECT_EQ(FlashImage(), ImageOf({}, 0xFF));
-    EXPECT_EQ(old, ImageOf({}, 0xFF)) << "the old image is the erased flash";
+    EXPECT_EQ(old, ep) << "the write only compares with the old image";
     EXPECT_EQ(busy.ends, 1);
     EXPECT_TRUE(busy.Balanced());
 }
@@ -306,13 +306,14 @@ TEST_F(SerialFlash, EraseThatStaysBusyIsRetriedThenGivenUp) {
         if (c.result == 0) {
             EXPECT_EQ(CountLines("erase again"), 9);
             EXPECT_TRUE(HasLine("erase 10 times, give up!"));
-            // An erase that did not end may have wiped any part of the flash: nothing of it
-            // is known, and every word is written again next time.
+            // An erase that did not end may have wiped any part of the flash: the report
+            // says an erase was started and that no word was written.
             EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseUnfinished);
-            for (EepromWordFate word : eeprom_last_write().words) EXPECT_EQ(word, EepromWordFate::Unverified);
-            ExpectOldAsTheWriteLeftIt(oldCopy, next, old);
+            EXPECT_TRUE(eeprom_last_write().erased);
+            ExpectTheOldImageKeptAndTheWrittenWordsHeld(oldCopy, next, old);
+            for (bool written : eeprom_last_write().written) EXPECT_FALSE(written);
         } else {
-            EXPECT_EQ(old, next);
+            EXPECT_EQ(old, oldCopy);
         }
         EXPECT_TRUE(busy.Balanced());
         EXPECT_EQ(busy.shows, 1);
@@ -352,22 +353,19 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
         EXPECT_EQ(CountLines("Corvane: w c0de, read 0006"), c.wrongVerifies);
         EXPECT_EQ(CountLines("Corvane: w c0de, read c0de0006"), c.rightVerifies);
         if (c.result == 0) {
-            // Erased, the words before the one it stopped at written, that one not known, the
-            // rest blank: the old image says so, and the chip holds what it says.
+            // Erased, and the words before the one it stopped at written: the report says so,
+            // and the chip holds them.
             const EepromWriteReport report = eeprom_last_write();
             const uint32_t at = c.lines == 1 ? 0 : 6;  // no program takes: the first word
             EXPECT_EQ(report.stop, EepromWriteStop::Verify);
             EXPECT_EQ(report.at, at);
-            for (uint32_t a = 0; a < 512; a += 2)
-                EXPECT_EQ(report.words[a / 2], a < at    ? EepromWordFate::Written
-                                               : a == at ? EepromWordFate::Unverified
-                                                         : EepromWordFate::Erased)
-                    << a;
+            EXPECT_TRUE(report.erased);
+            for (uint32_t a = 0; a < 512; a += 2) EXPECT_EQ(report.written[a / 2], a < at) << a;
             const Image flash = FlashImage();
-            ExpectOldAsTheWriteLeftIt(oldCopy, next, old, &flash);
+            ExpectTheOldImageKeptAndTheWrittenWordsHeld(oldCopy, next, old, &flash);
         } else {
             EXPECT_EQ(Chip()->Word(6), 0xC0DE);
-            EXPECT_EQ(old, next);
+            EXPECT_EQ(old, oldCopy);
         }
         EXPECT_TRUE(busy.Balanced());
     }
@@ -509,11 +507,11 @@ TEST_F(SerialFlash, AnEraseCheckThatReadsWrongEndsTheWrite) {
         EXPECT_TRUE(HasLine("Corvane: erased flash reads 0, not blank, give up!"));
         EXPECT_FALSE(HasLineStartingWith("Corvane: original size="));
         EXPECT_EQ(Chip()->Stats().writes, 0u) << "nothing programmed";
-        // The erase ended, but the flash does not read blank: nothing of it is known.
+        // The erase ended, but the flash does not read blank: no word is programmed.
         EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseCheck);
         EXPECT_EQ(eeprom_last_write().read, 0x0000);
-        for (EepromWordFate word : eeprom_last_write().words) EXPECT_EQ(word, EepromWordFate::Unverified);
-        ExpectOldAsTheWriteLeftIt(oldCopy, next, old);
+        ExpectTheOldImageKeptAndTheWrittenWordsHeld(oldCopy, next, old);
+        for (bool written : eeprom_last_write().written) EXPECT_FALSE(written);
         EXPECT_TRUE(busy.Balanced());
         // The old image still differs from the new one: the next write programs it all.
         Chip()->Faults().badReads = 0;
@@ -554,7 +552,7 @@ TEST_F(SerialFlash, AnOddCountProgramsTheContentsLastByte) {
     next[length + 3] = 0x5A;  // the content's last byte
     EXPECT_EQ(Write(next, old), (length + 5) / 2);
     EXPECT_EQ(Chip()->Word(length + 3) & 0xFF, 0x5A);
-    EXPECT_EQ(old, next);
+    EXPECT_TRUE(eeprom_last_write().written[(length + 3) / 2]);
 }
 
 }  // namespace

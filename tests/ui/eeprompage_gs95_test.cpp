@@ -305,7 +305,7 @@ TEST(EepromPageGs95, AnHsSwitchThatSetsTheFlagGetsTheEightBytePairsAndProgramsEx
     image.fill(0xFF);
     std::copy(other.begin(), other.end(), image.begin());
     SetEp(image);
-    run.Menu(ID_MENU_READ_EEPROM);
+    PageRow(kPageEepromGS95).binding->showEEPROM(page, g_arrDevices[size_t(run.frame->m_iSelected)], ep);
     EXPECT_EQ(Value(page->Fields().FieldControl(2 + 46)), Hex(0x0000ABCD + 0x01020304, 4));
     std::shared_ptr<machine::SimEeprom> flash = machine::FindEeprom(run.Machine(), {0x03, 0x00, 0});
     ASSERT_TRUE(flash);
@@ -394,7 +394,8 @@ TEST(EepromPageGs95, TheDemoSwitchesShowTheirFlashAndProgramDefaultsAndEdits) {
         Text(page->Fields().FieldControl(1))->ChangeValue("008C");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         const std::string beyond =
-            "Programming fail: 90h-B1h not written (the count word 008Ch covers 00h-8Fh only); 00h-8Fh programmed";
+            "Programming fail: 90h-B1h not written (the count word 008Ch covers 00h-8Fh only) and read back blank "
+            "(FFh); 00h-8Fh programmed";
         EXPECT_EQ(run.Status(), beyond);
         std::vector<uint8_t> defaults(144, 0);
         defaults[0] = 0x16, defaults[1] = 0x15, defaults[2] = 0x8C;

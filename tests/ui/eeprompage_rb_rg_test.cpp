@@ -281,6 +281,12 @@ const Family kFamilies[] = {
     {"RG47", "02:00:0", {0x02, 0x00, 0}, &kRg47, &kRg47_2, {0x9C47, 0x9C48}, 0x200},
 };
 
+// "Programming OK" of a family: the RG47's names the bytes its controller cannot reach.
+const std::string kRg47Beyond = "100h-1FFh not read or written (the EEPROM controller reaches 00h-FFh only)";
+std::string OkOf(const Family& family) {
+    return family.length > 0x100 ? "Programming OK; " + kRg47Beyond : "Programming OK";
+}
+
 const eepage::EepromPage& FieldsOf(wxWindow* page, int number) {
     switch (number) {
     case kPageEepromRB83: return static_cast<wxPanelEEPROMRB83*>(page)->Fields();
@@ -586,11 +592,12 @@ TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) 
             EXPECT_EQ(run.Status(), "Programming OK");
         } else {
             // The RG47's bytes from 100h on lie beyond its controller: those of page 2's
-            // fields whose defaults are not FFh (what the program takes the chip to hold
-            // there) were not written, and are named.
+            // fields whose defaults are not what a read shows there (FFh) were neither read
+            // nor written, and are named, and so are the words the defaults changed below.
             EXPECT_EQ(run.Status(),
                       "Programming fail: 114h-119h, 122h-12Eh, 130h-137h, 139h-13Ch, 140h-14Bh, 150h-152h, 154h-15Dh, "
-                      "160h-187h not written (the EEPROM controller reaches 00h-FFh only); 00h-FFh programmed");
+                      "160h-187h not read or written (the EEPROM controller reaches 00h-FFh only); 08h-09h, 0Ch-0Dh, "
+                      "12h-1Dh, 30h-35h, 3Eh-3Fh, 42h-43h, 4Ah-4Fh, 58h-59h, C0h-C3h, CCh-CDh, D2h-D3h programmed");
         }
         // Selected again, the chip reads back as the defaults.
         run.Select(family.at);
@@ -628,7 +635,7 @@ TEST(EepromPageBridges, AnEditProgramsExactlyItsFieldsBytes) {
         Box(run, *c.table, c.row)->ChangeValue(c.text);
         chip->Stats().writtenAddresses.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(run.Status(), OkOf(*c.family));
         EXPECT_EQ(chip->Contents(), want);
         // Only the words of the field were written.
         for (uint32_t a : chip->Stats().writtenAddresses) {
@@ -640,7 +647,7 @@ TEST(EepromPageBridges, AnEditProgramsExactlyItsFieldsBytes) {
 
 // The RG47's controller reaches bytes 00h-FFh. "Program" writes the changed words there, never
 // a word from 100h on (there, or 100h lower), and fails naming the changed bytes it could
-// not write; the image keeps them, so that they can be saved.
+// neither read nor write; the image keeps them, so that they can be saved.
 TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     const Family& rg47 = kFamilies[2];
     TempDir state, files;
@@ -650,10 +657,11 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     std::vector<uint8_t> before = chip->Contents();
 
     // A page-2 edit alone: nothing is written.
+    const std::string unreachable = "Programming fail: 139h-13Ah not read or written (the EEPROM controller reaches "
+                                    "00h-FFh only); ";
     Box(run, kRg47_2, 10)->ChangeValue("1012");  // Link Control/Status at 139h
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(),
-              "Programming fail: 139h-13Ah not written (the EEPROM controller reaches 00h-FFh only); 00h-FFh programmed");
+    EXPECT_EQ(run.Status(), unreachable + "nothing needed writing");
     EXPECT_EQ(chip->Contents(), before) << "nothing written, nothing aliased onto 38h-3Ah";
     EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
     EXPECT_EQ(Box(run, kRg47_2, 10)->GetValue(), "1012") << "the page shows the image as collected";
@@ -661,18 +669,16 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     // With a page-1 edit too: that one is written, the page-2 one still is not.
     Box(run, kRg47, 1)->ChangeValue("07");  // Misc at 03h
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(),
-              "Programming fail: 139h-13Ah not written (the EEPROM controller reaches 00h-FFh only); 00h-FFh programmed");
+    EXPECT_EQ(run.Status(), unreachable + "02h-03h programmed");
     std::vector<uint8_t> want = before;
     want[0x03] = 0x07;
     EXPECT_EQ(chip->Contents(), want);
     EXPECT_EQ(chip->Stats().writtenAddresses, std::vector<uint32_t>{0x02});
-    // The old image mirrors the chip's lower half: again, nothing is written.
+    // The read-back knows the chip's lower half: again, nothing is written.
     chip->Stats().writtenAddresses.clear();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
-    EXPECT_EQ(run.Status(),
-              "Programming fail: 139h-13Ah not written (the EEPROM controller reaches 00h-FFh only); 00h-FFh programmed");
+    EXPECT_EQ(run.Status(), unreachable + "nothing needed writing");
 
     // The image holds the edit: it is saved, and a file loads into page 2.
     std::string path = files.Path() + "/rg47.txt";
@@ -705,7 +711,7 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
         Box(run, kRg47_2, i)->ChangeValue(std::string(2u * kRg47_2.rows[i].width, 'F'));
     std::fill(ep + 0x100, ep + 0x200, 0xFF);  // 11Ah-11Bh have no box
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_EQ(run.Status(), OkOf(rg47));
     EXPECT_EQ(chip->Contents(), want);
 }
 
@@ -723,7 +729,10 @@ TEST(EepromPageBridges, ABlankChipStaysBlankUntilDefaultsAreLoadedOrAFieldIsEdit
         machine::Bdf bdf;
         const PageTable* table;
         size_t row;
-    } cases[] = {{0, {0, 0, 0}, &kRb83_2, 4}, {1, {2, 0, 0}, &kRg47, 2}};
+        const char* ok;
+    } cases[] = {{0, {0, 0, 0}, &kRb83_2, 4, "Programming OK"},
+                 {1, {2, 0, 0}, &kRg47, 2, "Programming OK; 100h-1FFh not read or written (the EEPROM controller "
+                                           "reaches 00h-FFh only)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table->name);
         auto chip = machine::FindEeprom(run.Machine(), c.bdf);
@@ -732,7 +741,7 @@ TEST(EepromPageBridges, ABlankChipStaysBlankUntilDefaultsAreLoadedOrAFieldIsEdit
         ASSERT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; }));
         run.Select(c.index);
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(run.Status(), c.ok);
         EXPECT_EQ(chip->Contents(), blank);
         EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
 
@@ -740,7 +749,7 @@ TEST(EepromPageBridges, ABlankChipStaysBlankUntilDefaultsAreLoadedOrAFieldIsEdit
         // with "Load Default Content").
         Box(run, *c.table, c.row)->ChangeValue("1234");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(run.Status(), c.ok);
         std::vector<uint8_t> want = blank;
         PutField(want.data(), c.table->rows[c.row], 0x1234);
         EXPECT_EQ(chip->Contents(), want);

@@ -53,14 +53,16 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
         EXPECT_EQ(box->GetValue().Upper(), "FFFF");
     }
 
-    // "Read" shows the image again without touching the chip.
+    // "Read" reads the chip as a selection does: without /su6xep, a selection of the SU88
+    // reads nothing, so "Read" says why and changes nothing, not the chip, not the page.
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     if (wxTextCtrl* box = Su88Box(run)) box->ChangeValue("1234");
     run.Menu(ID_MENU_READ_EEPROM);
+    EXPECT_EQ(run.Status(), "EEPROM not read: the UART EEPROMs are read only with the /su6xep switch");
     EXPECT_TRUE(run.Machine().Log().empty());
     if (wxTextCtrl* box = Su88Box(run)) {
-        EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+        EXPECT_EQ(box->GetValue().Upper(), "1234");
     }
 
     // "Load Default Content": the image becomes zeros (this page shows its defaults in its
@@ -281,8 +283,9 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         auto* vendor = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page));
         ASSERT_TRUE(vendor);
         EXPECT_EQ(vendor->GetValue().Upper(), "FFFF");
-        // "Read" shows the image again and reads no chip.
+        // "Read" reads the chip again, which still does not answer.
         run.Menu(ID_MENU_READ_EEPROM);
+        EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
         EXPECT_EQ(vendor->GetValue().Upper(), "FFFF");
 
         if (answersAgain) chip->Faults().stuck = false;
@@ -290,11 +293,10 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         run.Menu(ID_MENU_CLEAR_EEPROM);
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         if (!answersAgain) {
-            // The first word's write never ended: what it holds is not known; nothing is known
-            // of the others, which the failed read never delivered.
+            // The first word's write never ended, and the read-back could not read anything.
             EXPECT_EQ(run.Status(),
-                      "Programming fail: the write stopped at 00h (the controller did not finish); 00h-01h written but "
-                      "not verified; 02h-1Dh not known; the image is kept: \"Program\" writes it again");
+                      "Programming fail: the write stopped at 00h (the controller did not finish); 00h-1Dh could not "
+                      "be read back; nothing programmed; the image is kept: \"Program\" writes it again");
             EXPECT_EQ(chip->Contents(), before);
             continue;
         }
@@ -306,7 +308,7 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         std::vector<uint8_t> want = before;
         std::fill(want.begin(), want.begin() + kLength, 0xFF);
         EXPECT_EQ(chip->Contents(), want);
-        // The old image mirrors the chip again: a second "Program" has nothing to write.
+        // The read-back is what the program knows: a second "Program" has nothing to write.
         chip->Stats().writtenAddresses.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), "Programming OK");
@@ -428,7 +430,6 @@ TEST(FrameEeprom, AReadThatFailedOrWasRefusedIsNotPassedOffAsTheImage) {
         run.Select(1);
         EXPECT_EQ(ep[4], 0x23);
         EXPECT_EQ(run.Status(), "EEPROM not read: the EEPROM pages show the image read from " + run.ListLine(0));
-        EXPECT_EQ(run.frame->m_ulEpOldOwner, TessalFrame::kNoEpOldOwner);
     }
 }
 

@@ -1,8 +1,12 @@
 // What "Program" reports, through the main window over the demo machine and copies of it with
-// faults: "Programming OK" only when the chip holds every byte the EEPROM pages show, whatever
-// commands came before; every "Programming fail" says what the chip now holds; and the status
-// of a selection says when the image it shows is not what the chip it came from holds.
+// faults: "Programming OK" only when the chip, read back, holds every byte the EEPROM pages show
+// that the program can reach; every "Programming fail" says what the read-back found; "Read"
+// reads the chip; and the status of a selection says when the image it shows is not what the
+// chip it came from holds. The oracle is the simulated chip and what the pages' controls show.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -19,17 +23,21 @@
 #include "pages/eeprom/eeprom_gs95.h"
 #include "pages/eeprom/eeprom_kb23.h"
 #include "pages/eeprom/eeprom_rg47.h"
+#include "pages/eeprom/eeprom_su68.h"
 
 namespace {
 
 using frametest::DemoWithFault;
 using frametest::DialogAnswer;
 using frametest::FrameRun;
+using largepages::Hex;
 using largepages::Text;
 using largepages::Value;
 using testsupport::TempDir;
 
-constexpr machine::Bdf kGs95{0x10, 0x00, 0}, kHs42{0x1E, 0x00, 0}, kKb23{0x03, 0x00, 0}, kRg47{0x02, 0x00, 0};
+constexpr machine::Bdf kGs95{0x10, 0x00, 0}, kKb23{0x03, 0x00, 0}, kRg47{0x02, 0x00, 0}, kSu68{0x01, 0x00, 0};
+
+const std::string kRg47Ok = "Programming OK; 100h-1FFh not read or written (the EEPROM controller reaches 00h-FFh only)";
 
 // The text box of the field that starts at `offset` on an EEPROM page, in the layout in force.
 template <class Page>
@@ -43,66 +51,57 @@ wxTextCtrl* BoxAt(FrameRun& run, int pageNumber, unsigned offset) {
     return nullptr;
 }
 
-wxTextCtrl* Gs95Box(FrameRun& run, unsigned offset) { return BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, offset); }
+// Types a value into the box that differs from what it shows, as a user changes a field.
+void TypeOther(wxTextCtrl* box) {
+    ASSERT_TRUE(box);
+    std::string value = box->GetValue().Upper().ToStdString();
+    ASSERT_FALSE(value.empty());
+    value[0] = value[0] == '5' ? 'A' : '5';
+    box->ChangeValue(value);
+}
 
 void Type(wxTextCtrl* box, const std::string& text) {
     ASSERT_TRUE(box);
     box->ChangeValue(text);
 }
 
-// The bytes of the image that the selected function's EEPROM pages show.
-std::vector<bool> ShownBytes(FrameRun& run) {
-    std::vector<bool> shown(512, false);
-    bool bytes[512] = {};
-    const DeviceRecord& record = g_arrDevices[size_t(run.frame->m_iSelected)];
-    for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP))
-        if (const PageBinding* binding = PageRow(number).binding; binding && binding->markBytes)
-            binding->markBytes(record, bytes);
-    for (size_t a = 0; a < 512; ++a) shown[a] = bytes[a];
-    return shown;
-}
-
-// "Programming OK" means that the chip holds every byte the pages show, and every byte that
-// the write covers; beyond what its controller reaches, the pages show FFh, as the program
-// takes the chip to hold there. Any other ending is a "Programming fail" that says why.
-void ExpectOkOnlyWhenTheChipHoldsThePages(FrameRun& run, const machine::SimEeprom& chip, uint32_t written,
-                                          uint32_t reach = 512) {
-    const std::string status = run.Status();
-    if (status != "Programming OK") {
-        EXPECT_EQ(status.rfind("Programming fail: ", 0), 0u) << status;
-        return;
-    }
-    const std::vector<uint8_t> contents = chip.Contents();
-    const std::vector<bool> shown = ShownBytes(run);
-    for (uint32_t a = 0; a < 512; ++a) {
-        if (!shown[a] && a >= written) continue;
-        if (a < reach) {
-            ASSERT_LT(a, contents.size());
-            EXPECT_EQ(contents[a], ep[a]) << "byte " << a << " is shown as programmed but the chip does not hold it";
-        } else {
-            EXPECT_EQ(ep[a], 0xFF) << "byte " << a << " lies beyond the controller";
-        }
+// What the EEPROM pages in view show, control by control, in order.
+void CollectShown(wxWindow* window, std::vector<std::string>& values) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) values.push_back(text->GetValue().Upper().ToStdString());
+        else if (auto* check = dynamic_cast<wxCheckBox*>(child)) values.push_back(check->IsChecked() ? "x" : "-");
+        else if (auto* combo = dynamic_cast<wxComboBox*>(child)) values.push_back(combo->GetValue().ToStdString());
+        else if (auto* choice = dynamic_cast<wxChoice*>(child)) values.push_back(choice->GetStringSelection().ToStdString());
+        CollectShown(child, values);
     }
 }
-
-uint32_t CountedBytes(const machine::SimEeprom& flash) {
-    const std::vector<uint8_t> c = flash.Contents();
-    return std::min<uint32_t>(512, 4u + (c[2] | c[3] << 8));
+std::vector<std::string> ShownValues(FrameRun& run) {
+    std::vector<std::string> values;
+    const std::vector<std::string> tabs = run.Tabs();
+    const std::vector<wxWindow*> pages = run.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (tabs[i].rfind("EEPROM", 0) == 0) CollectShown(pages[i], values);
+    return values;
 }
+
+bool IsOk(const std::string& status) { return status.rfind("Programming OK", 0) == 0; }
 
 // Each case: the demo machine (with faults set on one chip's file where given) in the main
 // window, one chip of it, and what that chip held at the start.
 class ProgramOutcome : public ::testing::Test {
 protected:
-    FrameRun& Start(machine::Bdf bdf, const std::string& file = "", const std::string& fault = "") {
+    FrameRun& Start(machine::Bdf bdf, const std::string& file = "", const std::string& fault = "",
+                    std::vector<wxString> arguments = {"quillon64"}) {
         m_run.reset();
         m_state = std::make_unique<TempDir>();
         m_run = std::make_unique<FrameRun>(fault.empty() ? frametest::DemoMachine(m_state->Path())
-                                                         : DemoWithFault(m_state->Path(), file, fault));
+                                                         : DemoWithFault(m_state->Path(), file, fault),
+                                           arguments);
         chip = machine::FindEeprom(m_run->Machine(), bdf);
         before = chip ? chip->Contents() : std::vector<uint8_t>();
         return *m_run;
     }
+    std::string StatePath() const { return m_state->Path(); }
 
     std::shared_ptr<machine::SimEeprom> chip;
     std::vector<uint8_t> before;
@@ -114,275 +113,239 @@ private:
 
 }  // namespace
 
-// A pair typed beyond the count cannot be written. Neither "Read", nor a cancelled "Load
-// EEPROM File", nor a second "Program" makes it look written: the chip holds FFh there.
-TEST_F(ProgramOutcome, APairBeyondTheCountStaysNotWrittenWhateverCommandsFollow) {
-    struct Case {
-        const char* at;
-        machine::Bdf bdf;
-        unsigned pair;  // the address word of a pair beyond the count
-    };
-    for (const Case& c : {Case{"10:00:0", kGs95, 0x40}, Case{"1E:00:0", kHs42, 0x34}}) {
-        SCOPED_TRACE(c.at);
-        FrameRun& run = Start(c.bdf);
-        ASSERT_TRUE(chip);
-        ASSERT_GE(run.Select(c.at), 0);
-        const uint32_t counted = CountedBytes(*chip);
-        ASSERT_LE(counted, c.pair);
-        char status[160];
-        std::snprintf(status, sizeof status,
-                      "Programming fail: %02Xh-%02Xh not written (the count word %04Xh covers 00h-%02Xh only); "
-                      "00h-%02Xh programmed",
-                      c.pair, c.pair + 1, counted - 4, counted - 1, counted - 1);
-
-        Type(Gs95Box(run, c.pair), "1234");
-        const std::vector<std::function<void()>> between = {
-            [] {},
-            [&] { run.Menu(ID_MENU_READ_EEPROM); },
-            [&] {
-                DialogAnswer cancel(std::nullopt);
-                run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-            },
-        };
-        for (const auto& command : between) {
-            command();
-            run.Menu(ID_MENU_PROGRAM_EEPROM);
-            EXPECT_EQ(run.Status(), status);
-            EXPECT_EQ(Value(Gs95Box(run, c.pair)), "1234") << "the page keeps the pair the user typed";
-            EXPECT_EQ(chip->Contents(), before) << "nothing inside the count changed: nothing erased";
-        }
-    }
-}
-
-// A file's pairs beyond its count load and show, and are named as not written.
-TEST_F(ProgramOutcome, AFilesPairsBeyondTheCountAreNamedNotWritten) {
-    TempDir files;
-    FrameRun& run = Start(kGs95);
-    ASSERT_TRUE(chip);
-    ASSERT_GE(run.Select("10:00:0"), 0);
-    ASSERT_EQ(CountedBytes(*chip), 0x40u);
-    unsigned char image[512];
-    std::fill(std::begin(image), std::end(image), 0xFF);
-    std::copy(before.begin(), before.begin() + 0x40, image);
-    const unsigned char pair[] = {0x80, 0x00, 0xAA, 0xBB, 0xCC, 0xDD};
-    std::copy(std::begin(pair), std::end(pair), image + 0x40);
-    const std::string path = files.Path() + "/gs95.txt";
-    {
-        std::ofstream out(path);
-        out << FormatEepromFile("GS-95", image, 512);
-    }
-    {
-        DialogAnswer answer(path);
-        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-    }
-    ASSERT_EQ(run.Status(), "Loaded 512 bytes (00h-1FFh) from " + path);
-    EXPECT_EQ(Value(Gs95Box(run, 0x40)), "0080");
-    EXPECT_EQ(Value(Gs95Box(run, 0x42)), "DDCCBBAA");
-
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(),
-              "Programming fail: 40h-45h not written (the count word 003Ch covers 00h-3Fh only); 00h-3Fh programmed");
-    EXPECT_EQ(chip->Contents(), before);
-    EXPECT_EQ(Value(Gs95Box(run, 0x40)), "0080") << "the page keeps the file's pair";
-    EXPECT_EQ(Value(Gs95Box(run, 0x42)), "DDCCBBAA");
-}
-
-// A lower count erases the flash and writes less: the content beyond the new count is gone
-// from the flash, and the status says so, while the page keeps showing it.
-TEST_F(ProgramOutcome, ALowerCountNamesTheContentTheEraseWiped) {
-    FrameRun& run = Start(kGs95);
-    ASSERT_TRUE(chip);
-    ASSERT_GE(run.Select("10:00:0"), 0);
-    Type(Gs95Box(run, 0x02), "0010");
-    Type(Gs95Box(run, 0x16), "4321");
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(),
-              "Programming fail: 14h-3Fh not written (the count word 0010h covers 00h-13h only) and erased, now blank "
-              "(FFh); 00h-13h programmed");
-    std::vector<uint8_t> want(before.size(), 0xFF);
-    std::copy(std::begin(ep), std::begin(ep) + 0x14, want.begin());
-    EXPECT_EQ(chip->Contents(), want);
-    EXPECT_EQ(Value(Gs95Box(run, 0x18)), "00002810") << "the page keeps what the flash held";
-    EXPECT_EQ(Value(Gs95Box(run, 0x16)), "4321");
-
-    // Programmed again, nothing changed inside the count: the same bytes are named, now only
-    // as not written.
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(),
-              "Programming fail: 14h-3Fh not written (the count word 0010h covers 00h-13h only); 00h-13h programmed");
-    EXPECT_EQ(chip->Contents(), want);
-}
-
-// The check after the erase reads wrong: the status says the flash was erased and that the
-// image is kept; the next "Program" writes it all, and only then is it "Programming OK".
-TEST_F(ProgramOutcome, AnEraseCheckThatReadsWrongSaysTheFlashIsErasedAndTheImageKept) {
-    FrameRun& run = Start(kGs95);
-    ASSERT_TRUE(chip);
-    ASSERT_GE(run.Select("10:00:0"), 0);
-    Type(Gs95Box(run, 0x0C), "0000ABCD");
-    const std::string shown = Value(Gs95Box(run, 0x06));
-    chip->Faults().badReads = -1;
-    chip->Faults().badReadAt = 0;
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(),
-              "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-B1h erased, now blank (FFh) unless "
-              "the erase did not take; the image is kept: \"Program\" writes it again");
-    EXPECT_TRUE(std::all_of(chip->Contents().begin(), chip->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
-    EXPECT_EQ(Value(Gs95Box(run, 0x06)), shown) << "the page keeps the image";
-    EXPECT_EQ(Value(Gs95Box(run, 0x0C)), "0000ABCD");
-
-    chip->Faults().badReads = 0;
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming OK");
-    ExpectOkOnlyWhenTheChipHoldsThePages(run, *chip, CountedBytes(*chip));
-    EXPECT_EQ(chip->Word(0x0C), 0xABCD);
-}
-
-// A "Program" that failed leaves an image that no chip holds; a page shown later without a
-// read says so, instead of calling it the image read from that chip.
-TEST_F(ProgramOutcome, AnImageWhoseProgramFailedIsNotPassedOffAsTheChips) {
-    FrameRun& run = Start(kKb23, "kb23.txt", R"({"no_take": -1})");
-    ASSERT_TRUE(chip);
-    ASSERT_GE(run.Select("03:00:0"), 0);
-    const std::string kb23 = run.ListLine(run.IndexOf("03:00:0"));
-    wxTextCtrl* ssid = BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06);
-    ASSERT_TRUE(ssid);
-    const unsigned held = before[6] | before[7] << 8;
-    const unsigned typed = held ^ 0x1111;
-    Type(ssid, largepages::Hex(typed, 4));
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    char status[200];
-    std::snprintf(status, sizeof status,
-                  "Programming fail: the write stopped at 06h (it read back %04Xh, not %04Xh); 06h-07h written but not "
-                  "verified; the image is kept: \"Program\" writes it again",
-                  held, typed);
-    EXPECT_EQ(run.Status(), status);
-    EXPECT_EQ(chip->Contents(), before);
-
-    run.Select("05:01:0");
-    EXPECT_EQ(run.Status(), "EEPROM not read: the EEPROM pages show the image of a failed \"Program\" into " + kb23 +
-                                ", which that chip is not known to hold at 06h-07h");
-}
-
-// A count word that no content can have is refused before anything is erased, and the status
-// says why.
-TEST_F(ProgramOutcome, ARefusedCountSaysWhy) {
-    FrameRun& run = Start(kGs95);
-    ASSERT_TRUE(chip);
-    ASSERT_GE(run.Select("10:00:0"), 0);
-    for (const char* count : {"0000", "FFFF", "01FE"}) {
-        SCOPED_TRACE(count);
-        Type(Gs95Box(run, 0x02), count);
-        run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), std::string("Programming fail: the count word ") + count +
-                                    "h is outside 0001h-01FCh; nothing erased or written");
-        EXPECT_EQ(chip->Contents(), before);
-        EXPECT_EQ(chip->Stats().erases, 0u);
-    }
-}
-
-// A read at selection that could not tell the flash's address mode says so at once.
-TEST_F(ProgramOutcome, AReadThatCouldNotTellTheAddressModeSaysSoAtSelection) {
-    FrameRun& run = Start(kHs42, "hs42.txt", R"({"bad_reads": 3})");
-    ASSERT_TRUE(chip);
-    ASSERT_GE(run.Select("1E:00:0"), 0);
-    EXPECT_EQ(run.Status(), kFlashModeUnreadText);
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), kFlashModeUnknownText);
-    EXPECT_EQ(chip->Contents(), before);
-    // Selected anew (as often as the status asks), the flash answers and its content shows,
-    // with a blank status.
-    int selections = 0;
-    do {
-        ASSERT_GE(run.Select("1E:00:0"), 0);
-    } while (++selections < 4 && run.Status() == kFlashModeUnreadText);
-    EXPECT_EQ(run.Status(), std::string(17, ' '));
-    EXPECT_EQ(Value(Gs95Box(run, 0x00)), "1516");
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + CountedBytes(*chip), std::begin(ep)));
-}
-
-// Over a controller, a serial flash with a count and a controller that does not reach the
-// whole EEPROM, with faults at the read at selection, the erase, the write and the read-back:
-// whatever the fault, "Programming OK" means the chip holds what the pages show, any other
-// ending is a "Programming fail" that says why, and once the fault has passed (and the chip is
-// selected anew where its read went wrong) a "Program" ends "Programming OK".
-TEST_F(ProgramOutcome, ProgrammingOkAlwaysMeansTheChipHoldsThePages) {
+// Over a command-register controller, a serial flash with a count, a controller that reaches
+// half its EEPROM and a UART, with a wrong word or no answer at the read at selection, and
+// faults at the erase, the write and the read-back, with and without bytes beyond the count or
+// the reach: after every "Program", "Programming OK" exactly when the chip holds every byte the
+// pages show that the program can reach. The chip is judged by selecting it again (the faults
+// gone): the pages then show what it holds. Once the faults have passed, "Program" ends OK.
+TEST_F(ProgramOutcome, ProgrammingOkExactlyWhenTheChipHoldsThePages) {
     struct Kind {
         const char* name;
         const char* at;
         machine::Bdf bdf;
-        unsigned edit;  // a word the edit changes
-        uint32_t reach;
-        bool flash;
+        bool flash, su6xep;
+        std::function<wxTextCtrl*(FrameRun&)> box;     // a field the user edits
+        std::function<wxTextCtrl*(FrameRun&)> beyond;  // a field beyond the count or the reach, or none
+        unsigned wrongAt;                              // an address the wrong word at selection is read at
     };
     const Kind kinds[] = {
-        {"KB-23, a controller", "03:00:0", kKb23, 0x06, 512, false},
-        {"GS-95, a serial flash with a count", "10:00:0", kGs95, 0x0C, 512, true},
-        {"RG-48, a controller that reaches 00h-FFh", "02:00:0", kRg47, 0x04, 0x100, false},
+        {"KB-23, a controller", "03:00:0", kKb23, false, false,
+         [](FrameRun& r) { return BoxAt<wxPanelEEPROMKB23>(r, kPageEepromKB23, 0x06); }, nullptr, 0x0C},
+        {"GS-95, a serial flash with a count", "10:00:0", kGs95, true, false,
+         [](FrameRun& r) { return BoxAt<wxPanelEEPROMGS95>(r, kPageEepromGS95, 0x0C); },
+         [](FrameRun& r) { return BoxAt<wxPanelEEPROMGS95>(r, kPageEepromGS95, 0x40); }, 0x16},
+        {"RG-48, a controller that reaches 00h-FFh", "02:00:0", kRg47, false, false,
+         [](FrameRun& r) { return BoxAt<wxPanelEEPROMRG47>(r, kPageEepromRG47, 0x04); },
+         [](FrameRun& r) { return BoxAt<wxPanelEEPROMRG47_2>(r, kPageEepromRG47_2, 0x139); }, 0x0C},
+        {"SU-68, a UART", "01:00:0", kSu68, false, true,
+         [](FrameRun& r) { return BoxAt<wxPanelEEPROMSU68>(r, kPageEepromSU68, 0x06); }, nullptr, 0x0A},
     };
     struct Fault {
         const char* what;
         bool atSelection;  // armed while the function is selected, then taken away
-        bool flashOnly;
-        std::function<void(machine::SimEeprom&, unsigned edit)> arm;
+        // The program cannot tell whether the chip took the write (a controller that never ends
+        // its transaction, a read-back that reads wrong): the chip may hold the pages all the
+        // same, though "Program" fails.
+        bool mayHoldAnyway;
+        std::function<void(machine::SimEeprom&, const Kind&)> arm;
     };
     const Fault faults[] = {
-        {"none", false, false, [](machine::SimEeprom&, unsigned) {}},
-        {"the read at selection never ends", true, false, [](machine::SimEeprom& c, unsigned) { c.Faults().stuck = true; }},
-        // A controller's read has no sign of a word read wrong; a serial flash's read tells
-        // its address mode only from what it reads, and says when it could not.
-        {"the read at selection reads wrong", true, true,
-         [](machine::SimEeprom& c, unsigned) { c.Faults().badReads = 14; }},
-        {"the erase never ends", false, true, [](machine::SimEeprom& c, unsigned) { c.Faults().eraseBusy = true; }},
-        {"the write never ends", false, false, [](machine::SimEeprom& c, unsigned) { c.Faults().stuck = true; }},
-        {"the write does not take", false, false, [](machine::SimEeprom& c, unsigned) { c.Faults().noTake = -1; }},
-        {"the read-back reads wrong", false, false,
-         [](machine::SimEeprom& c, unsigned edit) {
+        {"none", false, false, [](machine::SimEeprom&, const Kind&) {}},
+        {"the read at selection never ends", true, false, [](machine::SimEeprom& c, const Kind&) { c.Faults().stuck = true; }},
+        // A controller's read has no sign of a word read wrong; a serial flash's read tells its
+        // address mode only from what it reads, and says when it could not.
+        {"the read at selection reads a word wrong", true, false,
+         [](machine::SimEeprom& c, const Kind& k) {
+             c.Faults().badReads = k.flash ? 14 : 1;
+             if (!k.flash) c.Faults().badReadAt = int(k.wrongAt);
+         }},
+        {"the erase never ends", false, false, [](machine::SimEeprom& c, const Kind&) { c.Faults().eraseBusy = true; }},
+        {"the write never ends", false, true, [](machine::SimEeprom& c, const Kind&) { c.Faults().stuck = true; }},
+        {"the write does not take", false, false, [](machine::SimEeprom& c, const Kind&) { c.Faults().noTake = -1; }},
+        {"the read-back reads a word wrong", false, true,
+         [](machine::SimEeprom& c, const Kind& k) {
              c.Faults().badReads = -1;
-             c.Faults().badReadAt = int(edit);
+             c.Faults().badReadAt = int(k.wrongAt);
          }},
     };
     for (const Kind& kind : kinds) {
         for (const Fault& fault : faults) {
-            if (fault.flashOnly && !kind.flash) continue;
-            SCOPED_TRACE(std::string(kind.name) + ", " + fault.what);
-            FrameRun& run = Start(kind.bdf);
-            ASSERT_TRUE(chip);
-            auto written = [&] {
-                const uint32_t length = g_arrDevices[size_t(run.frame->m_iSelected)].usEepromLength;
-                return kind.flash ? CountedBytes(*chip) : std::min(kind.reach, length);
-            };
-            if (fault.atSelection) fault.arm(*chip, kind.edit);
-            ASSERT_GE(run.Select(kind.at), 0);
-            const std::string selected = run.Status();
-            chip->Faults() = {};
-            // The word at `edit` as the pages show it, changed as a user would.
-            ep[kind.edit] ^= 0x5A;
-            ep[kind.edit + 1] ^= 0xA5;
-            run.Menu(ID_MENU_READ_EEPROM);
-            if (!fault.atSelection) fault.arm(*chip, kind.edit);
-            run.Menu(ID_MENU_PROGRAM_EEPROM);
-            ExpectOkOnlyWhenTheChipHoldsThePages(run, *chip, written(), kind.reach);
-            // A fault at the read at selection has passed by now: the write may well succeed.
-            if (!fault.atSelection && fault.what != std::string("none")) {
-                EXPECT_NE(run.Status(), "Programming OK");
-            }
-
-            // The fault passes; where the read of a flash went wrong, the user selects it again
-            // (the blank image a failed read leaves has no count to program).
-            chip->Faults() = {};
-            if (kind.flash && (selected == kFlashModeUnreadText || selected.rfind("EEPROM read fail", 0) == 0)) {
-                int selections = 0;
-                do {
+            for (bool beyond : {false, true}) {
+                if (beyond && !kind.beyond) continue;
+                if (fault.arm && std::string(fault.what) == "the erase never ends" && !kind.flash) continue;
+                SCOPED_TRACE(std::string(kind.name) + ", " + fault.what + (beyond ? ", and a field beyond" : ""));
+                FrameRun& run = Start(kind.bdf, "", "",
+                                      kind.su6xep ? std::vector<wxString>{"quillon64", "/su6xep"}
+                                                  : std::vector<wxString>{"quillon64"});
+                ASSERT_TRUE(chip);
+                // The user's edits: a field, and one beyond what is written, typed anew each time.
+                auto edit = [&] {
+                    TypeOther(kind.box(run));
+                    if (beyond) Type(kind.beyond(run), "1234");
+                };
+                // Judges a "Program" by the chip: selected again, the pages show what it holds.
+                auto judge = [&](const std::string& status, const std::vector<std::string>& programmed, bool mayHold) {
+                    chip->Faults() = {};
                     ASSERT_GE(run.Select(kind.at), 0);
-                } while (++selections < 4 && run.Status() == kFlashModeUnreadText);
+                    const std::vector<std::string> held = ShownValues(run);
+                    if (IsOk(status)) {
+                        EXPECT_EQ(held, programmed) << "\"" << status << "\", but the chip does not hold the pages";
+                        if (kind.flash) {
+                            const std::vector<uint8_t> c = chip->Contents();
+                            const unsigned counted = 4u + (c[2] | c[3] << 8);
+                            for (unsigned a = counted; a < 0xB2; ++a)
+                                EXPECT_EQ(c[a], 0xFF) << "byte " << a << " beyond the count, shown blank";
+                        }
+                    } else {
+                        EXPECT_EQ(status.rfind("Programming fail: ", 0), 0u) << status;
+                        if (!mayHold) EXPECT_NE(held, programmed) << "\"" << status << "\", but the chip holds the pages";
+                    }
+                };
+
+                if (fault.atSelection) fault.arm(*chip, kind);
+                ASSERT_GE(run.Select(kind.at), 0);
+                chip->Faults() = {};
+                edit();
+                if (!fault.atSelection) fault.arm(*chip, kind);
+                run.Menu(ID_MENU_PROGRAM_EEPROM);
+                std::string status = run.Status();
+                if (std::string(fault.what) != "none" && !fault.atSelection) EXPECT_FALSE(IsOk(status)) << status;
+                judge(status, ShownValues(run), fault.mayHoldAnyway);
+
+                // The faults have passed, and the chip was selected anew: "Program" of the same
+                // edits ends OK, unless a field beyond cannot be written. A flash that the failure
+                // left blank gets its header typed in again.
+                if (kind.flash && Value(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x00)) == "FFFF") {
+                    Type(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x00), "1516");
+                    Type(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x02), Hex(before[2] | before[3] << 8, 4));
+                }
+                edit();
+                run.Menu(ID_MENU_PROGRAM_EEPROM);
+                status = run.Status();
+                EXPECT_EQ(IsOk(status), !beyond) << status;
+                judge(status, ShownValues(run), false);
+                // And, selected anew, nothing left to write.
+                run.Menu(ID_MENU_PROGRAM_EEPROM);
+                EXPECT_EQ(run.Status(), kind.bdf == kRg47 ? kRg47Ok : "Programming OK");
             }
-            run.Menu(ID_MENU_PROGRAM_EEPROM);
-            EXPECT_EQ(run.Status(), "Programming OK");
-            ExpectOkOnlyWhenTheChipHoldsThePages(run, *chip, written(), kind.reach);
-            // And again, nothing left to write: still "Programming OK".
-            run.Menu(ID_MENU_PROGRAM_EEPROM);
-            EXPECT_EQ(run.Status(), "Programming OK");
         }
     }
+}
+
+// The RG-47's controller reaches 00h-FFh: its bytes from 100h on are named as not read or
+// written, after "Programming OK" where the pages show there what a read shows (FFh), in a
+// "Programming fail" where they show anything else, even what the chip holds.
+TEST_F(ProgramOutcome, BytesNoCommandReachesAreNamed) {
+    FrameRun& run = Start(kRg47);
+    ASSERT_TRUE(chip);
+    ASSERT_GE(run.Select("02:00:0"), 0);
+    ASSERT_NE(before[0x114], 0xFF) << "the chip holds its group settings from 114h on";
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), kRg47Ok);
+    EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
+
+    // A file that holds exactly what the chip holds, loaded and programmed.
+    const std::string path = StatePath() + "/rg47.txt";
+    std::ofstream(path) << FormatEepromFile("RG-47", before.data(), 0x200);
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+    }
+    EXPECT_EQ(Value(BoxAt<wxPanelEEPROMRG47_2>(run, kPageEepromRG47_2, 0x114)), Hex(before[0x114] | before[0x115] << 8, 4));
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    const std::string status = run.Status();
+    EXPECT_EQ(status.rfind("Programming fail: 114h-119h, ", 0), 0u) << status;
+    const std::string tail = " not read or written (the EEPROM controller reaches 00h-FFh only); nothing needed writing";
+    EXPECT_EQ(status.substr(status.size() - std::min(status.size(), tail.size())), tail) << status;
+    EXPECT_EQ(chip->Contents(), before);
+}
+
+// A read at selection that delivers a wrong word without a sign: the pages show it; "Program"
+// of another field reads the chip back and names the word it holds. "Read" shows the chip.
+TEST_F(ProgramOutcome, AWordTheSelectionReadWrongIsNamedByTheReadBack) {
+    FrameRun& run = Start(kKb23, "kb23.txt", R"({"bad_reads": 1, "bad_read_at": 12})");
+    ASSERT_TRUE(chip);
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    EXPECT_EQ(Value(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x0C)), "0000");
+    Type(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06), "A024");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming fail: 0Ch-0Dh read back as 23 5C; 06h-07h programmed");
+    EXPECT_EQ(chip->Word(0x06), 0xA024);
+    EXPECT_EQ(chip->Word(0x0C), 0x5C23);
+
+    run.Menu(ID_MENU_READ_EEPROM);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    EXPECT_EQ(Value(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x0C)), "5C23");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+}
+
+// A write that does not take: the status says what the read-back found, the old content. A
+// page shown later without a read says that the chip does not hold the image.
+TEST_F(ProgramOutcome, AWriteThatDidNotTakeIsNamedAndItsImageNotPassedOffAsTheChips) {
+    FrameRun& run = Start(kKb23, "kb23.txt", R"({"no_take": -1})");
+    ASSERT_TRUE(chip);
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    const std::string kb23 = run.ListLine(run.IndexOf("03:00:0"));
+    ASSERT_EQ(chip->Word(0x06), 0xA023);
+    Type(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06), "A024");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the write stopped at 06h (it read back A023h, not A024h); 06h hold the old content; "
+              "nothing programmed; the image is kept: \"Program\" writes it again");
+    EXPECT_EQ(chip->Contents(), before);
+
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), "EEPROM not read: the EEPROM pages show the image of a failed \"Program\" into " + kb23 +
+                                ", which that chip does not hold at 06h");
+}
+
+// "Read" reads the chip as a selection does: after a failed "Program" it shows what the chip
+// holds, not the image. Where a selection reads nothing, it says why and changes nothing.
+TEST_F(ProgramOutcome, ReadReadsTheChipOrSaysWhyNot) {
+    FrameRun& run = Start(kGs95);
+    ASSERT_TRUE(chip);
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    wxTextCtrl* pair = BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x40);
+    Type(pair, "1234");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    ASSERT_EQ(run.Status().rfind("Programming fail: 40h-41h not written", 0), 0u) << run.Status();
+    run.Menu(ID_MENU_READ_EEPROM);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    EXPECT_EQ(Value(pair), "FFFF");
+
+    struct Case {
+        const char* at;
+        const char* why;
+    };
+    for (const Case& c : {Case{"05:01:0", "the program has no EEPROM protocol for this function"},
+                          Case{"11:01:0", "this function is no upstream port, where the EEPROM is read"}}) {
+        SCOPED_TRACE(c.at);
+        ASSERT_GE(run.Select(c.at), 0);
+        std::vector<std::string> shown = ShownValues(run);
+        for (wxWindow* page : run.Pages())
+            if (auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(28000))) box->ChangeValue("4321");
+        shown = ShownValues(run);
+        const std::vector<unsigned char> image(std::begin(ep), std::end(ep));
+        run.Menu(ID_MENU_READ_EEPROM);
+        EXPECT_EQ(run.Status(), std::string("EEPROM not read: ") + c.why);
+        EXPECT_EQ(ShownValues(run), shown);
+        EXPECT_EQ(std::vector<unsigned char>(std::begin(ep), std::end(ep)), image);
+    }
+}
+
+// A "Program" refused on a chip the program never read leaves an image no chip is known to
+// hold; a page shown later without a read says so.
+TEST_F(ProgramOutcome, ARefusedProgramsImageIsNotKnownToBeHeld) {
+    FrameRun& run = Start(kKb23);
+    ASSERT_GE(run.Select("33:00:0"), 0);
+    const std::string su88 = run.ListLine(run.IndexOf("33:00:0"));
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the UART EEPROMs are programmed only with the /su6xep switch; nothing written");
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), "EEPROM not read: the EEPROM pages show the image of a failed \"Program\" into " + su88 +
+                                ", which that chip is not known to hold");
 }

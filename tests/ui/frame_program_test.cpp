@@ -1,15 +1,19 @@
 // "Program" on the serial flashes of the GS95 family and the HS switches, through the main
-// window over simulated flashes: it says which bytes it did not write and why, it never
-// reports success for a flash that read back wrong, and it never erases a flash whose
-// address mode the read at selection could not tell.
+// window over simulated flashes: it reads the flash back, beyond its count too, and says which
+// bytes it did not write and what the flash holds there; it never reports success for a flash
+// that read back wrong, never erases a flash whose address mode the read at selection could
+// not tell, and a flash still busy with an erase is read as nothing known.
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/eeprom_file.h"
+#include "app/program_report.h"
 #include "eeprompage_large_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
@@ -29,8 +33,6 @@ using testsupport::TempDir;
 constexpr machine::Bdf kGs95{0x10, 0x00, 0};  // the demo's GS-95 upstream port
 constexpr machine::Bdf kHs42{0x1E, 0x00, 0};  // the demo's HS-42 upstream port (a 128 KB flash)
 
-const char* const kModeUnknown =
-    "Programming fail: the read at selection could not tell the flash's address mode; nothing erased or written";
 
 // The box of the GS95 page under its label (in the layout in force), as the user finds it.
 wxTextCtrl* Box(FrameRun& run, const std::string& label) {
@@ -78,30 +80,41 @@ std::shared_ptr<machine::SimMachine> Hs44Machine(const std::string& state, const
                                         state);
 }
 
+// An edit of pair 2's data, programmed: the flash holds what it held with the edit.
+void ExpectAnEditProgrammed(FrameRun& run, machine::SimEeprom& flash, const std::vector<uint8_t>& held) {
+    Type(run, {{"CFG Data 2 (12h)", "0000ABCD"}});
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    std::vector<uint8_t> want = held;
+    PutWord(want, 0x12, 0x0000ABCD, 4);
+    EXPECT_EQ(flash.Contents(), want);
+}
+
 }  // namespace
 
-// Typed into pairs beyond the content the count word announces, an edit cannot be written:
-// "Program" writes what the count covers, fails and names the bytes and the count. Once the
-// user raises the count, the pairs are written.
-TEST(FrameProgram, BytesBeyondTheCountAreNamedAndNotReportedWritten) {
+// Beyond the content the count word announces, nothing is written: "Program" writes what the
+// count covers, reads the flash back beyond it, and names the bytes the pages show there that
+// the flash does not hold, whether typed or loaded from a file. Once the user raises the count,
+// they are written.
+TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
     struct Case {
         const char* what;
         bool hs44;
         std::vector<std::pair<std::string, std::string>> inside, beyond;
-        const char* status;
-        const char* count;  // a count that covers the edits beyond
+        std::vector<uint8_t> fileBeyond;  // bytes from 40h on in a file of the flash's content
+        const char* named;                // the ranges and the count, as the status names them
+        const char* count;                // a count that covers the edits beyond
     };
     const Case cases[] = {
-        {"GS-95, one pair beyond the count", false, {}, {{"CFG Addr 20 (7Ch)", "1234"}},
-         "Programming fail: 7Ch-7Dh not written (the count word 003Ch covers 00h-3Fh only); 00h-3Fh programmed",
-         "0082"},
-        {"GS-95, a pair inside the count and one beyond", false,
-         {{"CFG Data 2 (12h)", "0000ABCD"}}, {{"CFG Addr 22 (88h)", "4321"}},
-         "Programming fail: 88h-89h not written (the count word 003Ch covers 00h-3Fh only); 00h-3Fh programmed",
+        {"GS-95, one pair beyond the count", false, {}, {{"CFG Addr 20 (7Ch)", "1234"}}, {},
+         "7Ch-7Dh not written (the count word 003Ch covers 00h-3Fh only)", "0082"},
+        {"GS-95, a pair inside the count and one beyond", false, {{"CFG Data 2 (12h)", "0000ABCD"}},
+         {{"CFG Addr 22 (88h)", "4321"}}, {}, "88h-89h not written (the count word 003Ch covers 00h-3Fh only)",
          "0088"},
-        {"HS-44 in eight-byte pairs, a pair beyond the count", true, {}, {{"CFG Addr 5 (2Ch)", "12345678"}},
-         "Programming fail: 2Ch-2Fh not written (the count word 0018h covers 00h-1Bh only); 00h-1Bh programmed",
-         "0030"},
+        {"HS-44 in eight-byte pairs, a pair beyond the count", true, {}, {{"CFG Addr 5 (2Ch)", "12345678"}}, {},
+         "2Ch-2Fh not written (the count word 0018h covers 00h-1Bh only)", "0030"},
+        {"GS-95, a file's pair beyond the count", false, {}, {}, {0x80, 0x00, 0xAA, 0xBB, 0xCC, 0xDD},
+         "40h-45h not written (the count word 003Ch covers 00h-3Fh only)", "0042"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,30 +126,39 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedAndNotReportedWritten) {
         ASSERT_GE(run.Select(c.hs44 ? "01:00:0" : "10:00:0"), 0);
         ASSERT_EQ(g_blNewGen3, c.hs44);
         const std::vector<uint8_t> before = flash->Contents();
+        const unsigned counted = 4u + (before[2] | before[3] << 8);
 
         Type(run, c.inside);
         Type(run, c.beyond);
+        if (!c.fileBeyond.empty()) {
+            std::vector<uint8_t> file(before.begin(), before.begin() + counted);
+            file.insert(file.end(), c.fileBeyond.begin(), c.fileBeyond.end());
+            const std::string path = state.Path() + "/beyond.txt";
+            std::ofstream(path) << FormatEepromFile("GS-95", file.data(), unsigned(file.size()));
+            frametest::DialogAnswer answer(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+            ASSERT_EQ(Value(Box(run, "CFG Addr 10 (40h)")), "0080");
+        }
         run.lines.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), c.status);
-        EXPECT_TRUE(run.HasLine("Corvane: before call eeprom_write, ulLength=" +
-                                std::string(c.hs44 ? "1c" : "40")));
-        // The count covers what it did; the chip holds the image there and nothing else.
+        // Nothing was known of the flash beyond its count: it is erased and its content written
+        // again, and then read back blank beyond the count.
+        EXPECT_EQ(run.Status(), "Programming fail: " + std::string(c.named) + " and read back blank (FFh); 00h-" +
+                                    largepages::Hex(counted - 1, 2) + "h programmed");
+        char lengthLine[64];
+        std::snprintf(lengthLine, sizeof lengthLine, "Corvane: before call eeprom_write, ulLength=%x", counted);
+        EXPECT_TRUE(run.HasLine(lengthLine));
         std::vector<uint8_t> want = before;
-        std::copy(std::begin(ep), std::begin(ep) + (c.hs44 ? 0x1C : 0x40), want.begin());
-        std::fill(want.begin() + (c.hs44 ? 0x1C : 0x40), want.end(), uint8_t(c.inside.empty() ? 0 : 0xFF));
-        if (c.inside.empty()) {
-            EXPECT_EQ(flash->Contents(), before) << "nothing inside the count changed: nothing erased";
-            EXPECT_EQ(flash->Stats().erases, 0u);
-        } else {
-            EXPECT_EQ(flash->Contents(), want);
-            EXPECT_EQ(flash->Word(0x12), 0xABCD);
-        }
-        // The boxes keep what the user typed, for the user to mend.
+        for (const auto& [label, value] : c.inside) PutWord(want, 0x12, unsigned(std::stoul(value, nullptr, 16)), 4);
+        EXPECT_EQ(flash->Contents(), want);
+        // The boxes keep what the user put there, for the user to mend.
         for (const auto& [label, value] : c.beyond) EXPECT_EQ(Value(Box(run, label)), value);
-        // Nothing changed: the same again.
+        // The same again: the flash, as read back, needs nothing written.
+        const uint64_t erases = flash->Stats().erases;
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), c.status);
+        EXPECT_EQ(run.Status(), "Programming fail: " + std::string(c.named) + " and read back blank (FFh); nothing "
+                                                                              "needed writing");
+        EXPECT_EQ(flash->Stats().erases, erases);
 
         // The user raises the count over the pair: it is written.
         Type(run, {{"Count (02h)", c.count}});
@@ -146,6 +168,113 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedAndNotReportedWritten) {
         std::vector<uint8_t> image(std::begin(ep), std::begin(ep) + length);
         EXPECT_EQ(flash->Contents(), Flash(image, before.size()));
     }
+}
+
+// The demo's GS-95 upstream port, selected in a window of its own.
+class FrameProgramGs95 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_run = std::make_unique<FrameRun>(frametest::DemoMachine(m_state.Path()));
+        flash = machine::FindEeprom(m_run->Machine(), kGs95);
+        ASSERT_TRUE(flash);
+        before = flash->Contents();
+        ASSERT_GE(m_run->Select("10:00:0"), 0);
+    }
+    FrameRun& Run() { return *m_run; }
+
+    std::shared_ptr<machine::SimEeprom> flash;
+    std::vector<uint8_t> before;
+
+private:
+    TempDir m_state;
+    std::unique_ptr<FrameRun> m_run;
+};
+
+// A flash may hold bytes beyond its count that the selection never read (and shows blank):
+// "Program", with nothing edited, makes the flash hold what the pages show there.
+TEST_F(FrameProgramGs95, AFlashHoldingBytesBeyondItsCountIsMadeToHoldThePages) {
+    FrameRun& run = Run();
+    std::vector<uint8_t> content = before;
+    ASSERT_EQ(content[2], 0x3C);
+    const std::vector<uint8_t> beyond = {0x80, 0x00, 0xAA, 0xBB, 0xCC, 0xDD};
+    std::copy(beyond.begin(), beyond.end(), content.begin() + 0x40);
+    flash->SetContents(content);
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    EXPECT_EQ(Value(Box(run, "CFG Addr 10 (40h)")), "FFFF");
+    EXPECT_EQ(Value(Box(run, "CFG Data 10 (42h)")), "FFFFFFFF");
+
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    std::vector<uint8_t> want = content;
+    std::fill(want.begin() + 0x40, want.begin() + 0x46, 0xFF);
+    EXPECT_EQ(flash->Contents(), want);
+    // Read back, the flash is known now: nothing more to write.
+    const uint64_t erases = flash->Stats().erases;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_EQ(flash->Stats().erases, erases);
+}
+
+// A count lower than the flash's: the erase wipes the content beyond it, which the page still
+// shows, and the read-back names it blank.
+TEST_F(FrameProgramGs95, ALowerCountNamesTheContentTheEraseWiped) {
+    FrameRun& run = Run();
+    const std::string pair3 = Value(Box(run, "CFG Data 3 (18h)"));
+    Type(run, {{"Count (02h)", "0010"}, {"CFG Addr 3 (16h) ", "4321"}});
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    const std::string wiped =
+        "Programming fail: 14h-3Fh not written (the count word 0010h covers 00h-13h only) and read back blank (FFh); ";
+    EXPECT_EQ(run.Status(), wiped + "00h-13h programmed");
+    std::vector<uint8_t> want(before.size(), 0xFF);
+    std::copy(before.begin(), before.begin() + 0x14, want.begin());
+    want[2] = 0x10;
+    EXPECT_EQ(flash->Contents(), want);
+    EXPECT_EQ(Value(Box(run, "CFG Data 3 (18h)")), pair3) << "the page keeps what the flash held";
+    EXPECT_EQ(Value(Box(run, "CFG Addr 3 (16h) ")), "4321");
+
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), wiped + "nothing needed writing");
+    EXPECT_EQ(flash->Contents(), want);
+}
+
+// A count word no content can have is refused before anything is erased.
+TEST_F(FrameProgramGs95, ARefusedCountSaysWhy) {
+    FrameRun& run = Run();
+    for (const char* count : {"FFFF", "01FE"}) {
+        SCOPED_TRACE(count);
+        Type(run, {{"Count (02h)", count}});
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(),
+                  std::string("Programming fail: the count word ") + count + "h is outside 0001h-01FCh; nothing erased or written");
+        EXPECT_EQ(flash->Contents(), before);
+        EXPECT_EQ(flash->Stats().erases, 0u);
+    }
+}
+
+// An erase that does not end: "Program" says so and that nothing could be read back. Selected
+// while the flash is still busy, it is read as nothing known, and the status says why; once the
+// flash answers again, its content shows and "Program" works.
+TEST_F(FrameProgramGs95, AFlashStillBusyIsNotTakenForABlankOne) {
+    FrameRun& run = Run();
+    Type(run, {{"CFG Data 2 (12h)", "0000ABCD"}});
+    flash->Faults().eraseBusy = true;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the erase of the flash did not end; 00h-3Fh could not be read back (the flash is "
+              "busy); 40h-B1h not written (the count word 003Ch covers 00h-3Fh only) and could not be read back (the "
+              "flash is busy); nothing programmed; the image is kept: \"Program\" writes it again");
+
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    EXPECT_EQ(run.Status(),
+              "EEPROM read fail: the flash is busy (an erase or a write has not ended), so nothing was read; the EEPROM "
+              "pages show a blank image (FFh)");
+    EXPECT_EQ(Value(Box(run, "Signature (00h)")), "FFFF");
+
+    flash->Faults().eraseBusy = false;
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    EXPECT_EQ(Value(Box(run, "Signature (00h)")), "1516");
+    ExpectAnEditProgrammed(run, *flash, before);
 }
 
 // When the read at selection failed, the pages show a blank image and the chip's contents
@@ -174,10 +303,9 @@ TEST(FrameProgram, AfterAFailedReadBytesBeyondTheCountAreComparedWithTheErasedFl
                    {"CFG Data 0 (06h)", "00002810"}, {"CFG Addr 1 (0Ah)", "0078"}, {"CFG Data 1 (0Ch)", "00000810"}});
         if (typedBeyond) Type(run, {{"CFG Addr 20 (7Ch)", "1234"}});
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        // Nothing was known of the flash before the erase: a pair typed beyond the count is
-        // named as erased as well as not written.
+        // The erased flash holds FFh beyond the count: a pair typed there is named.
         EXPECT_EQ(run.Status(), typedBeyond ? "Programming fail: 7Ch-7Dh not written (the count word 000Ch covers "
-                                              "00h-0Fh only) and erased, now blank (FFh); 00h-0Fh programmed"
+                                              "00h-0Fh only) and read back blank (FFh); 00h-0Fh programmed"
                                             : "Programming OK");
         std::vector<uint8_t> content(std::begin(ep), std::begin(ep) + 0x10);
         EXPECT_EQ(flash->Contents(), Flash(content, flash->Contents().size()));
@@ -185,8 +313,8 @@ TEST(FrameProgram, AfterAFailedReadBytesBeyondTheCountAreComparedWithTheErasedFl
 }
 
 // A flash that reads back wrong after its erase ends "Program" in failure; nothing read back
-// sizes what is programmed. The next "Program" writes the whole image, even when the user has
-// put back what the chip held before.
+// sizes what is programmed, and the read-back says what the flash holds. The next "Program"
+// writes the whole image, even when the user has put back what the chip held before.
 TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestoresIt) {
     for (bool putBack : {false, true}) {
         SCOPED_TRACE(putBack);
@@ -202,8 +330,10 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         flash->Faults().badReads = 2;  // the first word and the length word read back 0
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(),
-                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-B1h erased, now blank (FFh) "
-                  "unless the erase did not take; the image is kept: \"Program\" writes it again");
+                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-3Fh read back blank (FFh); "
+                  "nothing programmed; the image is kept: \"Program\" writes it again");
+        EXPECT_TRUE(std::all_of(flash->Contents().begin(), flash->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
+        EXPECT_EQ(Value(Box(run, "CFG Data 2 (12h)")), "0000ABCD") << "the page keeps the image";
         EXPECT_FALSE(run.HasLine("Corvane: size=0"));
         EXPECT_TRUE(run.LinesStartingWith("Corvane: original size=").empty());
 
@@ -226,11 +356,12 @@ TEST(FrameProgram, AFlashWhoseAddressModeTheSelectionCouldNotTellIsNotErased) {
         const char* what;
         bool hs42;       // else the demo's GS-95
         const char* fault;
+        bool saysSo;  // the selection says at once that the mode could not be told
     };
     const Case cases[] = {
-        {"HS-42, three bad reads", true, R"({"bad_reads": 3})"},
-        {"HS-42, four bad reads", true, R"({"bad_reads": 4})"},
-        {"GS-95, fourteen bad reads", false, R"({"bad_reads": 14})"},
+        {"HS-42, three bad reads", true, R"({"bad_reads": 3})", true},
+        {"HS-42, four bad reads", true, R"({"bad_reads": 4})", false},
+        {"GS-95, fourteen bad reads", false, R"({"bad_reads": 14})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,13 +374,14 @@ TEST(FrameProgram, AFlashWhoseAddressModeTheSelectionCouldNotTellIsNotErased) {
         const std::vector<uint8_t> before = flash->Contents();
         ASSERT_GE(run.Select(at), 0);
         EXPECT_NE(Value(Box(run, "Signature (00h)")), "1516") << "the read went wrong";
+        if (c.saysSo) EXPECT_EQ(run.Status(), kFlashModeUnreadText);
 
         // The user puts in the header the flash should hold and programs.
         const unsigned count = before[2] + 256u * before[3];
         Type(run, {{"Signature (00h)", "1516"}, {"Count (02h)", largepages::Hex(count, 4)}});
         run.lines.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), kModeUnknown);
+        EXPECT_EQ(run.Status(), kFlashModeUnknownText);
         EXPECT_EQ(flash->Stats().erases, 0u);
         EXPECT_EQ(flash->Stats().writes, 0u);
         EXPECT_EQ(flash->Contents(), before);
@@ -260,12 +392,7 @@ TEST(FrameProgram, AFlashWhoseAddressModeTheSelectionCouldNotTellIsNotErased) {
             ASSERT_GE(run.Select(at), 0);
         } while (++selections < 4 && Value(Box(run, "Signature (00h)")) != "1516");
         EXPECT_TRUE(std::equal(before.begin(), before.begin() + count + 4, std::begin(ep)));
-        Type(run, {{"CFG Data 2 (12h)", "0000ABCD"}});
-        run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
-        std::vector<uint8_t> want = before;
-        PutWord(want, 0x12, 0x0000ABCD, 4);
-        EXPECT_EQ(flash->Contents(), want);
+        ExpectAnEditProgrammed(run, *flash, before);
     }
 
     // A blank flash: the form filled in is programmed.

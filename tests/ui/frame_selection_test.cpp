@@ -210,7 +210,8 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
         {"36:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83, kPageEepromRB84, kPageEepromRB84_2}), true, kAllSix},
         {"02:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRG47, kPageEepromRG47, kPageEepromRG47_2}), true, kAllSix,
          "EEPROM bytes 100h-1FFh cannot be read through this controller and are shown as FFh"},
-        {"3A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83}), true, kNone},
+        // A bridge of the maker without an EEPROM protocol: the read is refused and changes nothing.
+        {"3A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83}), false, kNone},
         {"3B:00:0", Pages({T0, CAP, PCIE}), false, kNone},
         // UARTs without /su6xep.
         {"01:00:0", Pages({T0, CAP, PCIE, AER, EXT, kPageMiscSU68}), false, kFirstThree},
@@ -262,14 +263,15 @@ TEST(FrameSelection, Su6xEpSwitchGivesTheUartTheirEeprom) {
 TEST(FrameSelection, NoEpSwitchShowsNoEepromPageAndNoEepromItem) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/NOEP"});
-    SelectAndCheck(run, {"10:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), true, kNone});
+    SelectAndCheck(run, {"10:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kNone});
     SelectAndCheck(run, {"33:00:0", Pages({T0}), false, kNone});
-    // The EEPROM commands do nothing at all.
+    // The EEPROM commands do nothing at all; "Read" says why it reads nothing.
     std::memset(ep, 0x44, sizeof ep);
-    for (int id : {ID_MENU_CLEAR_EEPROM, ID_MENU_LOAD_DEFAULT_CONTENT, ID_MENU_PROGRAM_EEPROM, ID_MENU_READ_EEPROM,
-                   ID_MENU_LOAD_EEPROM_FILE})
+    for (int id : {ID_MENU_CLEAR_EEPROM, ID_MENU_LOAD_DEFAULT_CONTENT, ID_MENU_PROGRAM_EEPROM, ID_MENU_LOAD_EEPROM_FILE})
         run.Menu(id);
     EXPECT_EQ(run.Status(), std::string(17, ' '));
+    run.Menu(ID_MENU_READ_EEPROM);
+    EXPECT_EQ(run.Status(), "EEPROM not read: EEPROM access is off (/NOEP)");
     EXPECT_TRUE(std::all_of(std::begin(ep), std::end(ep), [](unsigned char b) { return b == 0x44; }));
 }
 

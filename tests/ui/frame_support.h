@@ -27,6 +27,7 @@
 #include "app/page_table.h"
 #include "controls/gtk_native.h"
 #include "controls/hexvalue.h"
+#include "eeprom/eeprom.h"
 #include "hw/devices.h"
 #include "hw/flags.h"
 #include "machine/sim_machine.h"

@@ -31,23 +31,46 @@ inline void PutWord(unsigned char* image, uint32_t address, uint16_t word) {
 // What the running eeprom_write reports besides its result (reset when the call starts).
 extern EepromWriteReport g_lastWrite;
 
-// Records what the running write did to the word at an even byte address.
-inline void SetFate(uint32_t address, EepromWordFate fate) {
-    if (address / 2 < kImageBytes / 2) g_lastWrite.words[address / 2] = fate;
+// The word at an even byte address was programmed and read back as programmed.
+inline void MarkWritten(uint32_t address) {
+    if (address / 2 < kImageBytes / 2) g_lastWrite.written[address / 2] = true;
 }
-inline void SetFates(EepromWordFate fate) {
-    for (EepromWordFate& word : g_lastWrite.words) word = fate;
-}
-// The write stops at the word at `address`, whose content is not known now; returns 0.
+// The write stops at the word at `address`; returns 0.
 int StopAt(uint32_t address, EepromWriteStop why);
 // The write stops before it reached the EEPROM, or for a reason of the whole part; returns 0.
 int Stop(EepromWriteStop why);
 
+// What the running read found besides the words it stored (reset when a read starts).
+struct ReadReport {
+    uint32_t delivered = 0;  // the bytes from 0 that the read stored, whatever ended it
+    bool flashBusy = false;  // a serial flash reported busy, and nothing was read
+    bool modeUnsettled = false;  // a serial flash's read-back found its address mode not settled
+};
+extern ReadReport g_lastRead;
+
+// Whether the write must program the word at `address`: the old image does not hold the new
+// word there, or nothing is known of it (`known`, one flag per byte, null: all known).
+inline bool WordChanged(const unsigned char* pNew, const unsigned char* pOld, const bool* known, uint32_t address) {
+    if (known && !(known[address] && known[address + 1])) return true;
+    return GetWord(pNew, address) != GetWord(pOld, address);
+}
+
 // The serial-flash branches of eeprom_read and eeprom_write (registers at function 0 of
-// device 0 on the bus).
+// device 0 on the bus). The write compares with pOld where `known` says it is known (null:
+// all of it); `shown` (null: none) marks the bytes beyond the count that the caller's pages
+// show, where the erase makes the flash hold what the pages show when they show it blank.
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                             uint32_t ulLength);
 int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* pNew,
-                        unsigned char* pOld);
+                        const unsigned char* pOld, const bool* known, const bool* shown);
+// Reads the words below `end` in the address mode the last detection or write settled, with
+// no detection and whatever the count word says; false when the flash is busy, its mode is
+// not settled, or a read failed (the words before it are stored).
+bool serial_eeprom_read_back(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
+                             uint32_t end);
+
+// The byte after the content a serial flash's count word announces (the header and the
+// count bytes, the last word whole), at most the image.
+uint32_t SerialContentEnd(uint16_t count);
 
 }  // namespace eeprom_engine

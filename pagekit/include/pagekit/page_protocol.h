@@ -16,10 +16,10 @@ extern unsigned char g_ucModifiedWidth[4096];
 // The register pages record edits only while it is set; the frame clears it while it fills.
 extern bool g_blEditEnabled;
 
-// The EEPROM image (256 little-endian words: the word at byte address a lies at ep[a] and
-// ep[a + 1]) and the copy as last read from or programmed into the chip.
+// The EEPROM image the EEPROM pages show and collect into (256 little-endian words: the word
+// at byte address a lies at ep[a] and ep[a + 1]). What the chip holds, as a read of it
+// delivered, is the EEPROM engine's record (ep_old, eeprom/eeprom.h).
 extern unsigned char ep[512];
-extern unsigned char ep_old[512];
 
 // Records an edit of the register of `width` bytes at `offset` for "Set": its entries of
 // g_ucModifiedWidth get the width. No typed byte is ever dropped, and no byte belongs to two
