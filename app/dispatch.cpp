@@ -77,8 +77,9 @@ const std::vector<EepromPageRule>& EepromPageRules() {
     return rules;
 }
 
-// The EEPROM menu: which ids switch which items, and when the second three are on.
-enum class MenuRule { Device0, Su6xEP, Always };
+// The EEPROM menu: which ids switch which items, and when the second three are on. The
+// switches' "Program" programs at the upstream port only, and their EEPROM pages show there.
+enum class MenuRule { UpstreamPort, Su6xEP, Always };
 
 struct MenuRow {
     std::vector<uint16_t> deviceIds;
@@ -90,7 +91,7 @@ const std::vector<MenuRow>& MenuRows() {
         {{0x3A42, 0x3A43, 0x3A44, 0x3A46, 0x4E71, 0x4E72, 0x4E73, 0x4E80, 0x4E81, 0x4E84, 0x4E85,
           0x4E86, 0x4E88, 0x4E89, 0x4E90, 0x4E92, 0x4E95, 0x4E96, 0x4F71, 0x4F72, 0x4F73, 0x4F81,
           0x6A52, 0x6A61, 0x6A71, 0x6A78, 0x6B52, 0x6B61, 0x7D10, 0x7D17, 0x7D19, 0x7D1A},
-         MenuRule::Device0},
+         MenuRule::UpstreamPort},
         {{0x0E61, 0x0E62, 0x0E64, 0x0E68}, MenuRule::Su6xEP},
         {{0x0F82, 0x0F84, 0x0F88, 0x5C23, 0x5C39, 0x8606, 0x8E83, 0x8E84, 0x8E85, 0x8E86, 0x8E87, 0x9C47, 0x9C48},
          MenuRule::Always},
@@ -203,7 +204,12 @@ int DefaultHeaderPage(const unsigned char* image, int size) {
 
 }  // namespace
 
-bool IsUpstreamPort(const DeviceRecord& record) { return record.ulDevice == 0 && record.ulClassCode == 0x060400; }
+bool IsUpstreamPort(const DeviceRecord& record) {
+    // A PCI Express function says what it is; a switch's downstream port can be device 0 of
+    // its bus as well.
+    if (record.ucPortType != kNoPciExpressCapability) return record.ucPortType == kPortTypeUpstream;
+    return record.ulDevice == 0 && record.ulClassCode == 0x060400;
+}
 
 uint16_t EepromTypeOf(uint16_t deviceId, bool* setsNewGen3) {
     if (setsNewGen3) *setsNewGen3 = false;
@@ -216,7 +222,10 @@ uint16_t EepromTypeOf(uint16_t deviceId, bool* setsNewGen3) {
 }
 
 bool ReadsEepromAtSelection(const DeviceRecord& record, uint16_t ulType, bool su6xEP) {
-    return IsUpstreamPort(record) || (su6xEP && ulType == 0x0E68) || ulType == 0x8E83;
+    // A bridge from PCI Express to PCI carries its EEPROM controller at its one function, at
+    // the top of its chip as a switch's upstream port is.
+    bool bridgeToPci = record.ucPortType == kPortTypePcieToPciBridge;
+    return IsUpstreamPort(record) || bridgeToPci || (su6xEP && ulType == 0x0E68) || ulType == 0x8E83;
 }
 
 bool TakesIdentifierDispatch(const DeviceRecord& record) {
@@ -283,7 +292,7 @@ EepromMenuState EepromMenuStates(const DeviceRecord& record, bool noEP, bool su6
     for (const MenuRow& row : MenuRows()) {
         if (!Contains(row.deviceIds, record.usDeviceId)) continue;
         state.loadFile = state.saveFile = state.read = true;
-        bool second = row.rule == MenuRule::Always || (row.rule == MenuRule::Device0 && record.ulDevice == 0) ||
+        bool second = row.rule == MenuRule::Always || (row.rule == MenuRule::UpstreamPort && IsUpstreamPort(record)) ||
                       (row.rule == MenuRule::Su6xEP && su6xEP);
         state.loadDefault = state.clear = state.program = second;
         break;

@@ -9,7 +9,9 @@
 #include "app/page_table.h"
 #include "hw/devices.h"
 
-// A function with device number 0 and the class code of a PCI-to-PCI bridge.
+// A switch's upstream port: by the port type of its PCI Express capability (0101b) where the
+// function has one, else a function with device number 0 and the class code of a PCI-to-PCI
+// bridge.
 bool IsUpstreamPort(const DeviceRecord& record);
 
 // The EEPROM type code of a device id, the representative part of the family that shares one
@@ -59,7 +61,7 @@ EepromMenuState EepromMenuStates(const DeviceRecord& record, bool noEP, bool su6
 enum class EepromCondition {
     None,          // always
     Device0,       // device number 0, whatever the class
-    UpstreamPort,  // device number 0 and class 0x060400
+    UpstreamPort,  // IsUpstreamPort
     Su6xEP,        // only with /su6xep
 };
 

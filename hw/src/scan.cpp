@@ -2,6 +2,7 @@
 #include <cstring>
 #include <set>
 
+#include "hw/caplist.h"
 #include "hw/catalogue.h"
 #include "hw/cfgaccess.h"
 #include "hw/devices.h"
@@ -25,6 +26,7 @@ void DeviceRecord::Clear() {
     usSubsystemVendorId = 0;
     usDeviceId = 0;
     usVendorId = 0;
+    ucPortType = kNoPciExpressCapability;
     std::memset(szName, 0, sizeof szName);
 }
 
@@ -125,6 +127,26 @@ void FindPaths(uint64_t base, PathStore* path) {
     }
 }
 
+// The port type of the function's PCI Express capability (id 0x10), found by walking its
+// capability list in the 256-byte header; kNoPciExpressCapability when the list holds none.
+uint8_t PortTypeOf(uint64_t base, uint32_t bus, uint32_t device, uint32_t function) {
+    // A byte that cannot be read counts as 0: as a pointer it ends the walk.
+    auto readByte = [&](unsigned offset) {
+        uint8_t value = 0;
+        if (!cfg_read(base, bus, device, function, offset, 1, &value)) value = 0;
+        return unsigned(value);
+    };
+    uint8_t portType = kNoPciExpressCapability;
+    WalkCapabilityList(0x100, readByte, [&](unsigned offset) {
+        if (readByte(offset) != 0x10) return true;
+        // The port type register byte lies at +2; a capability whose +2 lies outside the header
+        // gives none.
+        if (offset + 2 < 0x100) portType = uint8_t(readByte(offset + 2) >> 4);
+        return false;
+    });
+    return portType;
+}
+
 bool IsMakerRecord(const DeviceRecord& record) {
     return record.usVendorId == kMakerVendor || (record.usVendorId == 0x10B5 && record.usDeviceId == 0x8606);
 }
@@ -169,6 +191,7 @@ int ScanDevices(uint64_t base) {
                     record.ucRevision = uint8_t(value & 0xFF);
                     record.ulClassCode = value >> 8;
                 }
+                record.ucPortType = PortTypeOf(base, bus, device, function);
                 if (ReadDword(base, bus, device, function, 0x2C, &value)) {
                     record.usSubsystemVendorId = uint16_t(value & 0xFFFF);
                     record.usSubsystemId = uint16_t(value >> 16);

@@ -150,6 +150,98 @@ TEST_F(ScanTest, RecordsCarryTheFunctionsFields) {
     EXPECT_EQ(g_arrDevices[2].usCfgSize, 0x100);
 }
 
+// A function at 00:dd.0 whose capability list is laid out by raw bytes from 0x34 on.
+std::string RawListFunction(int device, const std::string& config) {
+    char entry[2048];
+    std::snprintf(entry, sizeof entry,
+                  R"({"at": "00:%02x.0", "vendor": "0x1C3A", "device": "0x4E95", "class": "0x060400", "config": {%s}})",
+                  device, config.c_str());
+    return entry;
+}
+
+// A list of `count` capabilities packed two bytes apart from 0x40, the last one the PCI
+// Express capability of a downstream port (its port type byte right after it).
+std::string ChainEndingInPciExpress(int count) {
+    std::string bytes;
+    char hex[8];
+    for (int k = 0; k < count; ++k) {
+        bool last = k == count - 1;
+        std::snprintf(hex, sizeof hex, "%s%02X %02X", k ? " " : "", last ? 0x10 : 0x09, last ? 0 : 0x40 + 2 * (k + 1));
+        bytes += hex;
+    }
+    return R"("0x34": "40", "0x40": ")" + bytes + R"( 60")";
+}
+
+TEST_F(ScanTest, RecordsThePortTypeOfThePciExpressCapability) {
+    const uint8_t kNone = kNoPciExpressCapability;
+    struct Case {
+        std::string function;
+        uint8_t portType;
+    } cases[] = {
+        // Capabilities as the machine lays them out: none, the PCI Express capability alone or
+        // after others, of each kind of port.
+        {R"({"at": "00:00.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400", "config_size": 256})", kNone},
+        {R"({"at": "00:01.0", "vendor": "0x1C3A", "device": "0x4E95", "class": "0x060400",
+            "capabilities": [{"type": "pcie", "port_type": "upstream"}]})", 0x5},
+        {R"({"at": "00:02.0", "vendor": "0x1C3A", "device": "0x4E95", "class": "0x060400",
+            "capabilities": [{"type": "pm"}, {"type": "msi", "64bit": true}, {"type": "pcie", "port_type": "downstream"}]})",
+         0x6},
+        {R"({"at": "00:03.0", "vendor": "0x1C3A", "device": "0x9C48", "class": "0x060400",
+            "capabilities": [{"type": "pm", "at": "0x80"}, {"type": "pcie", "port_type": "pcie_to_pci", "at": "0xB0"}]})",
+         0x7},
+        {R"({"at": "00:04.0", "vendor": "0x1C3A", "device": "0x0E68", "class": "0x070002",
+            "capabilities": [{"type": "pm"}, {"type": "pcie", "port_type": "endpoint"}]})", 0x0},
+        {R"({"at": "00:05.0", "vendor": "0x1C3A", "device": "0x5C23", "class": "0x060400", "config_size": 256,
+            "capabilities": [{"type": "pm"}, {"type": "ssvid", "ssvid": "0x1C3A", "ssid": "0x5C23"}]})", kNone},
+        // A list that loops ends; the 48th capability is the last one looked at.
+        {RawListFunction(6, R"("0x34": "40", "0x40": "01 44 00 00 01 40")"), kNone},
+        {RawListFunction(7, ChainEndingInPciExpress(48)), 0x6},
+        {RawListFunction(8, ChainEndingInPciExpress(49)), kNone},
+        // A capability at the header's last bytes has its port type outside the header.
+        {RawListFunction(9, R"("0x34": "FE", "0xFE": "10 00")"), kNone},
+        // A capability that cannot be read is not there.
+        {R"({"at": "00:0a.0", "vendor": "0x1C3A", "device": "0x4E95", "class": "0x060400", "fail_reads": ["0x40"],
+            "capabilities": [{"type": "pcie", "port_type": "upstream", "at": "0x40"}]})", kNone},
+    };
+    std::string json = R"({"ecam_base": "0xE0000000", "functions": [)";
+    for (const Case& c : cases) json += (&c == cases ? "" : ",") + c.function;
+    json += "]}";
+    SimEnvironment env(MachineFromJson(json));
+    env.StartDriver();
+    // Through the configuration ports and through the memory-mapped window alike.
+    for (uint64_t base : {uint64_t(0), uint64_t(0xE0000000)}) {
+        ASSERT_EQ(ScanDevices(base), int(std::size(cases))) << base;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const DeviceRecord& record = g_arrDevices[i];
+            EXPECT_EQ(record.ulDevice, i) << base;
+            EXPECT_EQ(int(record.ucPortType), int(cases[i].portType)) << "00:" << i << ".0 base " << base;
+        }
+    }
+}
+
+TEST_F(ScanTest, DemoMachinePortsByTheirPortType) {
+    // The switches' ports, the HS-42's downstream port at device 0 of its bus among them, the
+    // bridges to PCI, the endpoints, and the PCI bridges without a PCI Express capability.
+    testsupport::TempDir state;
+    SimEnvironment env(testsupport::ParseDemoMachine(state.Path()));
+    env.StartDriver();
+    int n = ScanDevices(0xE0000000);
+    const uint8_t kNone = kNoPciExpressCapability;
+    const std::pair<const char*, uint8_t> expected[] = {
+        {"10:00:0", 0x5}, {"11:01:0", 0x6}, {"11:10:0", 0x0}, {"12:00:0", 0x5}, {"13:01:0", 0x6}, {"16:00:0", 0x5},
+        {"1A:00:0", 0x5}, {"1B:01:0", 0x6}, {"1E:00:0", 0x5}, {"1F:00:0", 0x6}, {"1F:01:0", 0x6}, {"22:00:0", 0x5},
+        {"26:00:0", 0x5}, {"2A:00:0", 0x5}, {"2E:00:0", 0x5}, {"42:00:0", 0x5}, {"43:01:0", 0x6}, {"02:00:0", 0x7},
+        {"32:00:0", 0x7}, {"3A:00:0", 0x7}, {"01:00:0", 0x0}, {"28:00:0", 0x0}, {"00:1C:0", 0x4}, {"03:00:0", kNone},
+        {"06:00:0", kNone}, {"33:00:0", kNone}};
+    for (const auto& [at, portType] : expected) {
+        int found = -1;
+        for (int i = 0; i < n; ++i)
+            if (std::string(g_arrDevices[size_t(i)].szName).rfind(at, 0) == 0) found = i;
+        ASSERT_GE(found, 0) << at;
+        EXPECT_EQ(int(g_arrDevices[size_t(found)].ucPortType), int(portType)) << at;
+    }
+}
+
 TEST_F(ScanTest, ThirdGenerationFlagFromTwoIdentifiersOnly) {
     Scan(R"({"functions": [{"at": "00:00.0", "vendor": "0x1C3A", "device": "0x3A46", "class": "0x060400"}]})");
     EXPECT_FALSE(g_blNewGen3);

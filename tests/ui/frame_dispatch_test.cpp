@@ -216,11 +216,11 @@ TEST(Dispatch, EepromPagesMenusAndTypeCodes) {
         {"0E61, 0E62, 0E64, 0E68", 'S', "wxPanelEEPROMSU68"},
         {"0F82, 0F84, 0F88", '-', "wxPanelEEPROMSU88"},
     };
-    // Menu rows: ids and when the second three items are on (0 device 0, S /su6xep, A always).
+    // Menu rows: ids and when the second three items are on (U upstream port, S /su6xep, A always).
     const std::vector<std::pair<std::string, char>> menus = {
         {"3A42, 3A43, 3A44, 3A46, 4E71, 4E72, 4E73, 4E80, 4E81, 4E84, 4E85, 4E86, 4E88, 4E89, 4E90, 4E92, 4E95, "
          "4E96, 4F71, 4F72, 4F73, 4F81, 6A52, 6A61, 6A71, 6A78, 6B52, 6B61, 7D10, 7D17, 7D19, 7D1A",
-         '0'},
+         'U'},
         {"0E61, 0E62, 0E64, 0E68", 'S'},
         {"0F82, 0F84, 0F88, 5C23, 5C39, 8606, 8E83, 8E84, 8E85, 8E86, 8E87, 9C47, 9C48", 'A'},
     };
@@ -240,33 +240,44 @@ TEST(Dispatch, EepromPagesMenusAndTypeCodes) {
     for (const auto& row : pages) for (uint16_t id : Ids(std::get<0>(row))) all.push_back(id);
     for (uint16_t extra : {0x6A58, 0x6A57, 0x1B26, 0x2D11, 0x7D1E, 0x1234, 0x5C21}) all.push_back(extra);
 
+    // An upstream port: by the port type of a PCI Express function (5), else device 0 with
+    // class 0x060400.
     for (uint16_t id : all)
         for (uint32_t device : {0u, 3u})
             for (uint32_t classCode : {0x060400u, 0x068000u})
-                for (bool su6x : {false, true})
-                    for (bool noEP : {false, true}) {
-                        DeviceRecord r = Record(0x1C3A, id, device, classCode);
-                        bool upstream = device == 0 && classCode == 0x060400;
-                        std::vector<int> expectPages;
-                        for (const auto& [ids, condition, names] : pages) {
-                            auto list = Ids(ids);
-                            if (std::find(list.begin(), list.end(), id) == list.end()) continue;
-                            bool holds = condition == '-' || (condition == 'U' && upstream) || (condition == 'S' && su6x);
-                            if (holds && !noEP)
-                                for (const std::string& n : Split(names)) expectPages.push_back(NumberOf(n));
-                        }
-                        EXPECT_EQ(EepromPageSet(r, noEP, su6x), expectPages) << std::hex << id;
+                for (uint8_t portType : {kNoPciExpressCapability, uint8_t(5), uint8_t(6), uint8_t(0)})
+                    for (bool su6x : {false, true})
+                        for (bool noEP : {false, true}) {
+                            DeviceRecord r = Record(0x1C3A, id, device, classCode);
+                            r.ucPortType = portType;
+                            bool upstream = portType == kNoPciExpressCapability
+                                                    ? device == 0 && classCode == 0x060400
+                                                    : portType == 5;
+                            std::vector<int> expectPages;
+                            for (const auto& [ids, condition, names] : pages) {
+                                auto list = Ids(ids);
+                                if (std::find(list.begin(), list.end(), id) == list.end()) continue;
+                                bool holds =
+                                    condition == '-' || (condition == 'U' && upstream) || (condition == 'S' && su6x);
+                                if (holds && !noEP)
+                                    for (const std::string& n : Split(names)) expectPages.push_back(NumberOf(n));
+                            }
+                            EXPECT_EQ(EepromPageSet(r, noEP, su6x), expectPages)
+                                << std::hex << id << " device " << device << " class " << classCode << " port type "
+                                << int(portType);
 
-                        EepromMenuState expectMenu;
-                        for (const auto& [ids, rule] : menus) {
-                            auto list = Ids(ids);
-                            if (noEP || std::find(list.begin(), list.end(), id) == list.end()) continue;
-                            expectMenu.loadFile = expectMenu.saveFile = expectMenu.read = true;
-                            bool second = rule == 'A' || (rule == '0' && device == 0) || (rule == 'S' && su6x);
-                            expectMenu.loadDefault = expectMenu.clear = expectMenu.program = second;
+                            EepromMenuState expectMenu;
+                            for (const auto& [ids, rule] : menus) {
+                                auto list = Ids(ids);
+                                if (noEP || std::find(list.begin(), list.end(), id) == list.end()) continue;
+                                expectMenu.loadFile = expectMenu.saveFile = expectMenu.read = true;
+                                bool second = rule == 'A' || (rule == 'U' && upstream) || (rule == 'S' && su6x);
+                                expectMenu.loadDefault = expectMenu.clear = expectMenu.program = second;
+                            }
+                            EXPECT_TRUE(EepromMenuStates(r, noEP, su6x) == expectMenu)
+                                << std::hex << id << " device " << device << " class " << classCode << " port type "
+                                << int(portType);
                         }
-                        EXPECT_TRUE(EepromMenuStates(r, noEP, su6x) == expectMenu) << std::hex << id;
-                    }
 
     for (uint16_t id : all) {
         uint16_t expectType = 0;
@@ -283,6 +294,49 @@ TEST(Dispatch, EepromPagesMenusAndTypeCodes) {
     DeviceRecord other = Record(0x8086, 0x4E95, 0, 0x060400);
     EXPECT_TRUE(EepromPageSet(other, false, true).empty());
     EXPECT_TRUE(EepromMenuStates(other, false, true) == EepromMenuState{});
+}
+
+TEST(Dispatch, UpstreamPortByPortTypeElseByDeviceNumber) {
+    // What the scan recorded of a function, whether it is an upstream port, whether its EEPROM
+    // is read when it is selected (a GS95 switch, type 0x4E95, or an RG-47 bridge, 0x9C47),
+    // and whether the "device 0" condition (the GS73 family's refresh) holds.
+    const uint8_t kNone = kNoPciExpressCapability;
+    struct Case {
+        uint32_t device, classCode;
+        uint8_t portType;
+        bool upstream, reads, device0;
+    } cases[] = {
+        // Without a PCI Express capability: device 0 and class 0x060400.
+        {0, 0x060400, kNone, true, true, true},
+        {3, 0x060400, kNone, false, false, false},
+        {0, 0x068000, kNone, false, false, true},
+        // With one, its port type alone: a downstream port at device 0 is not an upstream port
+        // (nor is a root port), an upstream port at another device is one.
+        {0, 0x060400, 0x5, true, true, true},
+        {4, 0x060400, 0x5, true, true, false},
+        {0, 0x060400, 0x6, false, false, true},
+        {0, 0x060400, 0x4, false, false, true},
+        {0, 0x068000, 0x0, false, false, true},
+        // A bridge to PCI is no upstream port, and its EEPROM is read at selection.
+        {0, 0x060400, 0x7, false, true, true},
+    };
+    for (const Case& c : cases) {
+        DeviceRecord r = Record(0x1C3A, 0x4E95, c.device, c.classCode);
+        r.ucPortType = c.portType;
+        std::string what = "device " + std::to_string(c.device) + " class " + std::to_string(c.classCode) +
+                           " port type " + std::to_string(c.portType);
+        EXPECT_EQ(IsUpstreamPort(r), c.upstream) << what;
+        EXPECT_EQ(EepromConditionHolds(EepromCondition::UpstreamPort, r, false), c.upstream) << what;
+        EXPECT_EQ(EepromConditionHolds(EepromCondition::Device0, r, false), c.device0) << what;
+        EXPECT_EQ(ReadsEepromAtSelection(r, 0x4E95, false), c.reads) << what;
+        r.usDeviceId = 0x9C48;
+        EXPECT_EQ(ReadsEepromAtSelection(r, 0x9C47, false), c.reads) << what;
+        // The RB-83 family, and the UART under /su6xep, are read wherever they are.
+        EXPECT_TRUE(ReadsEepromAtSelection(r, 0x8E83, false)) << what;
+        EXPECT_TRUE(ReadsEepromAtSelection(r, 0x0E68, true)) << what;
+    }
+    // A record as the scan starts it has no PCI Express capability.
+    EXPECT_EQ(DeviceRecord().ucPortType, kNoPciExpressCapability);
 }
 
 TEST(Dispatch, EepromCommandFamilies) {

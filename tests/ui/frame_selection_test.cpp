@@ -187,11 +187,16 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
          Pages({T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}), false,
          kFirstThree},
         {"1E:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}), true, kAllSix},
+        // The HS-42's downstream ports: the first is device 0 of its bus, and its port type says
+        // it is no upstream port (no EEPROM page, no EEPROM read, the usual blank status).
+        {"1F:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kFirstThree},
+        {"1F:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kFirstThree},
         {"12:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73, kPageEepromGS73, kPageEepromGS73_2}), true, kAllSix},
         {"13:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73}), false, kFirstThree},
         {"2E:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73L, kPageEepromGS73L, kPageEepromGS73L_2}), true,
          kAllSix},
         {"16:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
+        {"42:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
         // The other vendor's 0x8606: the GS85 set, all six items on any port.
         {"1A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
         {"1B:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85}), false, kAllSix},
@@ -224,6 +229,36 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
     // A device that switched every EEPROM item on, then one of no EEPROM family: all off.
     SelectAndCheck(run, cases[0]);
     SelectAndCheck(run, cases[std::size(cases) - 1]);
+}
+
+TEST(FrameSelection, TheSwitchsFlashIsReadAtItsUpstreamPortOnly) {
+    // The HS-42's flash controller (0x308, 0x30C) answers at its upstream port 1E:00.0; its
+    // downstream port 1F:00.0, device 0 of its bus, is told apart by its port type. Selecting
+    // it reads its configuration and writes nothing to the machine; selecting the upstream
+    // port drives the controller there.
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    machine::SimMachine& m = run.Machine();
+    m.SetLogging(true);
+    auto writesTo = [&](const machine::Bdf& bdf) {
+        int writes = 0;
+        for (const machine::ConfigAccess& a : m.Log())
+            if (a.write && a.bdf == bdf) ++writes;
+        return writes;
+    };
+    auto anyWrite = [&] {
+        return std::any_of(m.Log().begin(), m.Log().end(), [](const machine::ConfigAccess& a) { return a.write; });
+    };
+    for (int round = 0; round < 2; ++round) {
+        m.ClearLog();
+        ASSERT_GE(run.Select("1F:00:0"), 0);
+        EXPECT_FALSE(anyWrite()) << round;
+        EXPECT_EQ(run.Status(), std::string(17, ' ')) << round;
+        m.ClearLog();
+        ASSERT_GE(run.Select("1E:00:0"), 0);
+        EXPECT_GT(writesTo({0x1E, 0, 0}), 0) << round;
+        EXPECT_EQ(run.Status(), std::string(17, ' ')) << round;
+    }
 }
 
 TEST(FrameSelection, PagesThatStayShowTheNewFunction) {

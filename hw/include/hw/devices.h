@@ -21,7 +21,14 @@ struct DeviceRecord {
     uint16_t usVendorId;
     uint16_t usCfgSize;
     char szName[260];
+    // The port type of the function's PCI Express capability (bits 7:4 of the capability's
+    // register at +2), read by the scan; kNoPciExpressCapability for a function without one.
+    uint8_t ucPortType;
 };
+
+constexpr uint8_t kNoPciExpressCapability = 0xFF;
+constexpr uint8_t kPortTypeUpstream = 0x5;       // upstream port of a switch
+constexpr uint8_t kPortTypePcieToPciBridge = 0x7;  // PCI Express to PCI/PCI-X bridge
 
 // Owns heap copies of device records, reached by index.
 class ArrayOfDevices {

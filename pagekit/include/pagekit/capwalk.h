@@ -4,20 +4,15 @@
 
 #include <cstdint>
 
-// The classic list: from the pointer in byte 0x34, each next pointer taken whole (low bits
-// not masked, a pointer below 0x40 followed like any other). It ends at a pointer of 0, after
-// 48 capabilities, or when a capability's next pointer would lie outside the image. `visit`
+#include "hw/caplist.h"
+
+// The classic list of an image: the one walk of hw/caplist.h over the image's bytes (each
+// next pointer taken whole, at most 48 capabilities, nothing read outside the image). `visit`
 // gets each capability's offset and returns false to stop.
 template <typename Visit>
 void WalkClassicCapabilities(const unsigned char* image, int size, Visit visit) {
-    if (!image || size <= 0x34) return;
-    unsigned pointer = image[0x34];
-    for (int count = 0; pointer != 0 && count < 48; ++count) {
-        if (int(pointer) >= size) return;
-        if (!visit(pointer)) return;
-        if (int(pointer) + 1 >= size) return;
-        pointer = image[pointer + 1];
-    }
+    if (!image) return;
+    WalkCapabilityList(size, [image](unsigned offset) { return unsigned(image[offset]); }, visit);
 }
 
 // The offset of the first classic capability with this id, or -1.
