@@ -87,6 +87,15 @@ wxString NotProgrammedHereText(EepromCondition condition) {
     return wxString();
 }
 
+// The listed function of the key whose list line is `line`, or null.
+DeviceRecord* ListedRecord(uint32_t key, const wxString& line, int count) {
+    for (int i = 0; i < count; ++i) {
+        DeviceRecord& record = g_arrDevices[size_t(i)];
+        if (FunctionKeyOf(record) == key && line == record.szName) return &record;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TessalFrame::ShowEepromPages(bool afterProgram) {
@@ -267,10 +276,26 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     if (!DeviceSelected()) return;
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save EEPROM to a file");
     if (!path) return;
-    DeviceRecord& record = Selected();
-    if (IsHsSwitch(record.usDeviceId)) record.usEepromLength = SerialFlashContentLength(ep);
-    DebugLine("in save eeprom file(), size=%x", unsigned(record.usEepromLength));
-    WriteTextFile(*path, FormatEepromFile(record.szName, ep, record.usEepromLength));
+    // The file names the function whose image `ep` is, and holds as many bytes as that
+    // function's EEPROM content: an image shown at another function (a downstream port shows
+    // its switch's) stays its own function's. An image that is no function's is the selected
+    // function's.
+    const wxString& owner = m_epSource.OwnerLine();
+    DeviceRecord* record = owner.empty() ? &Selected() : ListedRecord(m_epSource.Owner(), owner, m_nNumberOfDevice);
+    std::string title;
+    unsigned length = 0;
+    if (record) {
+        if (IsHsSwitch(record->usDeviceId)) record->usEepromLength = SerialFlashContentLength(ep);
+        title = record->szName;
+        length = record->usEepromLength;
+    } else {
+        // The function is not listed (a file from another machine names it): its line, and
+        // the bytes the image had of it when it was made (those the file gave).
+        title = owner.ToStdString();
+        length = m_epSource.OwnerBytes();
+    }
+    DebugLine("in save eeprom file(), size=%x", length);
+    WriteTextFile(*path, FormatEepromFile(title, ep, length));
 }
 
 bool TessalFrame::LoadEepromImageFile(const wxString& path) {
@@ -290,7 +315,7 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
         return refuse(wxString::Format("line %u: ", parsed.line) + wxString::FromUTF8(parsed.fault),
                       wxString::Format("%s, line %u", path, parsed.line));
     }
-    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored);
+    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored, EepromFileTitle(file.text));
     if (DeviceSelected()) ShowEepromPages(false);
     SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
     return true;

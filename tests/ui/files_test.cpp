@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/eeprom_file.h"
 #include "app/register_dump.h"
 #include "frame_support.h"
+#include "machine/sim_eeprom.h"
 
 using frametest::DialogAnswer;
 using frametest::FrameRun;
@@ -66,6 +68,33 @@ std::vector<unsigned char> Su88WithAnEdit(FrameRun& run, int seed) {
     Pattern(ep, seed);
     Su88Field(run)->ChangeValue("typed");
     return std::vector<unsigned char>(ep, ep + 512);
+}
+
+// What a saved file holds: its first line and the bytes of its rows.
+struct SavedFile {
+    std::string firstLine;
+    std::vector<unsigned char> bytes;
+};
+
+SavedFile ReadSaved(const std::string& path) {
+    const std::string text = ReadFile(path);
+    SavedFile saved{text.substr(0, text.find('\n')), {}};
+    unsigned char image[512] = {};
+    EepromFileParse parsed = ParseEepromFile(text, image);
+    EXPECT_TRUE(parsed.loaded) << path;
+    saved.bytes.assign(image, image + parsed.stored);
+    return saved;
+}
+
+// Saves the EEPROM image to the file at `path`, as the user does.
+void Save(FrameRun& run, const std::string& path) {
+    DialogAnswer answer(path);
+    run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+}
+
+// Writes a saved file of the first `length` bytes of `image` under the title.
+void WriteSaved(const std::string& path, const std::string& title, const unsigned char* image, unsigned length) {
+    std::ofstream(path, std::ios::binary) << FormatEepromFile(title, image, length);
 }
 
 }  // namespace
@@ -130,6 +159,109 @@ TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndAnUnwritableSaveIsReport
     }
     EXPECT_FALSE(log.errors.empty());
     EXPECT_FALSE(std::filesystem::exists(files.Path() + "/no"));
+}
+
+// An image kept while another function is selected (a downstream port without EEPROM pages, a
+// function whose pages show it without reading) is still its own function's: a save names that
+// function and holds its EEPROM length, the very file a save at that function writes. Where
+// the chip holds the image (read at its selection, programmed), the file holds the chip's bytes.
+TEST(FilesEeprom, SaveNamesTheFunctionWhoseImageItIs) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    struct Case {
+        const char* name;
+        const char* at;                    // the image's function
+        std::function<void()> make;        // makes the image there, once it is selected
+        const char* other;                 // the function selected at the second save
+        unsigned length;                   // the bytes the file holds
+        std::optional<machine::Bdf> chip;  // the chip that holds the image
+    };
+    const Case cases[] = {
+        {"read at the selection", "12:00:0", [] {}, "11:01:0", 0x100, machine::Bdf{0x12, 0, 0}},
+        {"a serial flash: its count word 0030h and the four header bytes", "1E:00:0", [] {}, "1F:01:0", 0x34,
+         machine::Bdf{0x1E, 0, 0}},
+        {"the defaults", "16:00:0", [&] { run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT); }, "11:01:0", 0x160, std::nullopt},
+        {"programmed", "03:00:0",
+         [&] {
+             run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
+             run.Menu(ID_MENU_PROGRAM_EEPROM);
+             EXPECT_EQ(run.Status(), "Programming OK");
+         },
+         "33:00:0", 0x16, machine::Bdf{0x03, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(run.Select(c.at), 0);
+        c.make();
+        const std::string there = files.Path() + "/there.txt", elsewhere = files.Path() + "/elsewhere.txt";
+        Save(run, there);
+        ASSERT_GE(run.Select(c.other), 0);
+        Save(run, elsewhere);
+        EXPECT_EQ(ReadFile(elsewhere), ReadFile(there));
+        SavedFile saved = ReadSaved(elsewhere);
+        EXPECT_EQ(saved.firstLine, run.ListLine(run.IndexOf(c.at)) + " EEPROM");
+        EXPECT_EQ(saved.bytes.size(), c.length);
+        if (!c.chip) continue;
+        std::shared_ptr<machine::SimEeprom> chip = machine::FindEeprom(run.Machine(), *c.chip);
+        ASSERT_TRUE(chip);
+        ASSERT_GE(chip->Contents().size(), c.length);
+        EXPECT_EQ(saved.bytes, std::vector<unsigned char>(chip->Contents().begin(), chip->Contents().begin() + c.length));
+    }
+}
+
+// A loaded file's image is the function's that its first line names, listed here or not; a
+// file whose first line names none, and a cleared image, are the selected function's.
+TEST(FilesEeprom, SaveOfALoadedImageNamesTheFunctionItsFileNames) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    const std::string gs73 = run.ListLine(run.IndexOf("12:00:0")), gs95Port = run.ListLine(run.IndexOf("11:01:0"));
+    struct Case {
+        const char* name;
+        std::string title;  // the loaded file's
+        unsigned bytes;     // the loaded file's
+        const char* loadAt;
+        std::string savedLine;  // the saved file's first line
+        unsigned savedLength;
+    };
+    const Case cases[] = {
+        {"a listed function", gs73, 0x100, "13:01:0", gs73 + " EEPROM", 0x100},
+        {"a function not listed here", "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge", 0x10, "03:00:0",
+         "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge EEPROM", 0x10},
+        {"no function", "RG-47 board 7", 0x20, "33:00:0", gs95Port + " EEPROM", 0x160},
+    };
+    int seed = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned char image[512];
+        Pattern(image, seed++);
+        const std::string loaded = files.Path() + "/loaded.txt", saved = files.Path() + "/saved.txt";
+        WriteSaved(loaded, c.title, image, c.bytes);
+        ASSERT_GE(run.Select(c.loadAt), 0);
+        {
+            DialogAnswer answer(loaded);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        ASSERT_EQ(run.Status(), "Loaded " + std::to_string(c.bytes) + " bytes (00h-" +
+                                    (c.bytes == 0x100 ? "FF" : c.bytes == 0x10 ? "0F" : "1F") + "h) from " + loaded);
+        ASSERT_GE(run.Select("11:01:0"), 0);
+        Save(run, saved);
+        SavedFile file = ReadSaved(saved);
+        EXPECT_EQ(file.firstLine, c.savedLine);
+        ASSERT_EQ(file.bytes.size(), c.savedLength);
+        EXPECT_TRUE(std::equal(image, image + std::min(c.bytes, c.savedLength), file.bytes.begin()));
+        if (c.savedLine == c.title + " EEPROM" && c.savedLength == c.bytes) {
+            EXPECT_EQ(ReadFile(saved), ReadFile(loaded));
+        }
+    }
+
+    // "Clear Content" leaves an image that is no function's.
+    ASSERT_GE(run.Select("12:00:0"), 0);
+    run.Menu(ID_MENU_CLEAR_EEPROM);
+    ASSERT_GE(run.Select("11:01:0"), 0);
+    Save(run, files.Path() + "/cleared.txt");
+    SavedFile cleared = ReadSaved(files.Path() + "/cleared.txt");
+    EXPECT_EQ(cleared.firstLine, gs95Port + " EEPROM");
+    EXPECT_EQ(cleared.bytes, std::vector<unsigned char>(0x160, 0xFF));
 }
 
 // The two damaged files met on the demo machine: a saved file cut off inside a field, and a
