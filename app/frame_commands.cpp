@@ -15,11 +15,13 @@
 #include "app/dispatch.h"
 #include "app/eeprom_file.h"
 #include "app/file_dialog.h"
+#include "app/question_dialog.h"
 #include "app/program_report.h"
 #include "app/frame.h"
 #include "pagekit/page_protocol.h"
 #include "app/register_dump.h"
 #include "eeprom/eeprom.h"
+#include "hw/catalogue.h"
 #include "hw/cfgaccess.h"
 #include "hw/debug.h"
 #include "hw/devices.h"
@@ -309,13 +311,31 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
     };
     EepromFileText file = ReadEepromFileText(std::string(path.fn_str()));
     if (file.result != EepromFileRead::Read) return refuse("it " + EepromFileTrouble(file), path);
-    EepromFileParse parsed = ParseEepromFile(file.text, ep);
+    // The rows go into a copy, which becomes the image once the file is taken.
+    unsigned char image[sizeof ep];
+    std::memcpy(image, ep, sizeof ep);
+    EepromFileParse parsed = ParseEepromFile(file.text, image);
     if (!parsed.loaded) {
         if (parsed.line == 0) return refuse(wxString::FromUTF8(parsed.fault), path);
         return refuse(wxString::Format("line %u: ", parsed.line) + wxString::FromUTF8(parsed.fault),
                       wxString::Format("%s, line %u", path, parsed.line));
     }
-    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored, EepromFileTitle(file.text));
+    // A file that holds another kind of part's image is loaded only when the user says so: a
+    // "Program" would write that part's bytes into this one.
+    const std::string title = EepromFileTitle(file.text);
+    ListLineFields named, selected;
+    if (DeviceSelected() && SplitListLine(title, &named) && SplitListLine(Selected().szName, &selected) &&
+        named.part != selected.part) {
+        const wxString question = wxString::Format(
+            "The file %s holds the EEPROM image of a %s (%s); the selected function is a %s (%s). Load it anyway?",
+            path, named.part, title.substr(0, 7), selected.part, std::string(Selected().szName, 7));
+        if (!AskYesNo(this, "Load EEPROM file", question)) {
+            SetStatus("EEPROM file not loaded: " + path + " holds the EEPROM image of a " + wxString(named.part));
+            return false;
+        }
+    }
+    std::memcpy(ep, image, sizeof ep);
+    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored, title);
     if (DeviceSelected()) ShowEepromPages(false);
     SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
     return true;

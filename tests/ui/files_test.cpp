@@ -18,6 +18,7 @@
 
 using frametest::DialogAnswer;
 using frametest::FrameRun;
+using frametest::QuestionAnswer;
 using frametest::ReadFile;
 using testsupport::TempDir;
 
@@ -55,6 +56,12 @@ wxTextCtrl* FirstField(wxWindow* window) {
         if (wxTextCtrl* box = FirstField(child)) return box;
     }
     return nullptr;
+}
+
+// The KB-23 page's first field.
+wxTextCtrl* Kb23Field(FrameRun& run) {
+    wxPanel* page = run.frame->Page(kPageEepromKB23);
+    return page ? FirstField(page) : nullptr;
 }
 
 void Pattern(unsigned char* image, int seed) {
@@ -262,6 +269,75 @@ TEST(FilesEeprom, SaveOfALoadedImageNamesTheFunctionItsFileNames) {
     SavedFile cleared = ReadSaved(files.Path() + "/cleared.txt");
     EXPECT_EQ(cleared.firstLine, gs95Port + " EEPROM");
     EXPECT_EQ(cleared.bytes, std::vector<unsigned char>(0x160, 0xFF));
+}
+
+// A file that names a function of another kind of part than the selected one is loaded only
+// when the user says so; No leaves the image, the pages (with what the user typed) as they
+// were. A file of the same kind of part, or one that names no function, loads at once.
+TEST(FilesEeprom, LoadAsksBeforeTakingTheImageOfAnotherKindOfChip) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    const std::string kb23 = run.ListLine(run.IndexOf("03:00:0")), gs95 = run.ListLine(run.IndexOf("10:00:0"));
+    std::shared_ptr<machine::SimEeprom> chip = machine::FindEeprom(run.Machine(), {0x03, 0, 0});
+    ASSERT_TRUE(chip);
+    const std::vector<unsigned char> held(chip->Contents().begin(), chip->Contents().begin() + 0x16);
+    struct Case {
+        const char* name;
+        std::string title;
+        bool asked;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"a switch's file, No", gs95, true, false},
+        {"a switch's file, Yes", gs95, true, true},
+        {"the same part at another function", "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge", false,
+         false},
+        {"no function named", "KB-23 for board 7", false, false},
+    };
+    int seed = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(run.Select("03:00:0"), 0);  // the KB-23, read again
+        wxTextCtrl* field = Kb23Field(run);
+        ASSERT_TRUE(field);
+        field->ChangeValue("BEEF");
+        run.SetStatusForTest("before the load");
+        unsigned char image[512];
+        Pattern(image, seed++);
+        const std::string path = files.Path() + "/file.txt";
+        WriteSaved(path, c.title, image, 0x16);
+        QuestionAnswer answer(c.yes);
+        {
+            DialogAnswer file(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        if (c.asked) {
+            EXPECT_EQ(answer.titles, std::vector<std::string>{"Load EEPROM file"});
+            EXPECT_EQ(answer.questions,
+                      std::vector<std::string>{"The file " + path +
+                                               " holds the EEPROM image of a Corvane GS-95P/A GENII PCI Express Packet "
+                                               "Switch (10:00:0); the selected function is a Corvane KB-23 "
+                                               "Asynchronous 2 Port PCI to PCI Bridge (03:00:0). Load it anyway?"});
+        } else {
+            EXPECT_TRUE(answer.questions.empty());
+        }
+        const bool loaded = !c.asked || c.yes;
+        const std::string out = files.Path() + "/out.txt";
+        Save(run, out);
+        SavedFile saved = ReadSaved(out);
+        if (loaded) {
+            EXPECT_EQ(run.Status(), "Loaded 22 bytes (00h-15h) from " + path);
+            EXPECT_NE(field->GetValue(), "BEEF") << "the pages show the file";
+            ASSERT_GE(saved.bytes.size(), 0x16u);
+            EXPECT_TRUE(std::equal(image, image + 0x16, saved.bytes.begin()));
+        } else {
+            EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + path +
+                                        " holds the EEPROM image of a Corvane GS-95P/A GENII PCI Express Packet Switch");
+            EXPECT_EQ(field->GetValue(), "BEEF");
+            EXPECT_EQ(saved.firstLine, kb23 + " EEPROM");
+            EXPECT_EQ(saved.bytes, held);
+        }
+    }
 }
 
 // The two damaged files met on the demo machine: a saved file cut off inside a field, and a
