@@ -343,13 +343,10 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
 
 void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
     if (g_blNoEP) return;
-    std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file");
-    if (path) {
+    // A cancelled dialog changes nothing: the pages keep what the user typed since the last
+    // command.
+    if (std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file"))
         LoadEepromImageFile(*path);
-        return;
-    }
-    // A cancelled dialog still shows the image again.
-    if (DeviceSelected()) ShowEepromPages(false);
 }
 
 void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {

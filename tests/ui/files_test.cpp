@@ -146,17 +146,35 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     }
 }
 
-TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndAnUnwritableSaveIsReported) {
+TEST(FilesEeprom, CancelledLoadChangesNothingAndAnUnwritableSaveIsReported) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    std::vector<unsigned char> before = Su88WithAnEdit(run, 7);
+    ASSERT_GE(run.Select("03:00:0"), 0);  // the KB-23
+    wxTextCtrl* field = Kb23Field(run);
+    ASSERT_TRUE(field);
+    const std::string shown = field->GetValue().ToStdString();
+    field->ChangeValue("BEEF");  // typed, not yet programmed
+    run.SetStatusForTest("before the load");
+    const std::string saved = files.Path() + "/before.txt";
+    {
+        DialogAnswer answer(saved);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
     {
         DialogAnswer cancel(std::nullopt);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-        EXPECT_EQ(cancel.titles.size(), 1u);
+        EXPECT_EQ(cancel.titles, std::vector<std::string>{"Load EEPROM file"});
     }
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    EXPECT_NE(Su88Field(run)->GetValue(), "typed");
+    EXPECT_EQ(field->GetValue(), "BEEF");
+    EXPECT_EQ(run.Status(), "before the load");
+    // The image is as it was: it saves to the same file.
+    const std::string after = files.Path() + "/after.txt";
+    {
+        DialogAnswer answer(after);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(ReadFile(after), ReadFile(saved));
+    EXPECT_NE(shown, "BEEF");
 
     // A save to a file that cannot be written is reported.
     CaptureLog log;
