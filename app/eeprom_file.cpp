@@ -159,6 +159,15 @@ std::string FormatEepromFile(const std::string& title, const unsigned char* imag
     return out;
 }
 
+std::string EepromFileTitle(const std::string& text) {
+    static const std::string kEnding = " EEPROM";
+    std::string line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() <= kEnding.size() || line.compare(line.size() - kEnding.size(), kEnding.size(), kEnding) != 0)
+        return std::string();
+    return line.substr(0, line.size() - kEnding.size());
+}
+
 EepromFileParse ParseEepromFile(const std::string& raw, unsigned char* image) {
     // A line end is one line feed; a carriage return before it belongs to it.
     std::string text;

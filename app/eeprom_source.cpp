@@ -3,35 +3,52 @@
 #include <algorithm>
 
 #include "eeprom/eeprom.h"
+#include "hw/catalogue.h"
 #include "hw/devices.h"
 
-uint32_t FunctionKeyOf(const DeviceRecord& record) {
-    return eeprom_function_key(record.ulBus, record.ulDevice, record.ulFunction);
+uint32_t FunctionKeyOf(uint32_t bus, uint32_t device, uint32_t function) {
+    return eeprom_function_key(bus, device, function);
 }
 
-EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) {
-    return {Kind::Read, record.szName, 0, FunctionKeyOf(record)};
+uint32_t FunctionKeyOf(const DeviceRecord& record) {
+    return FunctionKeyOf(record.ulBus, record.ulDevice, record.ulFunction);
 }
+
+EepromImageSource EepromImageSource::Of(Kind kind, const DeviceRecord& record, bool chip) {
+    const uint32_t key = FunctionKeyOf(record);
+    EepromImageSource source(kind, record.szName, record.usEepromLength, chip ? key : kNoFunction);
+    source.m_ownerLine = record.szName;
+    source.m_owner = key;
+    return source;
+}
+
+EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) { return Of(Kind::Read, record, true); }
 
 EepromImageSource EepromImageSource::FailedReadOf(const DeviceRecord& record) {
-    return {Kind::FailedRead, record.szName};
+    return Of(Kind::FailedRead, record, false);
 }
 
 EepromImageSource EepromImageSource::ProgrammedInto(const DeviceRecord& record) {
-    return {Kind::Programmed, record.szName, 0, FunctionKeyOf(record)};
+    return Of(Kind::Programmed, record, true);
 }
 
 EepromImageSource EepromImageSource::ProgramFailedInto(const DeviceRecord& record) {
-    return {Kind::ProgramFailed, record.szName, 0, FunctionKeyOf(record)};
+    return Of(Kind::ProgramFailed, record, true);
 }
 
-EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned bytes) {
-    return {Kind::File, path, bytes};
+EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned bytes, const std::string& title) {
+    EepromImageSource source(Kind::File, path, bytes);
+    ListLineFields fields;
+    if (SplitListLine(title, &fields)) {
+        source.m_ownerLine = wxString::FromAscii(title.c_str());
+        source.m_owner = FunctionKeyOf(fields.bus, fields.device, fields.function);
+    }
+    return source;
 }
 
 EepromImageSource EepromImageSource::DefaultsOf(const DeviceRecord& record, const unsigned char* image) {
     bool zeros = std::all_of(image, image + 512, [](unsigned char b) { return b == 0; });
-    return {zeros ? Kind::Zeros : Kind::Defaults, record.szName};
+    return Of(zeros ? Kind::Zeros : Kind::Defaults, record, false);
 }
 
 EepromImageSource EepromImageSource::Cleared() { return {Kind::Cleared, wxString()}; }

@@ -1,18 +1,13 @@
 #include "app/file_dialog.h"
 
+#include "app/dialog_hook.h"
+
 #include <wx/filedlg.h>
 
-namespace {
-FileDialogHook& Hook() {
-    static FileDialogHook hook;
-    return hook;
-}
-}  // namespace
-
-void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+void SetFileDialogHook(FileDialogHook hook) { DialogHook<FileDialogHook>() = std::move(hook); }
 
 std::optional<wxString> AskFilePath(wxWindow* parent, FileDialogKind kind, const wxString& title) {
-    if (Hook()) return Hook()(kind, title);
+    if (DialogHook<FileDialogHook>()) return DialogHook<FileDialogHook>()(kind, title);
     wxFileDialog dialog(parent, title, wxEmptyString, wxEmptyString, "All files (*.*)|*.*",
                         kind == FileDialogKind::Open ? wxFD_OPEN : wxFD_SAVE, wxDefaultPosition, wxDefaultSize,
                         "filedlg");

@@ -15,11 +15,13 @@
 #include "app/dispatch.h"
 #include "app/eeprom_file.h"
 #include "app/file_dialog.h"
+#include "app/question_dialog.h"
 #include "app/program_report.h"
 #include "app/frame.h"
 #include "pagekit/page_protocol.h"
 #include "app/register_dump.h"
 #include "eeprom/eeprom.h"
+#include "hw/catalogue.h"
 #include "hw/cfgaccess.h"
 #include "hw/debug.h"
 #include "hw/devices.h"
@@ -66,6 +68,15 @@ wxString NotProgrammedHereText(EepromCondition condition) {
     case EepromCondition::None: break;
     }
     return wxString();
+}
+
+// The listed function of the key whose list line is `line`, or null.
+DeviceRecord* ListedRecord(uint32_t key, const wxString& line, int count) {
+    for (int i = 0; i < count; ++i) {
+        DeviceRecord& record = g_arrDevices[size_t(i)];
+        if (FunctionKeyOf(record) == key && line == record.szName) return &record;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -216,10 +227,26 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     if (!DeviceSelected()) return;
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save EEPROM to a file");
     if (!path) return;
-    DeviceRecord& record = Selected();
-    if (IsHsSwitch(record.usDeviceId)) record.usEepromLength = SerialFlashContentLength(ep);
-    DebugLine("in save eeprom file(), size=%x", unsigned(record.usEepromLength));
-    WriteTextFile(*path, FormatEepromFile(record.szName, ep, record.usEepromLength));
+    // The file names the function whose image `ep` is, and holds as many bytes as that
+    // function's EEPROM content: an image shown at another function (a downstream port shows
+    // its switch's) stays its own function's. An image that is no function's is the selected
+    // function's.
+    const wxString& owner = m_epSource.OwnerLine();
+    DeviceRecord* record = owner.empty() ? &Selected() : ListedRecord(m_epSource.Owner(), owner, m_nNumberOfDevice);
+    std::string title;
+    unsigned length = 0;
+    if (record) {
+        if (IsHsSwitch(record->usDeviceId)) record->usEepromLength = SerialFlashContentLength(ep);
+        title = record->szName;
+        length = record->usEepromLength;
+    } else {
+        // The function is not listed (a file from another machine names it): its line, and
+        // the bytes the image had of it when it was made (those the file gave).
+        title = owner.ToStdString();
+        length = m_epSource.OwnerBytes();
+    }
+    DebugLine("in save eeprom file(), size=%x", length);
+    WriteTextFile(*path, FormatEepromFile(title, ep, length));
 }
 
 bool TessalFrame::LoadEepromImageFile(const wxString& path) {
@@ -233,13 +260,31 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
     };
     EepromFileText file = ReadEepromFileText(std::string(path.fn_str()));
     if (file.result != EepromFileRead::Read) return refuse("it " + EepromFileTrouble(file), path);
-    EepromFileParse parsed = ParseEepromFile(file.text, ep);
+    // The rows go into a copy, which becomes the image once the file is taken.
+    unsigned char image[sizeof ep];
+    std::memcpy(image, ep, sizeof ep);
+    EepromFileParse parsed = ParseEepromFile(file.text, image);
     if (!parsed.loaded) {
         if (parsed.line == 0) return refuse(wxString::FromUTF8(parsed.fault), path);
         return refuse(wxString::Format("line %u: ", parsed.line) + wxString::FromUTF8(parsed.fault),
                       wxString::Format("%s, line %u", path, parsed.line));
     }
-    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored);
+    // A file that holds another kind of part's image is loaded only when the user says so: a
+    // "Program" would write that part's bytes into this one.
+    const std::string title = EepromFileTitle(file.text);
+    ListLineFields named, selected;
+    if (DeviceSelected() && SplitListLine(title, &named) && SplitListLine(Selected().szName, &selected) &&
+        named.part != selected.part) {
+        const wxString question = wxString::Format(
+            "The file %s holds the EEPROM image of a %s (%s); the selected function is a %s (%s). Load it anyway?",
+            path, named.part, title.substr(0, 7), selected.part, std::string(Selected().szName, 7));
+        if (!AskYesNo(this, "Load EEPROM file", question)) {
+            SetStatus("EEPROM file not loaded: " + path + " holds the EEPROM image of a " + wxString(named.part));
+            return false;
+        }
+    }
+    std::memcpy(ep, image, sizeof ep);
+    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored, title);
     if (DeviceSelected()) ShowEepromPages(false);
     SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
     return true;
@@ -247,13 +292,10 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
 
 void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
     if (g_blNoEP) return;
-    std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file");
-    if (path) {
+    // A cancelled dialog changes nothing: the pages keep what the user typed since the last
+    // command.
+    if (std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file"))
         LoadEepromImageFile(*path);
-        return;
-    }
-    // A cancelled dialog still shows the image again.
-    if (DeviceSelected()) ShowEepromPages(false);
 }
 
 void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {

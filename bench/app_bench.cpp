@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench/bench_run.h"
 #include "app/frame.h"
 #include "pagekit/page_protocol.h"
 #include "controls/compact_style.h"
@@ -247,9 +248,8 @@ int main(int argc, char** argv) {
     wxHelpProvider::Set(new wxSimpleHelpProvider);
     RegisterImageHandlers();
     InstallCompactEntryStyle();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = benchrun::RunEntries(argv[0]);
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return 0;
+    return status;
 }

@@ -1,7 +1,8 @@
 // The EEPROM protocols over the demo machine's parts: reading the whole image and programming
 // one in which every word the protocol can write has changed. "virtual_ms" is the time the
 // protocol takes on the machine's clock (its own waits and polls, and the accesses); the
-// time column is what the program spends on the CPU, and "cpu_per_word" that per word.
+// time column is what the program spends on the CPU, and "cpu_per_word" that per word. An
+// entry whose part is missing, or whose read or write fails, fails the run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/bench_run.h"
 #include "eeprom/eeprom.h"
 #include "hw/driver.h"
 #include "hw/flags.h"
@@ -31,7 +33,7 @@ const Part kParts[] = {
     {"GS73_command_bc", 0x12, 0, 0, 0x4E73, 0x4E73, 0x100},
     {"RB83_command_70", 0x32, 0, 0, 0x8E83, 0x8E83, 0x100},
     {"RG47_command_70_512", 0x02, 0, 0, 0x9C47, 0x8E83, 0x200},
-    {"KB23_command_c8", 0x03, 4, 0, 0x5C23, 0x5C23, 0x16},
+    {"KB23_command_c8", 0x03, 0, 0, 0x5C23, 0x5C23, 0x16},
     {"SU68_uart_dc", 0x01, 0, 0, 0x0E68, 0x0E68, 0x1E},
     {"GS81A_address_data_a0", 0x16, 0, 0, 0x4E81, 0x4E81, 0x160},
     {"GS80P_address_data_e4", 0x1A, 0, 0, 0x8606, 0x8606, 0x160},
@@ -102,7 +104,8 @@ void ProgramImage(benchmark::State& state, const Part& p) {
     Demo demo;
     if (!demo.Machine()) return state.SkipWithError(demo.error.c_str());
     Image first{};
-    eeprom_read(kBase, p.bus, p.device, p.function, p.readType, first.data(), p.length);
+    if (eeprom_read(kBase, p.bus, p.device, p.function, p.readType, first.data(), p.length) == 0)
+        return state.SkipWithError("the read before programming failed");
     // Every word the protocol writes changes: not the serial flash's header, not the UART
     // signature, not the words register 0x70 cannot address.
     uint32_t end = Serial(p) ? uint32_t(first[2] | first[3] << 8) + 4 : std::min<uint32_t>(p.length, 512);
@@ -141,4 +144,4 @@ const int kRegistered = Register();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUILLON64_BENCHMARK_MAIN()

@@ -1,8 +1,11 @@
 // The bus scan: every bus, device and function probed through the driver, on the demo machine
-// and on this host.
+// and, run as root, on this host. A scan that cannot run or lists nothing fails the run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "bench/bench_run.h"
 #include "hw/cfgaccess.h"
 #include "hw/devices.h"
 #include "hw/driver.h"
@@ -33,15 +36,12 @@ void ScanDemo(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) n = ScanDevices(base);
     state.counters["functions listed"] = n;
+    if (n == 0) state.SkipWithError("the scan listed no function");
     platform::SimulateProcessExit();
 }
 BENCHMARK(ScanDemo)->Unit(benchmark::kMillisecond);
 
 void ScanHost(benchmark::State& state) {
-    if (geteuid() != 0) {
-        state.SkipWithError("the driver on the host needs root");
-        return;
-    }
     testsupport::TempDir root;
     platform::Configure(std::make_shared<machine::HostMachine>(), root.Path());
     StartDriver();
@@ -53,8 +53,17 @@ void ScanHost(benchmark::State& state) {
     g_blAll = false;
     platform::SimulateProcessExit();
 }
-BENCHMARK(ScanHost)->Arg(0)->Arg(1)->ArgName("all")->Unit(benchmark::kMillisecond);
+// The driver on the host needs root: without it the host's scan is left out, and the run says
+// so, rather than failing for want of rights.
+const bool kScanHostRegistered = [] {
+    if (geteuid() != 0) {
+        std::fprintf(stderr, "ScanHost left out: the driver on the host needs root\n");
+        return false;
+    }
+    benchmark::RegisterBenchmark("ScanHost", ScanHost)->Arg(0)->Arg(1)->ArgName("all")->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUILLON64_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 #include "hw/catalogue.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 const DeviceTableEntry g_DeviceTable[] = {
     {0x1C3A, 0x5C21, 0x0100, 0x0000, "Corvane KB-21 Asynchronous 2 Port PCI to PCI Bridge"},
@@ -101,4 +102,28 @@ uint16_t GetDeviceName(uint32_t bus, uint32_t device, uint32_t function, uint16_
 uint16_t GetEepromLength(uint16_t vendorId, uint16_t deviceId) {
     const DeviceTableEntry* row = Lookup(vendorId, deviceId);
     return row ? row->usEepromLength : g_DeviceTable[g_nDeviceTableSize - 1].usEepromLength;
+}
+
+bool SplitListLine(const std::string& line, ListLineFields* fields) {
+    auto hex = [&line](size_t at) -> int {
+        const char c = line[at];
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    // "BB:DD:F  " and a name that starts right there.
+    if (line.size() < 10 || line[2] != ':' || line[5] != ':' || line[7] != ' ' || line[8] != ' ' || line[9] == ' ')
+        return false;
+    for (size_t at : {0, 1, 3, 4})
+        if (hex(at) < 0) return false;
+    const uint32_t device = uint32_t(hex(3) * 16 + hex(4));
+    if (device > 0x1F || line[6] < '0' || line[6] > '7') return false;
+    for (size_t at = 9; at < line.size(); ++at)
+        if (line[at] < 0x20 || line[at] > 0x7E) return false;
+    fields->bus = uint32_t(hex(0) * 16 + hex(1));
+    fields->device = device;
+    fields->function = uint32_t(line[6] - '0');
+    fields->part = line.substr(9);
+    return true;
 }

@@ -71,6 +71,25 @@ TEST(EepromFile, SavedLayoutHasTitleRowsAndShortLastRow) {
     EXPECT_EQ(full.find("0200 : "), std::string::npos);
 }
 
+TEST(EepromFile, TheTitleIsTheFirstLineWithoutItsEepromEnding) {
+    const std::array<unsigned char, 512> image = Pattern();
+    struct Case {
+        std::string text;
+        std::string title;
+    } cases[] = {
+        {FormatEepromFile("03:00:0  Corvane KB-23 Bridge", image.data(), 22), "03:00:0  Corvane KB-23 Bridge"},
+        {"10:00:0  GS-95 EEPROM\r\n\r\n0000 : 01 \r\n", "10:00:0  GS-95"},
+        {"RG-47 EEPROM", "RG-47"},
+        // No " EEPROM" at the end of the first line, or nothing before it.
+        {" EEPROM\n\n0000 : 01 \n", ""},
+        {"EEPROM\n", ""},
+        {"03:00:0  KB-23 EEPROM image\n", ""},
+        {"0000 : 01 02 \n03:00:0  KB-23 EEPROM\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EepromFileTitle(c.text), c.title) << c.text;
+}
+
 TEST(EepromFile, TheReadBoundHoldsTheLargestSavedFileWithRoomForATitle) {
     // The longest list line, the whole image, carriage returns and line feeds: the largest
     // file "Save EEPROM File" writes is exactly the named size.

@@ -46,6 +46,35 @@ TEST(Catalogue, NamesAndLengths) {
     }
 }
 
+TEST(Catalogue, ListLinesSplitIntoTheFunctionAndItsName) {
+    // Every line GetDeviceName writes splits back into what it was written from.
+    for (uint32_t bus : {0x00u, 0x10u, 0xFFu})
+        for (uint32_t device : {0x00u, 0x1Fu})
+            for (uint32_t function : {0u, 7u})
+                for (int row = 0; row < g_nDeviceTableSize; ++row) {
+                    const DeviceTableEntry& entry = g_DeviceTable[row];
+                    char line[260];
+                    GetDeviceName(bus, device, function, entry.usVendorId, entry.usDeviceId, line);
+                    ListLineFields fields;
+                    ASSERT_TRUE(SplitListLine(line, &fields)) << line;
+                    EXPECT_EQ(fields.bus, bus) << line;
+                    EXPECT_EQ(fields.device, device) << line;
+                    EXPECT_EQ(fields.function, function) << line;
+                    EXPECT_EQ(std::string(line).substr(9), fields.part) << line;
+                }
+    ListLineFields fields;
+    ASSERT_TRUE(SplitListLine("0a:1f:3  8086.1533  Unknown Device", &fields));
+    EXPECT_EQ(fields.bus, 0x0Au);
+    EXPECT_EQ(fields.device, 0x1Fu);
+    EXPECT_EQ(fields.function, 3u);
+    EXPECT_EQ(fields.part, "8086.1533  Unknown Device");
+    // Anything else is no list line.
+    for (const char* text : {"", "RG-47", "03:00:0  ", "03:00:0 KB-23", "03:00:0   KB-23", "03:20:0  KB-23",
+                             "03:00:8  KB-23", "3:00:0  KB-23", "03-00-0  KB-23", "0G:00:0  KB-23",
+                             "03:00:0  KB-23\r", "03:00:0  KB\t23"})
+        EXPECT_FALSE(SplitListLine(text, &fields)) << text;
+}
+
 class ScanTest : public ::testing::Test {
 protected:
     void TearDown() override {

@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/eeprom_file.h"
 #include "app/register_dump.h"
 #include "frame_support.h"
+#include "machine/sim_eeprom.h"
 
 using frametest::DialogAnswer;
 using frametest::FrameRun;
+using frametest::QuestionAnswer;
 using frametest::ReadFile;
 using testsupport::TempDir;
 
@@ -55,6 +58,12 @@ wxTextCtrl* FirstField(wxWindow* window) {
     return nullptr;
 }
 
+// The KB-23 page's first field.
+wxTextCtrl* Kb23Field(FrameRun& run) {
+    wxPanel* page = run.frame->Page(kPageEepromKB23);
+    return page ? FirstField(page) : nullptr;
+}
+
 void Pattern(unsigned char* image, int seed) {
     for (int i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(seed + i * 29);
 }
@@ -66,6 +75,33 @@ std::vector<unsigned char> Su88WithAnEdit(FrameRun& run, int seed) {
     Pattern(ep, seed);
     Su88Field(run)->ChangeValue("typed");
     return std::vector<unsigned char>(ep, ep + 512);
+}
+
+// What a saved file holds: its first line and the bytes of its rows.
+struct SavedFile {
+    std::string firstLine;
+    std::vector<unsigned char> bytes;
+};
+
+SavedFile ReadSaved(const std::string& path) {
+    const std::string text = ReadFile(path);
+    SavedFile saved{text.substr(0, text.find('\n')), {}};
+    unsigned char image[512] = {};
+    EepromFileParse parsed = ParseEepromFile(text, image);
+    EXPECT_TRUE(parsed.loaded) << path;
+    saved.bytes.assign(image, image + parsed.stored);
+    return saved;
+}
+
+// Saves the EEPROM image to the file at `path`, as the user does.
+void Save(FrameRun& run, const std::string& path) {
+    DialogAnswer answer(path);
+    run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+}
+
+// Writes a saved file of the first `length` bytes of `image` under the title.
+void WriteSaved(const std::string& path, const std::string& title, const unsigned char* image, unsigned length) {
+    std::ofstream(path, std::ios::binary) << FormatEepromFile(title, image, length);
 }
 
 }  // namespace
@@ -110,17 +146,35 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     }
 }
 
-TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndAnUnwritableSaveIsReported) {
+TEST(FilesEeprom, CancelledLoadChangesNothingAndAnUnwritableSaveIsReported) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    std::vector<unsigned char> before = Su88WithAnEdit(run, 7);
+    ASSERT_GE(run.Select("03:00:0"), 0);  // the KB-23
+    wxTextCtrl* field = Kb23Field(run);
+    ASSERT_TRUE(field);
+    const std::string shown = field->GetValue().ToStdString();
+    field->ChangeValue("BEEF");  // typed, not yet programmed
+    run.SetStatusForTest("before the load");
+    const std::string saved = files.Path() + "/before.txt";
+    {
+        DialogAnswer answer(saved);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
     {
         DialogAnswer cancel(std::nullopt);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-        EXPECT_EQ(cancel.titles.size(), 1u);
+        EXPECT_EQ(cancel.titles, std::vector<std::string>{"Load EEPROM file"});
     }
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
-    EXPECT_NE(Su88Field(run)->GetValue(), "typed");
+    EXPECT_EQ(field->GetValue(), "BEEF");
+    EXPECT_EQ(run.Status(), "before the load");
+    // The image is as it was: it saves to the same file.
+    const std::string after = files.Path() + "/after.txt";
+    {
+        DialogAnswer answer(after);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(ReadFile(after), ReadFile(saved));
+    EXPECT_NE(shown, "BEEF");
 
     // A save to a file that cannot be written is reported.
     CaptureLog log;
@@ -130,6 +184,178 @@ TEST(FilesEeprom, CancelledLoadStillRefreshesThePagesAndAnUnwritableSaveIsReport
     }
     EXPECT_FALSE(log.errors.empty());
     EXPECT_FALSE(std::filesystem::exists(files.Path() + "/no"));
+}
+
+// An image kept while another function is selected (a downstream port without EEPROM pages, a
+// function whose pages show it without reading) is still its own function's: a save names that
+// function and holds its EEPROM length, the very file a save at that function writes. Where
+// the chip holds the image (read at its selection, programmed), the file holds the chip's bytes.
+TEST(FilesEeprom, SaveNamesTheFunctionWhoseImageItIs) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    struct Case {
+        const char* name;
+        const char* at;                    // the image's function
+        std::function<void()> make;        // makes the image there, once it is selected
+        const char* other;                 // the function selected at the second save
+        unsigned length;                   // the bytes the file holds
+        std::optional<machine::Bdf> chip;  // the chip that holds the image
+    };
+    const Case cases[] = {
+        {"read at the selection", "12:00:0", [] {}, "11:01:0", 0x100, machine::Bdf{0x12, 0, 0}},
+        {"a serial flash: its count word 0030h and the four header bytes", "1E:00:0", [] {}, "1F:01:0", 0x34,
+         machine::Bdf{0x1E, 0, 0}},
+        {"the defaults", "16:00:0", [&] { run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT); }, "11:01:0", 0x160, std::nullopt},
+        {"programmed", "03:00:0",
+         [&] {
+             run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
+             run.Menu(ID_MENU_PROGRAM_EEPROM);
+             EXPECT_EQ(run.Status(), "Programming OK");
+         },
+         "33:00:0", 0x16, machine::Bdf{0x03, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(run.Select(c.at), 0);
+        c.make();
+        const std::string there = files.Path() + "/there.txt", elsewhere = files.Path() + "/elsewhere.txt";
+        Save(run, there);
+        ASSERT_GE(run.Select(c.other), 0);
+        Save(run, elsewhere);
+        EXPECT_EQ(ReadFile(elsewhere), ReadFile(there));
+        SavedFile saved = ReadSaved(elsewhere);
+        EXPECT_EQ(saved.firstLine, run.ListLine(run.IndexOf(c.at)) + " EEPROM");
+        EXPECT_EQ(saved.bytes.size(), c.length);
+        if (!c.chip) continue;
+        std::shared_ptr<machine::SimEeprom> chip = machine::FindEeprom(run.Machine(), *c.chip);
+        ASSERT_TRUE(chip);
+        ASSERT_GE(chip->Contents().size(), c.length);
+        EXPECT_EQ(saved.bytes, std::vector<unsigned char>(chip->Contents().begin(), chip->Contents().begin() + c.length));
+    }
+}
+
+// A loaded file's image is the function's that its first line names, listed here or not; a
+// file whose first line names none, and a cleared image, are the selected function's.
+TEST(FilesEeprom, SaveOfALoadedImageNamesTheFunctionItsFileNames) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    const std::string gs73 = run.ListLine(run.IndexOf("12:00:0")), gs95Port = run.ListLine(run.IndexOf("11:01:0"));
+    struct Case {
+        const char* name;
+        std::string title;  // the loaded file's
+        unsigned bytes;     // the loaded file's
+        const char* loadAt;
+        std::string savedLine;  // the saved file's first line
+        unsigned savedLength;
+    };
+    const Case cases[] = {
+        {"a listed function", gs73, 0x100, "13:01:0", gs73 + " EEPROM", 0x100},
+        {"a function not listed here", "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge", 0x10, "03:00:0",
+         "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge EEPROM", 0x10},
+        {"no function", "RG-47 board 7", 0x20, "33:00:0", gs95Port + " EEPROM", 0x160},
+    };
+    int seed = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned char image[512];
+        Pattern(image, seed++);
+        const std::string loaded = files.Path() + "/loaded.txt", saved = files.Path() + "/saved.txt";
+        WriteSaved(loaded, c.title, image, c.bytes);
+        ASSERT_GE(run.Select(c.loadAt), 0);
+        {
+            DialogAnswer answer(loaded);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        ASSERT_EQ(run.Status(), "Loaded " + std::to_string(c.bytes) + " bytes (00h-" +
+                                    (c.bytes == 0x100 ? "FF" : c.bytes == 0x10 ? "0F" : "1F") + "h) from " + loaded);
+        ASSERT_GE(run.Select("11:01:0"), 0);
+        Save(run, saved);
+        SavedFile file = ReadSaved(saved);
+        EXPECT_EQ(file.firstLine, c.savedLine);
+        ASSERT_EQ(file.bytes.size(), c.savedLength);
+        EXPECT_TRUE(std::equal(image, image + std::min(c.bytes, c.savedLength), file.bytes.begin()));
+        if (c.savedLine == c.title + " EEPROM" && c.savedLength == c.bytes) {
+            EXPECT_EQ(ReadFile(saved), ReadFile(loaded));
+        }
+    }
+
+    // "Clear Content" leaves an image that is no function's.
+    ASSERT_GE(run.Select("12:00:0"), 0);
+    run.Menu(ID_MENU_CLEAR_EEPROM);
+    ASSERT_GE(run.Select("11:01:0"), 0);
+    Save(run, files.Path() + "/cleared.txt");
+    SavedFile cleared = ReadSaved(files.Path() + "/cleared.txt");
+    EXPECT_EQ(cleared.firstLine, gs95Port + " EEPROM");
+    EXPECT_EQ(cleared.bytes, std::vector<unsigned char>(0x160, 0xFF));
+}
+
+// A file that names a function of another kind of part than the selected one is loaded only
+// when the user says so; No leaves the image, the pages (with what the user typed) as they
+// were. A file of the same kind of part, or one that names no function, loads at once.
+TEST(FilesEeprom, LoadAsksBeforeTakingTheImageOfAnotherKindOfChip) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    const std::string kb23 = run.ListLine(run.IndexOf("03:00:0")), gs95 = run.ListLine(run.IndexOf("10:00:0"));
+    std::shared_ptr<machine::SimEeprom> chip = machine::FindEeprom(run.Machine(), {0x03, 0, 0});
+    ASSERT_TRUE(chip);
+    const std::vector<unsigned char> held(chip->Contents().begin(), chip->Contents().begin() + 0x16);
+    struct Case {
+        const char* name;
+        std::string title;
+        bool asked;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"a switch's file, No", gs95, true, false},
+        {"a switch's file, Yes", gs95, true, true},
+        {"the same part at another function", "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge", false,
+         false},
+        {"no function named", "KB-23 for board 7", false, false},
+    };
+    int seed = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(run.Select("03:00:0"), 0);  // the KB-23, read again
+        wxTextCtrl* field = Kb23Field(run);
+        ASSERT_TRUE(field);
+        field->ChangeValue("BEEF");
+        run.SetStatusForTest("before the load");
+        unsigned char image[512];
+        Pattern(image, seed++);
+        const std::string path = files.Path() + "/file.txt";
+        WriteSaved(path, c.title, image, 0x16);
+        QuestionAnswer answer(c.yes);
+        {
+            DialogAnswer file(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        if (c.asked) {
+            EXPECT_EQ(answer.titles, std::vector<std::string>{"Load EEPROM file"});
+            EXPECT_EQ(answer.questions,
+                      std::vector<std::string>{"The file " + path +
+                                               " holds the EEPROM image of a Corvane GS-95P/A GENII PCI Express Packet "
+                                               "Switch (10:00:0); the selected function is a Corvane KB-23 "
+                                               "Asynchronous 2 Port PCI to PCI Bridge (03:00:0). Load it anyway?"});
+        } else {
+            EXPECT_TRUE(answer.questions.empty());
+        }
+        const bool loaded = !c.asked || c.yes;
+        const std::string out = files.Path() + "/out.txt";
+        Save(run, out);
+        SavedFile saved = ReadSaved(out);
+        if (loaded) {
+            EXPECT_EQ(run.Status(), "Loaded 22 bytes (00h-15h) from " + path);
+            EXPECT_NE(field->GetValue(), "BEEF") << "the pages show the file";
+            ASSERT_GE(saved.bytes.size(), 0x16u);
+            EXPECT_TRUE(std::equal(image, image + 0x16, saved.bytes.begin()));
+        } else {
+            EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + path +
+                                        " holds the EEPROM image of a Corvane GS-95P/A GENII PCI Express Packet Switch");
+            EXPECT_EQ(field->GetValue(), "BEEF");
+            EXPECT_EQ(saved.firstLine, kb23 + " EEPROM");
+            EXPECT_EQ(saved.bytes, held);
+        }
+    }
 }
 
 // The two damaged files met on the demo machine: a saved file cut off inside a field, and a

@@ -1,5 +1,10 @@
-// The dispatch tables of the main window, checked against the tables as the design gives them,
-// transcribed here in their own form (page class names, id lists, conditions).
+// The main window's dispatch from a function to its pages and EEPROM commands: the register
+// pages of every listed device id (by sub-class, extended space and the Type 1 variant), the
+// default page set of any other function (by header type, class and capability list, with a
+// bounded walk of that list), the EEPROM pages, menu states and type codes of each id under
+// the command-line switches, each EEPROM family's conditions, type codes and pages, and the
+// content length a serial flash's length word gives. The expected tables are written out here
+// in their own form (page class names, id lists, conditions), apart from the program's.
 #include <gtest/gtest.h>
 
 #include <map>

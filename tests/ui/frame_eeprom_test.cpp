@@ -382,15 +382,19 @@ TEST(FrameEeprom, EepromPagesShownWithoutAReadSayWhoseImageTheyShow) {
     run.Select("33:00:0");
     EXPECT_EQ(run.Status(), notRead + "the default content loaded at " + kb39);
 
-    std::string path = files.Path() + "/su88.txt";
+    // The file holds the KB-39's defaults and names the KB-39: loaded at the SU-88, it is
+    // taken once the user says so.
+    std::string path = files.Path() + "/kb39.txt";
     {
         frametest::DialogAnswer answer(path);
+        frametest::QuestionAnswer yes(true);
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        EXPECT_EQ(yes.questions.size(), 1u);
     }
-    EXPECT_EQ(run.Status(), "Loaded 30 bytes (00h-1Dh) from " + path);
+    EXPECT_EQ(run.Status(), "Loaded 64 bytes (00h-3Fh) from " + path);
     run.Select("05:01:0");
-    EXPECT_EQ(run.Status(), notRead + "the image loaded from " + path + " (bytes 00h-1Dh)");
+    EXPECT_EQ(run.Status(), notRead + "the image loaded from " + path + " (bytes 00h-3Fh)");
 
     // A successful "Program" makes the image the chip's.
     run.Select("03:00:0");

@@ -1,7 +1,7 @@
 // Test support for the main window: the real frame created as the program's start creates
 // it, over a simulated machine behind the platform, with the debugger lines and the status
 // text at each line collected, and helpers that act as the user does (select a list line,
-// choose a menu command, answer a file dialog).
+// choose a menu command, answer a file dialog or a question).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/frame.h"
+#include "app/question_dialog.h"
 #include "pagekit/page_protocol.h"
 #include "app/page_table.h"
 #include "controls/gtk_native.h"
@@ -37,6 +38,15 @@
 
 namespace frametest {
 
+// A question that no test answers fails the test and is answered No, where the dialog would
+// wait for a user.
+inline void AnswerNoQuestion() {
+    SetQuestionHook([](const wxString& title, const wxString& question) {
+        ADD_FAILURE() << "a question no test answers: " << title << ": " << question;
+        return false;
+    });
+}
+
 inline void ResetProgramState() {
     g_blAll = g_blSu6xEP = g_blNewGen3 = g_blNoEP = false;
     g_blEditEnabled = false;
@@ -45,6 +55,7 @@ inline void ResetProgramState() {
     g_nCfgSize = 0;
     std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
     SetFileDialogHook(nullptr);
+    AnswerNoQuestion();
 }
 
 // The demo machine of the repository, with its own files in stateDir.
@@ -201,6 +212,21 @@ public:
 
 private:
     std::optional<std::string> m_path;
+};
+
+// Answers the next questions Yes (true) or No, and records what they asked.
+class QuestionAnswer {
+public:
+    explicit QuestionAnswer(bool yes) {
+        SetQuestionHook([this, yes](const wxString& title, const wxString& question) {
+            titles.push_back(title.ToStdString());
+            questions.push_back(question.ToStdString());
+            return yes;
+        });
+    }
+    ~QuestionAnswer() { AnswerNoQuestion(); }
+    std::vector<std::string> titles;
+    std::vector<std::string> questions;
 };
 
 inline std::string ReadFile(const std::string& path) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct DeviceTableEntry {
     uint16_t usVendorId;
@@ -19,3 +20,14 @@ extern const int g_nDeviceTableSize;
 uint16_t GetDeviceName(uint32_t bus, uint32_t device, uint32_t function, uint16_t vendorId,
                        uint16_t deviceId, char* szName);
 uint16_t GetEepromLength(uint16_t vendorId, uint16_t deviceId);
+
+// A list line taken apart: the function and the part's name as GetDeviceName wrote them.
+struct ListLineFields {
+    uint32_t bus = 0, device = 0, function = 0;
+    std::string part;  // the text after "BB:DD:F  ", as "Corvane KB-23 ..." or "8086.1533  Unknown Device"
+};
+
+// Takes apart a list line as GetDeviceName writes it: bus and device in two hexadecimal digits
+// each (the device at most 1Fh), the function a digit from 0 to 7, two spaces and the part's
+// name (printable characters, not empty, not starting with a space). False for any other text.
+bool SplitListLine(const std::string& line, ListLineFields* fields);
