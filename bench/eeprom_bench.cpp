@@ -1,10 +1,12 @@
-// The EEPROM protocols over the demo machine's parts: reading the whole image and programming
-// one in which every word the protocol can write has changed. "virtual_ms" is the time the
-// protocol takes on the machine's clock (its own waits and polls, and the accesses); the
-// time column is what the program spends on the CPU, and "cpu_per_word" that per word. An
-// entry whose part is missing, or whose read or write fails, fails the run.
+// The EEPROM protocols over the demo machine's parts: reading the whole image, and programming
+// one in which every word the protocol can write has changed, with the read-back of "Program".
+// "virtual_ms" and the "_ms" counters are the time the protocol takes on the machine's clock
+// (its own waits and polls, and the accesses); the time column is what the program spends on
+// the CPU, and "cpu_per_word" that per word. An entry whose part is missing, or whose read or
+// write fails, fails the run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -100,11 +102,17 @@ void ReadImage(benchmark::State& state, const Part& p) {
         benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// "Program" as the window runs it: the write of every changed word, then the read-back of the
+// image. Each iteration programs the part from the first image to the second with eeprom_write
+// and reads it whole as a selection does ("write_ms", "read_ms"); then, the part back at the
+// first image, programs the same change with eeprom_program, the write and the read-back
+// ("program_ms"). The read-back adds one read of the image and no more: an iteration whose
+// "Program" takes longer than that write and that read fails the run.
 void ProgramImage(benchmark::State& state, const Part& p) {
     Demo demo;
     if (!demo.Machine()) return state.SkipWithError(demo.error.c_str());
     Image first{};
-    if (eeprom_read(kBase, p.bus, p.device, p.function, p.readType, first.data(), p.length) == 0)
+    if (eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, first.data(), p.length).words == 0)
         return state.SkipWithError("the read before programming failed");
     // Every word the protocol writes changes: not the serial flash's header, not the UART
     // signature, not the words register 0x70 cannot address.
@@ -113,19 +121,42 @@ void ProgramImage(benchmark::State& state, const Part& p) {
     if (p.readType == 0x9C47) end = 0x100;
     Image second = first;
     for (uint32_t a = from; a < end; ++a) second[a] ^= 0x5A;
-    Image old = first;
-    bool toSecond = true;
-    uint64_t virtualNs = 0, words = 0;
+    // The bytes the image shows: what a read of the part delivers.
+    bool shown[512] = {};
+    std::fill(shown, shown + end, true);
+    uint64_t writeNs = 0, readNs = 0, programNs = 0, words = 0;
     for (auto _ : state) {
-        Image next = toSecond ? second : first;
+        Image next = second, old = first;
         uint64_t start = demo.Machine()->NowNs();
-        int n = eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), old.data(), p.length);
-        virtualNs += demo.Machine()->NowNs() - start;
-        if (n == 0) return state.SkipWithError("programming failed");
+        if (eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), old.data(), p.length) == 0)
+            return state.SkipWithError("programming failed");
+        const uint64_t written = demo.Machine()->NowNs();
+        Image read{};
+        if (eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, read.data(), p.length).words == 0)
+            return state.SkipWithError("the read after programming failed");
+        const uint64_t readTime = demo.Machine()->NowNs() - written;
+        // Back to the first image, known from a read.
+        next = first, old = second;
+        if (eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), old.data(), p.length) == 0 ||
+            eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, read.data(), p.length).words == 0)
+            return state.SkipWithError("programming back failed");
+        next = second;
+        const uint64_t programStart = demo.Machine()->NowNs();
+        const EepromProgramOutcome outcome =
+            eeprom_program(kBase, p.bus, p.device, p.function, p.writeType, next.data(), p.length, shown);
+        const uint64_t programTime = demo.Machine()->NowNs() - programStart;
+        if (outcome.result == 0 || outcome.readBackFailed) return state.SkipWithError("\"Program\" failed");
+        writeNs += written - start;
+        readNs += readTime;
+        programNs += programTime;
+        if (programTime > (written - start) + readTime)
+            return state.SkipWithError("the read-back cost more than one read of the image");
         words += Serial(p) ? end / 2 : (end - from + 1) / 2;  // the words written
-        toSecond = !toSecond;
     }
-    state.counters["virtual_ms"] = benchmark::Counter(double(virtualNs) / 1e6, benchmark::Counter::kAvgIterations);
+    auto perIteration = [](uint64_t ns) { return benchmark::Counter(double(ns) / 1e6, benchmark::Counter::kAvgIterations); };
+    state.counters["write_ms"] = perIteration(writeNs);
+    state.counters["read_ms"] = perIteration(readNs);
+    state.counters["program_ms"] = perIteration(programNs);
     state.counters["words"] = benchmark::Counter(double(words), benchmark::Counter::kAvgIterations);
     state.counters["cpu_per_word"] =
         benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
