@@ -235,7 +235,12 @@ bool ReadyToRead(const Flash& f) {
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                             uint32_t ulLength) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
-    if (!ReadyToRead(f)) return 0;
+    if (!ReadyToRead(f)) {
+        // No detection ran for this flash: the mode in force may be another flash's, and no
+        // write may erase this one on it.
+        g_eFlashMode = FlashMode::Unknown;
+        return 0;
+    }
     EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
     if (ulLength == 0) return 0;
     uint32_t limit = ulLength;
