@@ -173,6 +173,9 @@ void TessalFrame::CreateControls() {
                                wxLB_SINGLE);
     m_pNotebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxSize(300, -1),
                                  wxBK_TOP | wxNO_BORDER);
+    // The notebook keeps the pages of other functions hidden: assistive tools are given only
+    // the tabs it shows.
+    ListOnlyShownPagesToAssistiveTools();
 
     // The pages, hidden, with the frame's help texts and tooltips: those that the opening size
     // depends on (the header and capability pages) now, each other one when it is first
@@ -260,12 +263,8 @@ void TessalFrame::PreparePage(int number) {
     // there: in the tree, each box's first colour of its own has GTK restyle the whole window.
     TakeOutOfNativeTree(page);
     GiveHexBoxesTheProgramColour(page);
-    // Hidden, after the pages of lower numbers: every page set takes its pages in that order
-    // (but for the two non-transparent-bridge pages, which FillAndPlacePages puts in theirs).
-    size_t at = 0;
-    for (int before = 1; before < number; ++before)
-        if (InNotebook(m_pPages[before - 1])) at = size_t(m_pNotebook->FindPage(m_pPages[before - 1])) + 1;
-    m_pNotebook->InsertPage(at, page, _(PageRow(number).title), false);
+    // Hidden, after the others: the pages shown stand first (see ShowOnlyPages).
+    m_pNotebook->AddPage(page, _(PageRow(number).title), false);
     ShowNotebookPage(page, false);
     MeasureNatively(page);
     // Shown for one layout and hidden again before anything is drawn, the page and its
@@ -505,45 +504,30 @@ void TessalFrame::GiveHexBoxesTheProgramColour(wxWindow* window) {
     }
 }
 
-void TessalFrame::RemovePagesWhere(const std::function<bool(wxWindow*)>& goes) {
-    std::vector<size_t> going;
-    for (size_t i = 0; i < m_pNotebook->GetPageCount(); ++i)
-        if (goes(m_pNotebook->GetPage(i))) going.push_back(i);
-    if (going.empty()) return;
-    // The notebook shows no tabs while its pages go (see ShowNotebookTabs).
-    ShowNotebookTabs(m_pNotebook, false);
-    for (auto i = going.rbegin(); i != going.rend(); ++i) m_pNotebook->RemovePage(*i);
-    ShowNotebookTabs(m_pNotebook, true);
-}
-
 void TessalFrame::FillAndPlacePages(const std::vector<int>& set, const DeviceRecord& record) {
-    // Each page of the set must stand after the one before it in the set (hidden pages may
-    // stand between them). A page that does is filled where it is. A page the notebook lacks
-    // (idle time has not prepared it yet) is filled, then inserted there: outside GTK's tree,
-    // a page takes its values (and the colour of a value the program sets) at a fraction of
-    // the cost of a page in it. A page that stands before the one before it (the two
-    // non-transparent-bridge pages, which the page numbers order the other way) goes, is
-    // filled and comes back there.
-    int last = -1;
+    // A page the notebook has is filled where it stands (ShowOnlyPages puts the set's pages
+    // in order). A page the notebook lacks (idle time has not prepared it yet) is filled, then
+    // given to the notebook, hidden, after the others: outside GTK's tree, a page takes its
+    // values (and the colour of a value the program sets) at a fraction of the cost of a page
+    // in it.
     for (int number : set) {
         wxPanel* page = Page(number);
-        int at = m_pNotebook->FindPage(page);
-        if (at > last) {
+        if (InNotebook(page)) {
             FillDevicePage(number, record);
-            last = at;
             continue;
-        }
-        if (at != wxNOT_FOUND) {
-            RemovePagesWhere([page](wxWindow* held) { return held == page; });
-            --last;
         }
         TakeOutOfNativeTree(page);
         FillDevicePage(number, record);
-        m_pNotebook->InsertPage(size_t(++last), page, _(PageRow(number).title), false);
+        m_pNotebook->AddPage(page, _(PageRow(number).title), false);
     }
 }
 
 void TessalFrame::ShowOnlyPages(const std::vector<wxWindow*>& shown) {
+    // The shown pages stand first, in their order, the hidden ones after them: the notebook's
+    // place of a tab is then its place among the tabs shown, the place GTK's accessibility
+    // layer gives an assistive tool (see ListOnlyShownPagesToAssistiveTools) and the one its
+    // own focus tracking takes for the page in front. Moved, a page keeps its controls.
+    for (size_t i = 0; i < shown.size(); ++i) MoveNotebookPage(m_pNotebook, shown[i], i);
     // The first page is shown and selected before the others go, so that GTK never passes
     // the selection on to a page that is about to go (and maps it on the way).
     if (!shown.empty()) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include <functional>
 #include <vector>
 
 #include <wx/bookctrl.h>
@@ -137,13 +136,10 @@ private:
     void EnableMenuItem(const wxString& menu, const wxString& label, bool enable);
     // Fills a page of the page set with its fill call.
     void FillDevicePage(int number, const DeviceRecord& record);
-    // Takes out of the notebook, in one go, every page for which goes(page) is true (asked
-    // once per page, in order).
-    void RemovePagesWhere(const std::function<bool(wxWindow*)>& goes);
-    // Fills the pages of a page set, and gives the notebook those it lacks, so that the set's
-    // pages stand in its order.
+    // Fills the pages of a page set, and gives the notebook those it lacks.
     void FillAndPlacePages(const std::vector<int>& set, const DeviceRecord& record);
-    // Shows the given pages of the notebook (the first selected) and hides all others.
+    // Shows the given pages of the notebook, first and in their order (the first selected),
+    // and hides all others.
     void ShowOnlyPages(const std::vector<wxWindow*>& shown);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);

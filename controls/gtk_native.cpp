@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <initializer_list>
+
+#include <wx/notebook.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -107,15 +110,255 @@ void MeasureNatively(wxWindow* window) {
         for (wxWindow* child : window->GetChildren()) MeasureNatively(child);
 }
 
+namespace {
+
+// GTK's accessibility layer (ATK) gives a notebook an accessible object whose children are
+// its tabs, one for every page it holds, whether the notebook shows the page or not: a
+// notebook that keeps the hidden pages of other functions would be read out as a list of
+// them all ("tab 35 of 45"), the hidden ones included. The notebooks' accessible class is
+// changed, once for the process, to take only the pages shown: the count of children, the
+// child at an index and the index of a tab (and the tab an assistive tool selects by index)
+// all count the shown pages alone, in the notebook's order. GTK's own functions still do the
+// work, each given the page's place among all pages.
+//
+// The class structures are ATK's, as its stable interface lays them out: an accessible's
+// class begins with GObject's class (of the size the type system reports) and then its
+// functions, of which these are the ones changed; the selection interface begins with the
+// two type numbers of every interface.
+using GType = unsigned long;
+enum AccessibleSlot { kGetNChildren = 3, kRefChild = 4, kGetIndexInParent = 5, kInitialize = 17, kSlotsUsed = 18 };
+enum SelectionSlot { kAddSelection = 0, kIsChildSelected = 4 };
+constexpr size_t kInterfaceHead = 2 * sizeof(GType);
+
+struct NotebookAccessibleClass {
+    int (*nChildren)(void*) = nullptr;
+    void* (*refChild)(void*, int) = nullptr;
+    void (*initialize)(void*, void*) = nullptr;
+    int (*addSelection)(void*, int) = nullptr;
+    int (*isChildSelected)(void*, int) = nullptr;
+};
+NotebookAccessibleClass g_gtkNotebook;  // GTK's own functions of the notebook's accessible
+int (*g_gtkTabIndex)(void*) = nullptr;  // and of a tab's
+
+// The key of the mark a notebook widget carries once it has its accessible object: GTK's
+// call for the object makes one where there is none.
+constexpr const char* kHasAccessibleKey = "quillon64-has-accessible";
+
+void* AccessibleWidget(void* accessible) {
+    static auto widget = NativeFunction<void* (*)(void*)>("gtk_accessible_get_widget");
+    return accessible && widget ? widget(accessible) : nullptr;
+}
+
+bool IsShownPage(void* page) {
+    static auto isVisible = NativeFunction<int (*)(void*)>("gtk_widget_get_visible");
+    return page && isVisible && isVisible(page);
+}
+
+void* NthPage(void* notebook, int at) {
+    static auto nthPage = NativeFunction<void* (*)(void*, int)>("gtk_notebook_get_nth_page");
+    return nthPage && at >= 0 ? nthPage(notebook, at) : nullptr;
+}
+
+int PageCount(void* notebook) {
+    static auto count = NativeFunction<int (*)(void*)>("gtk_notebook_get_n_pages");
+    return count ? count(notebook) : 0;
+}
+
+// The number of shown pages before the page at `at` (all of them for the page count).
+int ShownBefore(void* notebook, int at) {
+    int shown = 0;
+    for (int i = 0; i < at; ++i) shown += IsShownPage(NthPage(notebook, i)) ? 1 : 0;
+    return shown;
+}
+
+// The place among all pages of the shown page `index`, or -1.
+int PlaceOfShown(void* notebook, int index) {
+    for (int i = 0, n = PageCount(notebook), shown = 0; i < n && index >= 0; ++i)
+        if (IsShownPage(NthPage(notebook, i)) && shown++ == index) return i;
+    return -1;
+}
+
+// The index of the page at `at` among the shown pages, -1 for a hidden page.
+int IndexAmongShown(void* notebook, int at) {
+    return IsShownPage(NthPage(notebook, at)) ? ShownBefore(notebook, at) : -1;
+}
+
+int ShownChildren(void* accessible) {
+    void* notebook = AccessibleWidget(accessible);
+    return notebook ? ShownBefore(notebook, PageCount(notebook)) : 0;
+}
+
+void* RefShownChild(void* accessible, int index) {
+    static auto currentPage = NativeFunction<int (*)(void*)>("gtk_notebook_get_current_page");
+    void* notebook = AccessibleWidget(accessible);
+    int at = PlaceOfShown(notebook, index);
+    // GTK's own focus tracking asks for the tab of the page in front by the page's place among
+    // all pages, and takes it for granted: while every page is hidden (nothing selected) that
+    // page is hidden too, and it is given GTK's own tab, as before.
+    if (at < 0 && notebook && currentPage && index == currentPage(notebook) && !IsShownPage(NthPage(notebook, index)))
+        at = index;
+    return at >= 0 ? g_gtkNotebook.refChild(accessible, at) : nullptr;
+}
+
+int TabIndex(void* tab) {
+    static auto parentOf = NativeFunction<void* (*)(void*)>("atk_object_get_parent");
+    int at = g_gtkTabIndex(tab);
+    void* notebook = at >= 0 && parentOf ? AccessibleWidget(parentOf(tab)) : nullptr;
+    return notebook ? IndexAmongShown(notebook, at) : at;
+}
+
+int SelectShown(void* accessible, int index) {
+    int at = PlaceOfShown(AccessibleWidget(accessible), index);
+    return at >= 0 && g_gtkNotebook.addSelection(accessible, at);
+}
+
+int IsShownChildSelected(void* accessible, int index) {
+    int at = PlaceOfShown(AccessibleWidget(accessible), index);
+    return at >= 0 && g_gtkNotebook.isChildSelected(accessible, at);
+}
+
+void InitializeNotebookAccessible(void* accessible, void* notebook) {
+    static auto setData = NativeFunction<void (*)(void*, const char*, void*)>("g_object_set_data");
+    g_gtkNotebook.initialize(accessible, notebook);
+    if (setData && notebook) setData(notebook, kHasAccessibleKey, accessible);
+}
+
+// The functions of the accessible class of the type that `typeFunction` answers (the class
+// kept for the process), or null where GTK has no such type, or its class is smaller than
+// ATK's class structure or does not define each of the `own` functions itself rather than
+// take its parent's (a check that the structure is laid out as expected: GTK's notebook
+// defines its own child lookup and set-up, and its tab its own index).
+void** AccessibleFunctions(const char* typeFunction, std::initializer_list<int> own, void** klass) {
+    struct TypeQuery {
+        GType type;
+        const char* name;
+        unsigned classSize, instanceSize;
+    };
+    static auto query = NativeFunction<void (*)(GType, TypeQuery*)>("g_type_query");
+    static auto classRef = NativeFunction<void* (*)(GType)>("g_type_class_ref");
+    static auto parentType = NativeFunction<GType (*)(GType)>("g_type_parent");
+    auto type = NativeFunction<GType (*)()>(typeFunction);
+    if (!query || !classRef || !parentType || !type) return nullptr;
+    constexpr GType kObjectType = 20 << 2;  // GObject's fundamental type number
+    TypeQuery object{}, accessible{};
+    query(kObjectType, &object);
+    query(type(), &accessible);
+    if (!object.classSize || accessible.classSize < object.classSize + kSlotsUsed * sizeof(void*)) return nullptr;
+    auto functions = [&](void* of) { return reinterpret_cast<void**>(static_cast<char*>(of) + object.classSize); };
+    *klass = classRef(type());
+    void** mine = functions(*klass);
+    void** parents = functions(classRef(parentType(type())));
+    for (int slot : own)
+        if (!mine[slot] || mine[slot] == parents[slot]) return nullptr;
+    return mine;
+}
+
+template <class Function>
+void Replace(void** slot, Function& gtks, Function ours) {
+    gtks = reinterpret_cast<Function>(*slot);
+    *slot = reinterpret_cast<void*>(ours);
+}
+
+}  // namespace
+
+bool ListOnlyShownPagesToAssistiveTools() {
+    static const bool changed = [] {
+        static auto peek = NativeFunction<void* (*)(void*, GType)>("g_type_interface_peek");
+        static auto selectionType = NativeFunction<GType (*)()>("atk_selection_get_type");
+        void* bookClass = nullptr;
+        void* tabClass = nullptr;
+        void** book =
+            AccessibleFunctions("gtk_notebook_accessible_get_type", {kRefChild, kInitialize}, &bookClass);
+        void** tab = AccessibleFunctions("gtk_notebook_page_accessible_get_type", {kGetIndexInParent}, &tabClass);
+        void** selection = book && peek && selectionType
+                               ? reinterpret_cast<void**>(static_cast<char*>(peek(bookClass, selectionType())) +
+                                                          kInterfaceHead)
+                               : nullptr;
+        if (!book || !tab || !book[kGetNChildren] || !selection || !selection[kAddSelection] ||
+            !selection[kIsChildSelected])
+            return false;
+        Replace(&book[kGetNChildren], g_gtkNotebook.nChildren, &ShownChildren);
+        Replace(&book[kRefChild], g_gtkNotebook.refChild, &RefShownChild);
+        Replace(&book[kInitialize], g_gtkNotebook.initialize, &InitializeNotebookAccessible);
+        Replace(&selection[kAddSelection], g_gtkNotebook.addSelection, &SelectShown);
+        Replace(&selection[kIsChildSelected], g_gtkNotebook.isChildSelected, &IsShownChildSelected);
+        Replace(&tab[kGetIndexInParent], g_gtkTabIndex, &TabIndex);
+        return true;
+    }();
+    return changed;
+}
+
+namespace {
+
+// Tells an assistive tool that follows the notebook's accessible object (where it has one)
+// that the tab of the page now at `at` came (at `index` among the shown pages) or went (from
+// `index`).
+void TellTabChange(void* notebook, int at, int index, bool came) {
+    static auto getData = NativeFunction<void* (*)(void*, const char*)>("g_object_get_data");
+    static auto accessibleOf = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
+    static auto emit = NativeFunction<void (*)(void*, const char*, ...)>("g_signal_emit_by_name");
+    static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
+    if (index < 0 || !g_gtkNotebook.refChild || !getData || !accessibleOf || !emit || !unref) return;
+    if (!getData(notebook, kHasAccessibleKey)) return;
+    void* accessible = accessibleOf(notebook);
+    if (void* tab = accessible ? g_gtkNotebook.refChild(accessible, at) : nullptr) {
+        emit(accessible, came ? "children-changed::add" : "children-changed::remove", index, tab, nullptr);
+        unref(tab);
+    }
+}
+
+}  // namespace
+
 void ShowNotebookPage(wxWindow* page, bool show) {
     if (!page) return;
-    page->Show(show);
     static auto tabLabel = NativeFunction<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
+    static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
     void* notebook = Widget(page->GetParent());
     void* widget = Widget(page);
     // Asked only of a page of the notebook: GTK complains of any other child.
-    if (!tabLabel || !IsPageOf(notebook, widget)) return;
+    bool isPage = tabLabel && IsPageOf(notebook, widget);
+    int at = isPage ? pageNumber(notebook, widget) : -1;
+    bool wasShown = IsShownPage(widget);
+    int before = isPage ? IndexAmongShown(notebook, at) : -1;
+    page->Show(show);
+    if (!isPage) return;
     if (void* tab = tabLabel(notebook, widget)) ShowLabels(tab, &show);
+    if (wasShown != IsShownPage(widget)) TellTabChange(notebook, at, show ? IndexAmongShown(notebook, at) : before, show);
+}
+
+namespace {
+
+// The toolkit's list of a notebook's pages (beside its list of their tabs), kept by its
+// notebook class for itself and its derived classes.
+struct NotebookPages : wxNotebook {
+    static wxVector<wxWindow*>& Of(wxNotebook* notebook) { return static_cast<NotebookPages*>(notebook)->m_pages; }
+};
+
+}  // namespace
+
+void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
+    static auto reorder = NativeFunction<void (*)(void*, void*, int)>("gtk_notebook_reorder_child");
+    int from = notebook && page ? notebook->FindPage(page) : wxNOT_FOUND;
+    if (!reorder || from == wxNOT_FOUND || size_t(from) == to || to >= notebook->GetPageCount()) return;
+    void* book = Widget(notebook);
+    int before = IndexAmongShown(book, from);
+    reorder(book, Widget(page), int(to));
+    // An assistive tool that follows the notebook is told that a shown page's tab moved: it
+    // went from its place and came to its new one.
+    if (before >= 0) {
+        TellTabChange(book, int(to), before, false);
+        TellTabChange(book, int(to), IndexAmongShown(book, int(to)), true);
+    }
+    wxVector<wxWindow*>& pages = NotebookPages::Of(notebook);
+    pages.erase(pages.begin() + from);
+    pages.insert(pages.begin() + to, page);
+    wxGtkNotebookPagesList& tabs = notebook->m_pagesData;
+    // The node is taken out of the list, not deleted by it: the list deletes a tab's data with
+    // its node.
+    wxGtkNotebookPagesList::Node* node = tabs.Item(size_t(from));
+    wxGtkNotebookPage* tab = node->GetData();
+    delete tabs.DetachNode(node);
+    tabs.Insert(to, tab);
 }
 
 bool IsVisibleNatively(wxWindow* window) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "accessible_support.h"
 #include "controls/logo.h"
 #include "frame_support.h"
 #include "wait_support.h"
@@ -133,42 +134,30 @@ void LetThePagesBePrepared(FrameRun& run) {
     uitest::WaitUntil([&] { return run.frame->IsShownOnScreen() && run.frame->PagesPrepared(); });
 }
 
-// The notebook's tabs as GTK's accessibility layer gives them to an assistive tool (a screen
-// reader): the titles of those it reports visible, in order, and how many others it reports
-// visible or showing all the same.
-struct AccessibleTabs {
-    std::vector<std::string> visible;
-    int hiddenButReported = 0;
-};
-
-AccessibleTabs TabsForAssistiveTools(wxNotebook* book) {
-    static auto accessible = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
-    static auto count = NativeFunction<int (*)(void*)>("atk_object_get_n_accessible_children");
-    static auto child = NativeFunction<void* (*)(void*, int)>("atk_object_ref_accessible_child");
-    static auto name = NativeFunction<const char* (*)(void*)>("atk_object_get_name");
-    static auto states = NativeFunction<void* (*)(void*)>("atk_object_ref_state_set");
-    static auto contains = NativeFunction<int (*)(void*, int)>("atk_state_set_contains_state");
-    static auto stateNamed = NativeFunction<int (*)(const char*)>("atk_state_type_for_name");
-    static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
-    AccessibleTabs tabs;
-    if (!accessible || !count || !child || !name || !states || !contains || !stateNamed || !unref) {
-        ADD_FAILURE() << "no accessibility layer";
-        return tabs;
+// Checks the notebook's tabs as GTK's accessibility layer gives them to an assistive tool (a
+// screen reader): exactly the pages the notebook shows, in order, each tab with its title,
+// reported visible, at its index among them, and the page in front selected; every hidden
+// page's tab is in no list (index -1).
+void ExpectTabsForAssistiveTools(FrameRun& run, const std::vector<std::string>& titles, const std::string& what) {
+    wxNotebook* book = run.frame->m_pNotebook;
+    std::vector<wxWindow*> shown = run.Pages();
+    std::vector<a11ytest::Tab> tabs = a11ytest::TabsOf(book);
+    ASSERT_EQ(tabs.size(), shown.size()) << what << ": the tab list counts the hidden pages";
+    std::vector<std::string> names, visible;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const a11ytest::Tab& tab = tabs[i];
+        names.push_back(tab.name);
+        if (tab.visible) visible.push_back(tab.name);
+        EXPECT_EQ(tab.page, shown[i]) << what << ": tab " << i << " \"" << tab.name << "\"";
+        EXPECT_EQ(tab.index, int(i)) << what << ": tab \"" << tab.name << "\" reports its index";
+        EXPECT_EQ(tab.selected, book->GetCurrentPage() == shown[i]) << what << ": tab " << i;
     }
-    const int kVisible = stateNamed("visible"), kShowing = stateNamed("showing");
-    void* notebook = accessible(book->GetHandle());
-    for (int i = 0, n = count(notebook); i < n; ++i) {
-        void* tab = child(notebook, i);
-        void* set = states(tab);
-        bool visible = contains(set, kVisible);
-        bool showing = contains(set, kShowing);
-        bool shown = IsVisibleNatively(book->GetPage(size_t(i)));
-        if (visible) tabs.visible.push_back(name(tab) ? name(tab) : "");
-        if (!shown && (visible || showing)) ++tabs.hiddenButReported;
-        unref(set);
-        unref(tab);
-    }
-    return tabs;
+    EXPECT_EQ(names, titles) << what;
+    EXPECT_EQ(visible, titles) << what;
+    for (size_t p = 0; p < book->GetPageCount(); ++p)
+        if (wxWindow* page = book->GetPage(p); !IsVisibleNatively(page)) {
+            EXPECT_EQ(a11ytest::TabIndexOf(page), -1) << what << ": the hidden \"" << book->GetPageText(p) << "\"";
+        }
 }
 
 const int T0 = kPageType0, T1 = kPageType1, T1N = kPageType1_1, CAP = kPageCapabilities, PCIE = kPagePciExpress,
@@ -366,8 +355,9 @@ TEST(FrameSelection, BridgesWithAType0HeaderGetTheType0Page) {
 
 TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools) {
     // The notebook keeps the pages of the functions shown before, hidden: they show no tab, an
-    // assistive tool finds no visible tab for them, and a page never shown holds no native
-    // window (the toolkit's walks over those, at the end of every busy cursor, do not grow).
+    // assistive tool finds only the tabs shown (a screen reader says "tab 2 of 4" of the KB-23's
+    // second tab, not "of 45"), and a page never shown holds no native window (the toolkit's
+    // walks over those, at the end of every busy cursor, do not grow).
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     LetThePagesBePrepared(run);
@@ -376,9 +366,7 @@ TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools
     auto check = [&](const std::string& what, const std::vector<std::string>& titles) {
         Settle();
         EXPECT_EQ(run.Tabs(), titles) << what;
-        AccessibleTabs tabs = TabsForAssistiveTools(f->m_pNotebook);
-        EXPECT_EQ(tabs.visible, titles) << what;
-        EXPECT_EQ(tabs.hiddenButReported, 0) << what;
+        ExpectTabsForAssistiveTools(run, titles, what);
         for (wxWindow* page : run.Pages()) everShown.push_back(page);
         for (wxPanel* page : f->m_pPages)
             if (page && std::find(everShown.begin(), everShown.end(), page) == everShown.end()) {
@@ -393,6 +381,8 @@ TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools
         {"11:10:0", {T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}},
         {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
         {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
+        {"11:01:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}},
+        {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
     };
     for (const auto& [at, numbers] : functions) {
         ASSERT_GE(run.Select(at), 0);
@@ -408,6 +398,35 @@ TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools
     run.Select("10:00:0");
     run.Select(run.Count() + 5);
     check("nothing selected", {});
+}
+
+TEST(FrameSelection, AssistiveToolsFollowTheTabsThatComeAndGo) {
+    // A screen reader keeps its own list of the notebook's tabs and changes it as the
+    // notebook's accessible object says tabs come and go: after each switch between families
+    // its list is the tabs the notebook shows. And a tab it selects by its index (among the
+    // shown tabs) is the one that comes to the front.
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    LetThePagesBePrepared(run);
+    wxNotebook* book = run.frame->m_pNotebook;
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    Settle();
+    a11ytest::TabList list(book);
+    for (const char* at : {"10:00:0", "11:01:0", "03:00:0", "01:00:0", "10:00:0", "03:00:0"}) {
+        ASSERT_GE(run.Select(at), 0);
+        Settle();
+        std::vector<void*> shown;
+        for (const a11ytest::Tab& tab : a11ytest::TabsOf(book)) shown.push_back(tab.object);
+        EXPECT_EQ(shown.size(), run.Pages().size()) << at;
+        EXPECT_EQ(list.Tabs(), shown) << at << ": the tool's list is not the tabs shown";
+        EXPECT_EQ(list.Faults(), std::vector<std::string>{}) << at;
+        std::vector<wxWindow*> pages = run.Pages();
+        for (int i : {int(pages.size()) - 1, 1}) {
+            EXPECT_TRUE(a11ytest::SelectTabAt(book, i)) << at << ": tab " << i;
+            Settle();
+            EXPECT_EQ(book->GetCurrentPage(), pages[size_t(i)]) << at << ": tab " << i;
+        }
+    }
 }
 
 TEST(FrameSelection, TheKeyboardReachesOnlyTheTabsOfTheFunctionShown) {

@@ -3,6 +3,9 @@
 // are needed to build), and do nothing where it has none.
 #pragma once
 
+#include <cstddef>
+
+class wxNotebook;
 class wxWindow;
 
 // The function of that name in the libraries the process has loaded (GTK, GDK, GLib), as a
@@ -55,10 +58,28 @@ void MeasureNatively(wxWindow* window);
 // while the notebook shows tabs.
 void ShowNotebookTabs(wxWindow* notebook, bool show);
 
+// Has GTK's accessibility layer give an assistive tool (a screen reader) only the tabs that a
+// notebook shows: the notebook's accessible object counts as its children the shown pages'
+// tabs alone, in order, and a tab's index is its place among them. GTK lists a tab for every
+// page the notebook holds, hidden or not, so that a notebook keeping hidden pages would be
+// read out with them all ("tab 35 of 45"). Changes GTK's accessible classes of notebooks and
+// their tabs for the whole process, once however often it is called: call it before a
+// notebook hides a page. False where GTK's classes are not as this function expects (then it
+// changes nothing).
+bool ListOnlyShownPagesToAssistiveTools();
+
+// Moves a page of a notebook to the place `to` (0 for the first), with its tab, as GTK's own
+// reordering of tabs does: the page keeps its native windows and its controls (taking it out
+// and putting it back would cost the toolkit every one of them), and stays selected if it
+// was. The toolkit's own lists of the pages follow.
+void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to);
+
 // Shows or hides a page of a notebook with its tab. GTK shows no tab for a hidden page, and
 // neither the keyboard nor a click reaches it; its accessibility layer, though, takes a tab
 // as visible while the label in the tab is, so the label is shown and hidden with the page.
-// A page that is not in its notebook is only shown or hidden.
+// Where an assistive tool follows the notebook, it is told that the tab came or went (see
+// ListOnlyShownPagesToAssistiveTools). A page that is not in its notebook is only shown or
+// hidden.
 void ShowNotebookPage(wxWindow* page, bool show);
 
 // Whether GTK takes the window as shown, as its own Show left it, whatever its parents (the
