@@ -8,6 +8,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "controls/notebook_order.h"
+
 void* NativeSymbol(const char* name) { return dlsym(RTLD_DEFAULT, name); }
 
 namespace {
@@ -326,16 +328,6 @@ void ShowNotebookPage(wxWindow* page, bool show) {
     if (wasShown != IsShownPage(widget)) TellTabChange(notebook, at, show ? IndexAmongShown(notebook, at) : before, show);
 }
 
-namespace {
-
-// The toolkit's list of a notebook's pages (beside its list of their tabs), kept by its
-// notebook class for itself and its derived classes.
-struct NotebookPages : wxNotebook {
-    static wxVector<wxWindow*>& Of(wxNotebook* notebook) { return static_cast<NotebookPages*>(notebook)->m_pages; }
-};
-
-}  // namespace
-
 void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
     static auto reorder = NativeFunction<void (*)(void*, void*, int)>("gtk_notebook_reorder_child");
     int from = notebook && page ? notebook->FindPage(page) : wxNOT_FOUND;
@@ -349,16 +341,7 @@ void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
         TellTabChange(book, int(to), before, false);
         TellTabChange(book, int(to), IndexAmongShown(book, int(to)), true);
     }
-    wxVector<wxWindow*>& pages = NotebookPages::Of(notebook);
-    pages.erase(pages.begin() + from);
-    pages.insert(pages.begin() + to, page);
-    wxGtkNotebookPagesList& tabs = notebook->m_pagesData;
-    // The node is taken out of the list, not deleted by it: the list deletes a tab's data with
-    // its node.
-    wxGtkNotebookPagesList::Node* node = tabs.Item(size_t(from));
-    wxGtkNotebookPage* tab = node->GetData();
-    delete tabs.DetachNode(node);
-    tabs.Insert(to, tab);
+    MoveToolkitPage(notebook, size_t(from), to);
 }
 
 bool IsVisibleNatively(wxWindow* window) {
