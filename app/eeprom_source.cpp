@@ -6,12 +6,8 @@
 #include "hw/catalogue.h"
 #include "hw/devices.h"
 
-uint32_t FunctionKeyOf(uint32_t bus, uint32_t device, uint32_t function) {
-    return eeprom_function_key(bus, device, function);
-}
-
 uint32_t FunctionKeyOf(const DeviceRecord& record) {
-    return FunctionKeyOf(record.ulBus, record.ulDevice, record.ulFunction);
+    return eeprom_function_key(record.ulBus, record.ulDevice, record.ulFunction);
 }
 
 EepromImageSource EepromImageSource::Of(Kind kind, const DeviceRecord& record, bool chip) {
@@ -41,7 +37,7 @@ EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned b
     ListLineFields fields;
     if (SplitListLine(title, &fields)) {
         source.m_ownerLine = wxString::FromAscii(title.c_str());
-        source.m_owner = FunctionKeyOf(fields.bus, fields.device, fields.function);
+        source.m_owner = eeprom_function_key(fields.bus, fields.device, fields.function);
     }
     return source;
 }

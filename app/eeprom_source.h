@@ -67,7 +67,6 @@ private:
 };
 
 // A function's key: bus << 16 | device << 8 | function.
-uint32_t FunctionKeyOf(uint32_t bus, uint32_t device, uint32_t function);
 uint32_t FunctionKeyOf(const DeviceRecord& record);
 
 // The status of a selection that shows EEPROM pages without having read the EEPROM.

@@ -479,15 +479,21 @@ void TessalFrame::MarkEepromBytes(const DeviceRecord& record, bool* bytes) const
             binding->markBytes(record, bytes);
 }
 
+DeviceRecord* TessalFrame::ListedRecord(uint32_t key, const wxString* line) const {
+    for (int i = 0; i < m_nNumberOfDevice; ++i) {
+        DeviceRecord& record = g_arrDevices[size_t(i)];
+        if (FunctionKeyOf(record) == key && (!line || *line == record.szName)) return &record;
+    }
+    return nullptr;
+}
+
 wxString TessalFrame::NotHeldBySource() const {
     const uint32_t chip = m_epSource.Chip();
     if (chip == EepromImageSource::kNoFunction || !DeviceSelected()) return wxString();
     // The bytes of that chip's image: those its EEPROM pages show (those in view where the
     // list no longer has it), as far as its controller reaches them.
-    const DeviceRecord* source = &Selected();
-    for (int i = 0; i < m_nNumberOfDevice; ++i)
-        if (FunctionKeyOf(g_arrDevices[size_t(i)]) == chip) source = &g_arrDevices[size_t(i)];
-    const DeviceRecord& record = *source;
+    const DeviceRecord* listed = ListedRecord(chip);
+    const DeviceRecord& record = listed ? *listed : Selected();
     bool compared[sizeof ep];
     MarkEepromBytes(record, compared);
     const uint32_t reach = eeprom_reach(EepromTypeOf(record.usDeviceId));

@@ -93,6 +93,9 @@ private:
     wxString NotReadWhy(const DeviceRecord& record, uint16_t ulType) const;
     // Marks the bytes of the image that the record's EEPROM pages show.
     void MarkEepromBytes(const DeviceRecord& record, bool* bytes) const;
+    // The listed function of the key (FunctionKeyOf), with that list line where one is given;
+    // null where the list has none.
+    DeviceRecord* ListedRecord(uint32_t key, const wxString* line = nullptr) const;
     // The status words after whose image the EEPROM pages show: what of it the chip it came
     // from does not hold, or is not known to hold.
     wxString NotHeldBySource() const;

@@ -70,14 +70,6 @@ wxString NotProgrammedHereText(EepromCondition condition) {
     return wxString();
 }
 
-// The listed function of the key whose list line is `line`, or null.
-DeviceRecord* ListedRecord(uint32_t key, const wxString& line, int count) {
-    for (int i = 0; i < count; ++i) {
-        DeviceRecord& record = g_arrDevices[size_t(i)];
-        if (FunctionKeyOf(record) == key && line == record.szName) return &record;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -232,7 +224,7 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     // its switch's) stays its own function's. An image that is no function's is the selected
     // function's.
     const wxString& owner = m_epSource.OwnerLine();
-    DeviceRecord* record = owner.empty() ? &Selected() : ListedRecord(m_epSource.Owner(), owner, m_nNumberOfDevice);
+    DeviceRecord* record = owner.empty() ? &Selected() : ListedRecord(m_epSource.Owner(), &owner);
     std::string title;
     unsigned length = 0;
     if (record) {

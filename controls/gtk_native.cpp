@@ -292,16 +292,21 @@ bool ListOnlyShownPagesToAssistiveTools() {
 
 namespace {
 
-// Tells an assistive tool that follows the notebook's accessible object (where it has one)
-// that the tab of the page now at `at` came (at `index` among the shown pages) or went (from
+// Whether the notebook has its accessible object, which an assistive tool may follow: only
+// then is there anyone to tell of its tabs (and their places worth working out).
+bool Followed(void* notebook) {
+    static auto getData = NativeFunction<void* (*)(void*, const char*)>("g_object_get_data");
+    return notebook && g_gtkNotebook.refChild && getData && getData(notebook, kHasAccessibleKey);
+}
+
+// Tells an assistive tool that follows the notebook's accessible object (see Followed) that
+// the tab of the page now at `at` came (at `index` among the shown pages) or went (from
 // `index`).
 void TellTabChange(void* notebook, int at, int index, bool came) {
-    static auto getData = NativeFunction<void* (*)(void*, const char*)>("g_object_get_data");
     static auto accessibleOf = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
     static auto emit = NativeFunction<void (*)(void*, const char*, ...)>("g_signal_emit_by_name");
     static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
-    if (index < 0 || !g_gtkNotebook.refChild || !getData || !accessibleOf || !emit || !unref) return;
-    if (!getData(notebook, kHasAccessibleKey)) return;
+    if (index < 0 || !accessibleOf || !emit || !unref || !Followed(notebook)) return;
     void* accessible = accessibleOf(notebook);
     if (void* tab = accessible ? g_gtkNotebook.refChild(accessible, at) : nullptr) {
         emit(accessible, came ? "children-changed::add" : "children-changed::remove", index, tab, nullptr);
@@ -319,13 +324,17 @@ void ShowNotebookPage(wxWindow* page, bool show) {
     void* widget = Widget(page);
     // Asked only of a page of the notebook: GTK complains of any other child.
     bool isPage = tabLabel && IsPageOf(notebook, widget);
-    int at = isPage ? pageNumber(notebook, widget) : -1;
+    // A selection shows and hides every page: the places of tabs are worked out only where an
+    // assistive tool may be told of them.
+    bool followed = isPage && Followed(notebook);
+    int at = followed ? pageNumber(notebook, widget) : -1;
     bool wasShown = IsShownPage(widget);
-    int before = isPage ? IndexAmongShown(notebook, at) : -1;
+    int before = followed ? IndexAmongShown(notebook, at) : -1;
     page->Show(show);
     if (!isPage) return;
     if (void* tab = tabLabel(notebook, widget)) ShowLabels(tab, &show);
-    if (wasShown != IsShownPage(widget)) TellTabChange(notebook, at, show ? IndexAmongShown(notebook, at) : before, show);
+    if (followed && wasShown != IsShownPage(widget))
+        TellTabChange(notebook, at, show ? IndexAmongShown(notebook, at) : before, show);
 }
 
 void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
@@ -333,7 +342,7 @@ void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
     int from = notebook && page ? notebook->FindPage(page) : wxNOT_FOUND;
     if (!reorder || from == wxNOT_FOUND || size_t(from) == to || to >= notebook->GetPageCount()) return;
     void* book = Widget(notebook);
-    int before = IndexAmongShown(book, from);
+    int before = Followed(book) ? IndexAmongShown(book, from) : -1;
     reorder(book, Widget(page), int(to));
     // An assistive tool that follows the notebook is told that a shown page's tab moved: it
     // went from its place and came to its new one.

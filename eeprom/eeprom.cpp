@@ -549,7 +549,7 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
     // reachable words of the length for the others (those beyond the reach are never written).
     o.serialFlash = serial;
     o.count = serial && pNew ? GetWord(pNew, 2) : 0;
-    o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(RangeEnd(ulLength), o.reach));
+    o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(o.length, o.reach));
     for (uint32_t a = 0; a < kImageBytes; ++a) o.compared[a] = (shown && shown[a]) || a < o.writeEnd;
     const uint32_t length = serial ? ulLength : std::min(ulLength, o.reach);
     o.result = WriteCall(t, ulType, pNew, o.before, o.beforeKnown, shown, length);

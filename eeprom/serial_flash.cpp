@@ -304,7 +304,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     // the last word whole when the size is odd. It has to lie in the image, unless the new
     // image is blank all over it (as "Clear Content" leaves it), which only erases the flash.
     const uint32_t lastWord = kImageBytes - 2;
-    const uint32_t end = std::min(size + 4, kImageBytes);
+    const uint32_t end = SerialContentEnd(uint16_t(size));
     bool blank = true;
     for (uint32_t t = 0; t < end && blank; t += 2) blank = GetWord(pNew, t) == 0xFFFF;
     if (size + 2 > lastWord && !blank) {
