@@ -323,9 +323,3 @@ uint16_t ProgramTypeOf(const EepromFamily& family, const DeviceRecord& record, b
 }
 
 uint16_t DefaultContentDeviceId(uint16_t deviceId) { return deviceId == 0x8E87 ? 0x8E85 : deviceId; }
-
-uint16_t SerialFlashContentLength(const unsigned char* image) {
-    unsigned length = unsigned(image[2]) | unsigned(image[3]) << 8;
-    length += 4;
-    return uint16_t(length > 512 ? 512 : length);
-}

@@ -84,6 +84,3 @@ bool EepromConditionHolds(EepromCondition condition, const DeviceRecord& record,
 uint16_t ProgramTypeOf(const EepromFamily& family, const DeviceRecord& record, bool su6xEP);
 // The device id "Load Default Content" passes to the family's pages.
 uint16_t DefaultContentDeviceId(uint16_t deviceId);
-// The content length a serial flash announces: the length word (bytes 2 and 3) plus the
-// 4-byte header, at most the 512 bytes of the image.
-uint16_t SerialFlashContentLength(const unsigned char* image);

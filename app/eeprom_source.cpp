@@ -12,10 +12,7 @@ uint32_t FunctionKeyOf(const DeviceRecord& record) {
 
 EepromImageSource EepromImageSource::Of(Kind kind, const DeviceRecord& record, bool chip) {
     const uint32_t key = FunctionKeyOf(record);
-    EepromImageSource source(kind, record.szName, record.usEepromLength, chip ? key : kNoFunction);
-    source.m_ownerLine = record.szName;
-    source.m_owner = key;
-    return source;
+    return EepromImageSource(kind, record.szName, record.usEepromLength, chip ? key : kNoFunction);
 }
 
 EepromImageSource EepromImageSource::ReadFrom(const DeviceRecord& record) { return Of(Kind::Read, record, true); }
@@ -32,14 +29,8 @@ EepromImageSource EepromImageSource::ProgramFailedInto(const DeviceRecord& recor
     return Of(Kind::ProgramFailed, record, true);
 }
 
-EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned bytes, const std::string& title) {
-    EepromImageSource source(Kind::File, path, bytes);
-    ListLineFields fields;
-    if (SplitListLine(title, &fields)) {
-        source.m_ownerLine = wxString::FromAscii(title.c_str());
-        source.m_owner = eeprom_function_key(fields.bus, fields.device, fields.function);
-    }
-    return source;
+EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned bytes) {
+    return EepromImageSource(Kind::File, path, bytes);
 }
 
 EepromImageSource EepromImageSource::DefaultsOf(const DeviceRecord& record, const unsigned char* image) {

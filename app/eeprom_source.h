@@ -23,9 +23,8 @@ public:
     static EepromImageSource ProgrammedInto(const DeviceRecord& record);
     // A "Program" into the function stopped or was refused: the chip may hold part of it.
     static EepromImageSource ProgramFailedInto(const DeviceRecord& record);
-    // The first `bytes` bytes came from the file; `title` is its first line's title
-    // (EepromFileTitle): when that is a list line, the file holds that function's image.
-    static EepromImageSource LoadedFrom(const wxString& path, unsigned bytes, const std::string& title = std::string());
+    // The first `bytes` bytes came from the file.
+    static EepromImageSource LoadedFrom(const wxString& path, unsigned bytes);
     // "Load Default Content" at the function; `image` is the image it left (the default
     // content, or zeros where the pages keep their defaults in their fields).
     static EepromImageSource DefaultsOf(const DeviceRecord& record, const unsigned char* image);
@@ -40,17 +39,6 @@ public:
     static constexpr uint32_t kNoFunction = 0xFFFFFFFFu;  // as EepromRecord::kNoFunction
     uint32_t Chip() const { return m_chip; }
 
-    // The function whose image it is, as a saved file names it: the function it was read from
-    // (or whose read failed), programmed into (or whose "Program" failed), or whose defaults it
-    // holds; for a file, the function its first line names. Its list line, empty when the
-    // image is no function's (nothing yet, cleared, a file whose first line names none), and
-    // its key (FunctionKeyOf), kNoFunction then.
-    const wxString& OwnerLine() const { return m_ownerLine; }
-    uint32_t Owner() const { return m_owner; }
-    // The bytes of the image that are the owner's: that function's EEPROM length when the
-    // image was made, or the bytes a file gave.
-    unsigned OwnerBytes() const { return m_bytes; }
-
 private:
     enum class Kind { Initial, Read, FailedRead, Programmed, ProgramFailed, File, Defaults, Zeros, Cleared };
     EepromImageSource(Kind kind, const wxString& name, unsigned bytes = 0, uint32_t chip = kNoFunction)
@@ -60,10 +48,8 @@ private:
 
     Kind m_kind = Kind::Initial;
     wxString m_name;       // the function's list line, or the file's path
-    unsigned m_bytes = 0;  // the owner's EEPROM length, or the bytes a file gave
+    unsigned m_bytes = 0;  // the function's EEPROM length, or the bytes a file gave
     uint32_t m_chip = kNoFunction;
-    wxString m_ownerLine;
-    uint32_t m_owner = kNoFunction;
 };
 
 // A function's key: bus << 16 | device << 8 | function.

@@ -20,6 +20,7 @@
 #include "app/dispatch.h"
 #include "app/program_report.h"
 #include "pagekit/page_protocol.h"
+#include "controls/accessible_text.h"
 #include "controls/gtk_native.h"
 #include "controls/hextextctrl.h"
 #include "controls/logo.h"
@@ -195,7 +196,12 @@ void TessalFrame::CreateControls() {
 
     splitter->SplitVertically(m_pListBox, m_pNotebook, 50);
 
-    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR, wxSTB_SIZEGRIP | wxNO_BORDER, "statusBar");
+    // A status longer than the bar is cut at its end with an ellipsis, and its whole text is
+    // the bar's tooltip: the first words of every status say what happened.
+    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR,
+                                   wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxSTB_SHOW_TIPS | wxFULL_REPAINT_ON_RESIZE |
+                                       wxNO_BORDER,
+                                   "statusBar");
     m_pStatusBar->SetFieldsCount(1);
     SetStatusBar(m_pStatusBar);
     // The splitter fills the client area, now and whenever the frame is resized (OnSize).
@@ -355,6 +361,8 @@ DeviceRecord& TessalFrame::Selected() const { return g_arrDevices[size_t(m_iSele
 void TessalFrame::SetStatus(const wxString& text) {
     if (!m_pStatusBar) return;
     m_pStatusBar->SetStatusText(text, 0);
+    // The bar draws its text itself: an assistive tool is given the whole of it.
+    SetAccessibleName(m_pStatusBar, text);
     // Shown at once: the work that follows blocks the event loop.
     m_pStatusBar->Update();
 }
@@ -437,8 +445,12 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
 }
 
 wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, bool* tried) {
+    // Every byte the EEPROM pages show is read (a serial flash's beyond its count too), so
+    // that they show what the chip holds.
+    bool shown[sizeof ep];
+    MarkEepromBytes(record, shown);
     EepromReadOutcome read = eeprom_read_known(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
-                                               record.usEepromLength);
+                                               record.usEepromLength, shown);
     *tried = read.tried;
     if (!read.tried) return wxString(' ', 17);
     // A read that failed leaves a blank image (FFh), never another chip's contents; nothing of
@@ -479,10 +491,10 @@ void TessalFrame::MarkEepromBytes(const DeviceRecord& record, bool* bytes) const
             binding->markBytes(record, bytes);
 }
 
-DeviceRecord* TessalFrame::ListedRecord(uint32_t key, const wxString* line) const {
+DeviceRecord* TessalFrame::ListedRecord(uint32_t key) const {
     for (int i = 0; i < m_nNumberOfDevice; ++i) {
         DeviceRecord& record = g_arrDevices[size_t(i)];
-        if (FunctionKeyOf(record) == key && (!line || *line == record.szName)) return &record;
+        if (FunctionKeyOf(record) == key) return &record;
     }
     return nullptr;
 }
@@ -644,6 +656,9 @@ void TessalFrame::OnMenuSetClick(wxCommandEvent&) {
 }
 
 void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
+    // The functions listed anew may not be the ones read before: what the program knows of a
+    // chip comes again from a read of it.
+    eeprom_forget();
     m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
     FillDeviceList();
     g_blEditEnabled = false;

@@ -62,6 +62,8 @@ public:
     void RefreshAllRegisters();
     // The status text of a "Program" that a field stopped: it names the field and why.
     static wxString ProgramRefusedText(const CollectResult& result);
+    // The status of a command that a field stopped: `what`, the field and why, `outcome`.
+    static wxString CollectRefusedText(const wxString& what, const CollectResult& result, const wxString& outcome);
 
     // The page of a page number (1 to 44), null while its class is not part of the program.
     // A page is built when it is first needed (here); the header and capability pages are
@@ -93,9 +95,8 @@ private:
     wxString NotReadWhy(const DeviceRecord& record, uint16_t ulType) const;
     // Marks the bytes of the image that the record's EEPROM pages show.
     void MarkEepromBytes(const DeviceRecord& record, bool* bytes) const;
-    // The listed function of the key (FunctionKeyOf), with that list line where one is given;
-    // null where the list has none.
-    DeviceRecord* ListedRecord(uint32_t key, const wxString* line = nullptr) const;
+    // The listed function of the key (FunctionKeyOf); null where the list has none.
+    DeviceRecord* ListedRecord(uint32_t key) const;
     // The status words after whose image the EEPROM pages show: what of it the chip it came
     // from does not hold, or is not known to hold.
     wxString NotHeldBySource() const;
@@ -146,9 +147,9 @@ private:
     void ShowOnlyPages(const std::vector<wxWindow*>& shown);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
-    // Collects the pages into `ep`; refused (with `ep` unchanged and the field shown) when a
-    // field gives no value.
-    CollectResult CollectEepromPages(int page1, int page2, DeviceRecord& record);
+    // Collects the pages (page numbers, 0 for none) into the image; refused (with the image
+    // unchanged and the field shown) when a field gives no value.
+    CollectResult CollectEepromPages(const std::vector<int>& pages, DeviceRecord& record, unsigned char* image);
     // Loads an EEPROM image file into `ep` and shows it, or, when the file cannot be read or
     // is refused, reports it and changes nothing: false then.
     bool LoadEepromImageFile(const wxString& path);

@@ -30,17 +30,13 @@
 
 namespace {
 
-bool IsHsSwitch(uint16_t deviceId) {
-    return deviceId == 0x3A43 || deviceId == 0x3A42 || deviceId == 0x3A44 || deviceId == 0x3A46;
-}
-
 // Writes the text to the file; a file that cannot be opened, written or closed is reported
-// by the toolkit's error log.
-void WriteTextFile(const wxString& path, const std::string& text) {
+// by the toolkit's error log, and the answer is false.
+bool WriteTextFile(const wxString& path, const std::string& text) {
     wxFFile file(path, "w");
-    if (!file.IsOpened()) return;
-    file.Write(text.data(), text.size());
-    file.Close();
+    if (!file.IsOpened()) return false;
+    const bool written = file.Write(text.data(), text.size()) == text.size();
+    return file.Close() && written;
 }
 
 // Why an EEPROM image file is not loaded, for the error log (after the file's name).
@@ -133,16 +129,17 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
     SetStatus("Done");
 }
 
-CollectResult TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord& record) {
-    // Both pages are collected into a copy, which becomes the image only when every field of
-    // both gave a value: a refusal leaves `ep` exactly as it was.
-    unsigned char image[sizeof ep];
-    std::memcpy(image, ep, sizeof ep);
-    for (int number : {page1, page2}) {
+CollectResult TessalFrame::CollectEepromPages(const std::vector<int>& pages, DeviceRecord& record,
+                                              unsigned char* image) {
+    // The pages are collected into a copy, which becomes the image only when every field of
+    // every page gave a value: a refusal leaves the image exactly as it was.
+    unsigned char collected[sizeof ep];
+    std::memcpy(collected, image, sizeof ep);
+    for (int number : pages) {
         const PageBinding* binding = number ? PageRow(number).binding : nullptr;
         wxPanel* page = Page(number);
         if (!page || !binding || !binding->collectEEPROM) continue;
-        CollectResult result = binding->collectEEPROM(page, record, image);
+        CollectResult result = binding->collectEEPROM(page, record, collected);
         if (result) continue;
         // The page has focused the field that holds no number: bring its tab to the front
         // and keep the focus there.
@@ -152,20 +149,24 @@ CollectResult TessalFrame::CollectEepromPages(int page1, int page2, DeviceRecord
         if (field && (field == page || page->IsDescendant(field))) field->SetFocus();
         return result;
     }
-    std::memcpy(ep, image, sizeof ep);
+    std::memcpy(image, collected, sizeof ep);
     return CollectResult::Collected();
 }
 
 wxString TessalFrame::ProgramRefusedText(const CollectResult& result) {
+    return CollectRefusedText("Programming fail: ", result, "nothing written");
+}
+
+wxString TessalFrame::CollectRefusedText(const wxString& what, const CollectResult& result, const wxString& outcome) {
     switch (result.fault) {
     case CollectResult::Fault::NotHexadecimal:
-        return "Programming fail: \"" + result.field + "\" holds no hexadecimal number; nothing written";
+        return what + "\"" + result.field + "\" holds no hexadecimal number; " + outcome;
     case CollectResult::Fault::NoChoice:
-        return "Programming fail: \"" + result.field + "\" has no choice selected; nothing written";
+        return what + "\"" + result.field + "\" has no choice selected; " + outcome;
     case CollectResult::Fault::None:
         break;
     }
-    return "Programming fail";
+    return what + outcome;
 }
 
 void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
@@ -176,21 +177,22 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     bool collected = false;   // the pages were collected into `ep`
     wxString notHere;         // why a function of a family gets no type code here
     if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
+        ulType = ProgramTypeOf(*family, record, g_blSu6xEP);
         if (EepromConditionHolds(family->program, record, g_blSu6xEP)) {
-            if (CollectResult result = CollectEepromPages(family->page1, family->page2, record); !result) {
+            if (CollectResult result = CollectEepromPages({family->page1, family->page2}, record, ep); !result) {
                 SetStatus(ProgramRefusedText(result));
                 return;
             }
             collected = true;
             if (family->lengthFromImage) {
-                uint16_t length = SerialFlashContentLength(ep);
+                // The serial flash's content: its header and what the count word announces.
+                const uint16_t length = uint16_t(eeprom_content_end(ulType, ep, ulLength));
                 record.usEepromLength = length;
                 ulLength = length;
                 DebugLine("ep[2]=%x, ep[3]=%x, ulLength=%lx", unsigned(ep[2]), unsigned(ep[3]),
                       static_cast<unsigned long>(ulLength));
             }
         }
-        ulType = ProgramTypeOf(*family, record, g_blSu6xEP);
         if (ulType == 0) notHere = NotProgrammedHereText(family->program);
     }
     SetStatus("Programming EEPROM...");
@@ -202,8 +204,8 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     MarkEepromBytes(record, shown);
     const EepromProgramOutcome outcome =
         eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ulLength, shown);
-    ProgramVerdict verdict = ProgramVerdictOf(ep, outcome);
-    if (outcome.refused && ulType == 0 && !notHere.empty()) verdict.text = notHere;
+    ProgramVerdict verdict = ProgramVerdictOf(outcome);
+    if (outcome.refused && ulType == 0 && !notHere.empty()) verdict.text = verdict.summary = notHere;
     if (!verdict.ok)
         DebugLine("eeprom_write=%d: %s", outcome.result, static_cast<const char*>(verdict.text.utf8_str()));
     // The pages keep the image the user programmed, held by the chip or not; whose it is
@@ -217,28 +219,30 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
 
 void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     if (!DeviceSelected()) return;
+    DeviceRecord& record = Selected();
+    // The file holds what the pages show, typed values included, collected as "Program"
+    // collects them, into a copy: Save changes nothing but the file. A field that holds no
+    // value stops it before the dialog.
+    unsigned char image[sizeof ep];
+    std::memcpy(image, ep, sizeof ep);
+    const std::vector<int> pages = EepromPageSet(record, g_blNoEP, g_blSu6xEP);
+    if (CollectResult result = CollectEepromPages(pages, record, image); !result) {
+        SetStatus(CollectRefusedText("EEPROM file not saved: ", result, "nothing written"));
+        return;
+    }
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save EEPROM to a file");
     if (!path) return;
-    // The file names the function whose image `ep` is, and holds as many bytes as that
-    // function's EEPROM content: an image shown at another function (a downstream port shows
-    // its switch's) stays its own function's. An image that is no function's is the selected
-    // function's.
-    const wxString& owner = m_epSource.OwnerLine();
-    DeviceRecord* record = owner.empty() ? &Selected() : ListedRecord(m_epSource.Owner(), &owner);
-    std::string title;
-    unsigned length = 0;
-    if (record) {
-        if (IsHsSwitch(record->usDeviceId)) record->usEepromLength = SerialFlashContentLength(ep);
-        title = record->szName;
-        length = record->usEepromLength;
-    } else {
-        // The function is not listed (a file from another machine names it): its line, and
-        // the bytes the image had of it when it was made (those the file gave).
-        title = owner.ToStdString();
-        length = m_epSource.OwnerBytes();
-    }
-    DebugLine("in save eeprom file(), size=%x", length);
-    WriteTextFile(*path, FormatEepromFile(title, ep, length));
+    // As many bytes as the pages show: the selected function's EEPROM length (a serial
+    // flash's content as its count announces it), and every byte the pages show beyond it (a
+    // serial flash's pairs beyond the count that are not blank).
+    bool shown[sizeof ep];
+    MarkEepromBytes(record, shown);
+    const uint32_t length = eeprom_content_end(EepromTypeOf(record.usDeviceId), image, record.usEepromLength, shown);
+    DebugLine("in save eeprom file(), size=%x", unsigned(length));
+    // The first line names the selected function, whose pages show the image.
+    if (WriteTextFile(*path, FormatEepromFile(record.szName, image, length)))
+        SetStatus(wxString::Format("Saved %u bytes (00h-%02Xh) to %s", unsigned(length), unsigned(length ? length - 1 : 0),
+                                   *path));
 }
 
 bool TessalFrame::LoadEepromImageFile(const wxString& path) {
@@ -276,7 +280,7 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
         }
     }
     std::memcpy(ep, image, sizeof ep);
-    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored, title);
+    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored);
     if (DeviceSelected()) ShowEepromPages(false);
     SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
     return true;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 const char* const kFlashModeUnknownText =
-    "Programming fail: the read at selection could not tell the flash's address mode; nothing erased or written";
+    "Programming fail: the flash's address mode could not be told from what it answered; nothing erased or written: "
+    "select the function again to read it anew";
 
 const char* const kFlashModeUnreadText =
     "EEPROM read went wrong: the flash's address mode could not be told, so the pages may not show what it holds; "
-    "select the function again to read it anew (\"Program\" erases nothing until then)";
+    "\"Read\" reads it anew, and \"Program\" erases nothing until a read tells the mode";
 
 std::vector<ByteRange> ByteRangesWhere(uint32_t begin, uint32_t end, const std::function<bool(uint32_t)>& take) {
     std::vector<ByteRange> ranges;
@@ -41,29 +43,6 @@ wxString BytesText(const unsigned char* bytes, const ByteRange& range) {
 
 namespace {
 
-// What the read-back after a write found at a compared byte.
-enum class Found {
-    Held,           // what the pages show
-    NotReadBack,    // nothing: the read-back stopped before it, or could not be made
-    OldContent,     // what the chip held before the write (as a read of it had delivered)
-    Blank,          // FFh, the whole word
-    Other,          // other values
-    Unreachable,    // beyond the controller's reach, where the pages show what no read shows
-    UnreachableAsRead,  // beyond the reach, where the pages show what a read shows there (FFh)
-};
-
-Found FoundAt(const unsigned char* shown, const EepromProgramOutcome& o, uint32_t a) {
-    if (a >= o.reach) return shown[a] == 0xFF ? Found::UnreachableAsRead : Found::Unreachable;
-    if (!o.afterKnown[a]) return Found::NotReadBack;
-    if (o.after[a] == shown[a]) return Found::Held;
-    // A byte that differs is told by the word it belongs to, as the chip holds words.
-    const uint32_t w = a & ~1u;
-    if (o.after[w] == 0xFF && o.after[w + 1] == 0xFF) return Found::Blank;
-    bool old = true;
-    for (uint32_t b = w; b <= w + 1; ++b) old = old && o.beforeKnown[b] && o.before[b] == o.after[b];
-    return old ? Found::OldContent : Found::Other;
-}
-
 // Why the bytes from `writeEnd` on are not written: the count word, or the EEPROM's length.
 wxString LimitText(const EepromProgramOutcome& o) {
     if (o.serialFlash) {
@@ -73,14 +52,18 @@ wxString LimitText(const EepromProgramOutcome& o) {
     return wxString::Format("the EEPROM holds 00h-%02Xh only", unsigned(o.writeEnd - 1));
 }
 
-// Why a write that reached the chip stopped.
-wxString StopText(const EepromWriteReport& report) {
+// Why a write that reached the chip stopped, or a check after a word that read otherwise.
+wxString StopText(const EepromProgramOutcome& o) {
+    const EepromWriteReport& report = o.write;
     switch (report.stop) {
     case EepromWriteStop::Word:
         return wxString::Format("the write stopped at %02Xh (the controller did not finish)", unsigned(report.at));
     case EepromWriteStop::Verify:
-        return wxString::Format("the write stopped at %02Xh (it read back %04Xh, not %04Xh)", unsigned(report.at),
-                                unsigned(report.read), unsigned(report.wanted));
+        return o.serialFlash
+                   ? wxString::Format("the write gave up at %02Xh after ten attempts (it read back %04Xh, not %04Xh)",
+                                      unsigned(report.at), unsigned(report.read), unsigned(report.wanted))
+                   : wxString::Format("the check after writing %02Xh read %04Xh, not %04Xh", unsigned(report.at),
+                                      unsigned(report.read), unsigned(report.wanted));
     case EepromWriteStop::EraseUnfinished: return "the erase of the flash did not end";
     case EepromWriteStop::EraseCheck:
         return report.readFailed ? wxString("the erased flash could not be read")
@@ -96,9 +79,61 @@ wxString NotReadBackText(const EepromProgramOutcome& o) {
     return "could not be read back";
 }
 
+bool Is(EepromFound found, std::initializer_list<EepromFound> any) {
+    return std::find(any.begin(), any.end(), found) != any.end();
+}
+
+// Why the chip does not hold the pages, when the write did not stop: what the read-back could
+// not read, what no write covers, or words that read back otherwise.
+wxString CauseText(const EepromProgramOutcome& o) {
+    if (wxString stop = StopText(o); !stop.empty()) return stop;
+    bool notRead = false, beyondWrite = false, beyondReach = false, differs = false;
+    for (uint32_t a = 0; a < 512; ++a) {
+        const EepromFound f = o.found[a];
+        if (f == EepromFound::NotReadBack) notRead = true;
+        else if (f == EepromFound::BeyondReach) beyondReach = true;
+        else if (Is(f, {EepromFound::OldContent, EepromFound::Blank, EepromFound::Other}))
+            (a >= o.writeEnd ? beyondWrite : differs) = true;
+    }
+    if (notRead) {
+        if (o.readBackFlashBusy) return "the flash is busy";
+        if (o.readBackModeUnknown) return "the flash's address mode is not known";
+        return "the read-back stopped";
+    }
+    if (differs) return "the read-back differs from the pages";
+    if (beyondWrite) return o.serialFlash ? "the pages show pairs beyond the count" : "the pages show bytes beyond the EEPROM";
+    if (beyondReach) return "the pages show bytes beyond the controller's reach";
+    return "the chip does not hold the pages";
+}
+
+// What the chip holds as a whole, of the bytes the pages show that its controller reaches.
+wxString WholeText(const EepromProgramOutcome& o) {
+    unsigned compared = 0, known = 0, held = 0;
+    for (EepromFound f : o.found) {
+        if (Is(f, {EepromFound::NotCompared, EepromFound::BeyondReach, EepromFound::BeyondReachAsRead})) continue;
+        ++compared;
+        if (f != EepromFound::NotReadBack) ++known;
+        if (f == EepromFound::Held) ++held;
+    }
+    if (known == 0) return "nothing could be read back";
+    if (held == compared) return "the chip holds every byte it reaches";
+    return wxString::Format("the chip holds %u of the %u bytes shown", held, compared);
+}
+
+// What this "Program" wrote.
+wxString WrittenText(const EepromProgramOutcome& o) {
+    std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) { return o.programmed[a]; });
+    if (!o.wroteAny) return "nothing was written";
+    if (programmed.empty()) return o.write.erased ? "the flash was erased, nothing programmed" : "nothing programmed";
+    if (programmed.size() <= 2) return RangeListText(programmed) + " programmed";
+    unsigned words = 0;
+    for (uint32_t a = 0; a < 512; a += 2) words += o.programmed[a] || o.programmed[a + 1] ? 1 : 0;
+    return wxString::Format("%u words programmed", words);
+}
+
 }  // namespace
 
-wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count) {
+wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count, bool busyAtRead) {
     switch (stop) {
     case EepromWriteStop::NoProtocol:
         return "Programming fail: the program has no EEPROM protocol for this function; nothing written";
@@ -109,71 +144,72 @@ wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count) {
     case EepromWriteStop::NoLength: return "Programming fail: the EEPROM length is 0; nothing written";
     case EepromWriteStop::BeyondReach:
         return "Programming fail: a changed word lies beyond the reach of the EEPROM controller; nothing written";
-    case EepromWriteStop::FlashModeUnknown: return kFlashModeUnknownText;
+    case EepromWriteStop::FlashBusy:
+        return "Programming fail: the flash is busy (an erase or a write has not ended): nothing could be read back; "
+               "nothing was written";
+    case EepromWriteStop::FlashModeUnknown:
+        return busyAtRead ? "Programming fail: the flash was busy when it was read (an erase or a write had not "
+                            "ended), so nothing of it is known; nothing erased or written: select it again to read it"
+                          : kFlashModeUnknownText;
     case EepromWriteStop::CountRefused:
         return wxString::Format("Programming fail: the count word %04Xh is outside %04Xh-%04Xh; nothing erased or written",
                                 unsigned(count), unsigned(kSerialFlashCountMin), unsigned(kSerialFlashCountMax));
+    case EepromWriteStop::Word:
+        return "Programming fail: the flash did not answer the read of its status; nothing was erased or written";
     default: return wxString();
     }
 }
 
-ProgramVerdict ProgramVerdictOf(const unsigned char* shown, const EepromProgramOutcome& o) {
-    const EepromWriteReport& report = o.write;
+ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
     if (o.refused) {
-        wxString refused = ProgramRefusalText(report.stop, report.count);
-        return {false, refused.empty() ? wxString("Programming fail; nothing written") : refused};
+        wxString refused = ProgramRefusalText(o.write.stop, o.write.count, o.write.busyAtRead);
+        if (refused.empty()) refused = "Programming fail; nothing written";
+        return {false, refused, refused};
     }
-    std::array<Found, 512> found;
-    for (uint32_t a = 0; a < 512; ++a) found[a] = o.compared[a] ? FoundAt(shown, o, a) : Found::Held;
-    auto where = [&](Found what, bool beyondWrite) {
-        return ByteRangesWhere(0, 512, [&](uint32_t a) { return found[a] == what && (a >= o.writeEnd) == beyondWrite; });
+    auto where = [&](std::initializer_list<EepromFound> what, bool beyondWrite) {
+        return ByteRangesWhere(0, 512, [&](uint32_t a) { return Is(o.found[a], what) && (a >= o.writeEnd) == beyondWrite; });
     };
     const wxString reachText =
         wxString::Format("not read or written (the EEPROM controller reaches 00h-%02Xh only)", unsigned(o.reach - 1));
-    const bool held = std::all_of(found.begin(), found.end(),
-                                  [](Found f) { return f == Found::Held || f == Found::UnreachableAsRead; });
-    if (o.result > 0 && held) {
-        // The bytes of the EEPROM that no command reaches: the status names them whole.
+    if (o.ok) {
         wxString text = "Programming OK";
+        if (!o.wroteAny) text += "; nothing needed writing";
+        // The bytes of the EEPROM that no command reaches: the status names them whole.
         if (o.length > o.reach) text += "; " + RangeListText({{o.reach, o.length - 1}}) + " " + reachText;
-        return {true, text};
+        // A check right after a word that read otherwise, where the read-back found the word.
+        if (o.write.stop == EepromWriteStop::Verify)
+            text += wxString::Format("; the check after writing %02Xh read %04Xh, the read-back found it held",
+                                     unsigned(o.write.at), unsigned(o.write.read));
+        return {true, text, "Programming OK"};
     }
 
+    const wxString summary = "Programming fail: " + CauseText(o) + ": " + WholeText(o) + "; " + WrittenText(o);
     std::vector<wxString> parts;
-    if (o.result == 0) {
-        if (wxString stop = StopText(report); !stop.empty()) parts.push_back(stop);
-    }
     for (bool beyondWrite : {false, true}) {
         const wxString prefix = beyondWrite ? "not written (" + LimitText(o) + ") and " : wxString();
-        auto add = [&](Found what, const wxString& text) {
-            if (std::vector<ByteRange> ranges = where(what, beyondWrite); !ranges.empty())
+        auto add = [&](EepromFound what, const wxString& text) {
+            if (std::vector<ByteRange> ranges = where({what}, beyondWrite); !ranges.empty())
                 parts.push_back(RangeListText(ranges) + " " + prefix + text);
         };
-        add(Found::NotReadBack, NotReadBackText(o));
-        add(Found::OldContent, "hold the old content");
-        add(Found::Blank, "read back blank (FFh)");
+        add(EepromFound::NotReadBack, NotReadBackText(o));
+        add(EepromFound::OldContent, "hold the old content");
+        add(EepromFound::Blank, "read back blank (FFh)");
         // Other values, each range with what it holds.
-        for (const ByteRange& range : where(Found::Other, beyondWrite))
+        for (const ByteRange& range : where({EepromFound::Other}, beyondWrite))
             parts.push_back(RangeListText({range}) + " " + prefix + "read back as " + BytesText(o.after, range));
     }
-    if (std::vector<ByteRange> ranges = ByteRangesWhere(0, 512, [&](uint32_t a) { return found[a] == Found::Unreachable; });
+    if (std::vector<ByteRange> ranges =
+            ByteRangesWhere(0, 512, [&](uint32_t a) { return o.found[a] == EepromFound::BeyondReach; });
         !ranges.empty())
         parts.push_back(RangeListText(ranges) + " " + reachText);
-
-    // What was programmed: the words written, read back by the write and by the read-back.
-    std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) {
-        return report.written[a / 2] && o.afterKnown[a] && o.after[a] == shown[a];
-    });
-    bool wroteAny = report.erased;
-    for (bool word : report.written) wroteAny = wroteAny || word;
-    if (!programmed.empty()) parts.push_back(RangeListText(programmed) + " programmed");
-    else if (!wroteAny && o.result > 0) parts.push_back("nothing needed writing");
-    else parts.push_back("nothing programmed");
+    if (std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) { return o.programmed[a]; });
+        programmed.size() > 2)
+        parts.push_back(RangeListText(programmed) + " programmed");
     if (o.result == 0) parts.push_back("the image is kept: \"Program\" writes it again");
 
-    wxString text = "Programming fail";
-    for (size_t k = 0; k < parts.size(); ++k) text += (k == 0 ? ": " : "; ") + parts[k];
-    return {false, text};
+    wxString text = summary;
+    for (const wxString& part : parts) text += "; " + part;
+    return {false, text, summary};
 }
 
 wxString NotHeldText(const unsigned char* shown, const EepromRecord* record, const bool* compared) {

@@ -25,25 +25,28 @@ wxString RangeListText(const std::vector<ByteRange>& ranges);
 // range.
 wxString BytesText(const unsigned char* bytes, const ByteRange& range);
 
-// The verdict of a "Program": whether the chip holds the image, and the status text.
+// The verdict of a "Program": whether the chip holds the image, and the status text. The
+// text's first words say what happened and what the chip holds as a whole (the summary, short
+// enough for the status bar); the ranges follow.
 struct ProgramVerdict {
     bool ok = false;
     wxString text;
+    wxString summary;
 };
 
-// "Programming OK" when the write ended and the read-back holds every compared byte that the
-// controller reaches as `shown` (the image the pages show) has it, and the pages show the
-// bytes beyond the reach as a read shows them (FFh); those bytes are named then, as not read
-// or written. Otherwise "Programming fail: ..." with why the write stopped, each range the
-// chip does not hold by what the read-back found there, and what was programmed.
-ProgramVerdict ProgramVerdictOf(const unsigned char* shown, const EepromProgramOutcome& outcome);
+// "Programming OK" when the engine found the chip holding every byte the pages show that its
+// controller reaches (and the pages show the bytes beyond the reach as a read shows them, FFh;
+// those are named then, as not read or written). Otherwise "Programming fail: ", why, what
+// the chip holds as a whole and what was written, then each range the chip does not hold by
+// what the read-back found there.
+ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& outcome);
 
-// The status of a "Program" that eeprom_write refused (`count`: the count word it refused),
-// or an empty text when the stop was no refusal.
-wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count = 0);
+// The status of a "Program" that eeprom_write refused (`count`: the count word it refused;
+// `busyAtRead`: a flash whose mode is unknown was busy when it was read), or an empty text
+// when the stop was no refusal.
+wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count = 0, bool busyAtRead = false);
 
-// The status of a serial flash that "Program" refuses while the read at selection could not
-// tell how the flash is addressed.
+// The status of a "Program" that refuses a serial flash whose address mode could not be told.
 extern const char* const kFlashModeUnknownText;
 // The status of a selection whose read of a serial flash could not tell its address mode.
 extern const char* const kFlashModeUnreadText;

@@ -1,5 +1,6 @@
-// The EEPROM protocols over the demo machine's parts: reading the whole image, and programming
-// one in which every word the protocol can write has changed, with the read-back of "Program".
+// The EEPROM protocols over the demo machine's parts: reading the whole image, "Program" with
+// nothing to write, and "Program" of an image in which every word the protocol can write has
+// changed, with its read-back.
 // "virtual_ms" and the "_ms" counters are the time the protocol takes on the machine's clock
 // (its own waits and polls, and the accesses); the time column is what the program spends on
 // the CPU, and "cpu_per_word" that per word. An entry whose part is missing, or whose read or
@@ -102,18 +103,34 @@ void ReadImage(benchmark::State& state, const Part& p) {
         benchmark::Counter(double(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// "Program" as the window runs it: the write of every changed word, then the read-back of the
-// image. Each iteration programs the part from the first image to the second with eeprom_write
-// and reads it whole as a selection does ("write_ms", "read_ms"); then, the part back at the
-// first image, programs the same change with eeprom_program, the write and the read-back
-// ("program_ms"). The read-back adds one read of the image and no more: an iteration whose
-// "Program" takes longer than that write and that read fails the run.
+// The bytes the EEPROM pages show, from 0: a serial flash's page shows its header and 29 pairs
+// (six bytes each; eight on the third-generation switches), beyond its count too; the other
+// pages show the part's length.
+uint32_t ShownEnd(const Part& p) {
+    if (p.readType == 0x4E95) return 0x04 + 29 * 6;
+    if (p.readType == 0x3A42) return 0x04 + 29 * 8;
+    return std::min<uint32_t>(p.length, 512);
+}
+
+// "Program" as the window runs it, against the reads and writes it stands for:
+// - "read_ms": a read of what the pages show, as a selection reads it;
+// - "nothing_ms": "Program" of the image the part holds, known from that read: it writes
+//   nothing, and costs at most that one read;
+// - "write_ms": the write of an image in which every word the protocol can write has changed;
+// - "program_ms": "Program" of that change, from the image known by a read: the write and its
+//   read-back, which costs at most the write and one read.
+// An iteration in which "Program" costs more than that fails the run.
 void ProgramImage(benchmark::State& state, const Part& p) {
     Demo demo;
     if (!demo.Machine()) return state.SkipWithError(demo.error.c_str());
+    g_blNewGen3 = p.readType == 0x3A42;
+    bool shown[512] = {};
+    std::fill(shown, shown + ShownEnd(p), true);
+    auto readShown = [&](Image& image) {
+        return eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, image.data(), p.length, shown).words;
+    };
     Image first{};
-    if (eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, first.data(), p.length).words == 0)
-        return state.SkipWithError("the read before programming failed");
+    if (readShown(first) == 0) return state.SkipWithError("the read before programming failed");
     // Every word the protocol writes changes: not the serial flash's header, not the UART
     // signature, not the words register 0x70 cannot address.
     uint32_t end = Serial(p) ? uint32_t(first[2] | first[3] << 8) + 4 : std::min<uint32_t>(p.length, 512);
@@ -121,41 +138,58 @@ void ProgramImage(benchmark::State& state, const Part& p) {
     if (p.readType == 0x9C47) end = 0x100;
     Image second = first;
     for (uint32_t a = from; a < end; ++a) second[a] ^= 0x5A;
-    // The bytes the image shows: what a read of the part delivers.
-    bool shown[512] = {};
-    std::fill(shown, shown + end, true);
-    uint64_t writeNs = 0, readNs = 0, programNs = 0, words = 0;
+    uint64_t writeNs = 0, readNs = 0, nothingNs = 0, programNs = 0, words = 0;
+    auto elapsed = [&](auto&& step) {
+        const uint64_t start = demo.Machine()->NowNs();
+        const bool done = step();
+        return done ? demo.Machine()->NowNs() - start : UINT64_MAX;
+    };
     for (auto _ : state) {
-        Image next = second, old = first;
-        uint64_t start = demo.Machine()->NowNs();
-        if (eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), old.data(), p.length) == 0)
-            return state.SkipWithError("programming failed");
-        const uint64_t written = demo.Machine()->NowNs();
-        Image read{};
-        if (eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, read.data(), p.length).words == 0)
-            return state.SkipWithError("the read after programming failed");
-        const uint64_t readTime = demo.Machine()->NowNs() - written;
+        Image image{};
+        const uint64_t readTime = elapsed([&] { return readShown(image) != 0; });
+        if (readTime == UINT64_MAX || image != first) return state.SkipWithError("the read failed");
+        Image next = first;
+        const uint64_t nothingTime = elapsed([&] {
+            EepromProgramOutcome o = eeprom_program(kBase, p.bus, p.device, p.function, p.writeType, next.data(),
+                                                    p.length, shown);
+            return o.ok && !o.wroteAny;
+        });
+        if (nothingTime == UINT64_MAX) return state.SkipWithError("\"Program\" of what the part holds failed");
+        if (nothingTime > readTime) return state.SkipWithError("\"Program\" with nothing to write cost more than one read");
+
+        next = second;
+        const uint64_t writeTime = elapsed([&] {
+            return eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), first.data(), p.length) != 0;
+        });
+        if (writeTime == UINT64_MAX) return state.SkipWithError("programming failed");
         // Back to the first image, known from a read.
-        next = first, old = second;
-        if (eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), old.data(), p.length) == 0 ||
-            eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, read.data(), p.length).words == 0)
+        next = first;
+        if (eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), second.data(), p.length) == 0 ||
+            readShown(image) == 0 || image != first)
             return state.SkipWithError("programming back failed");
         next = second;
-        const uint64_t programStart = demo.Machine()->NowNs();
-        const EepromProgramOutcome outcome =
-            eeprom_program(kBase, p.bus, p.device, p.function, p.writeType, next.data(), p.length, shown);
-        const uint64_t programTime = demo.Machine()->NowNs() - programStart;
-        if (outcome.result == 0 || outcome.readBackFailed) return state.SkipWithError("\"Program\" failed");
-        writeNs += written - start;
+        const uint64_t programTime = elapsed([&] {
+            return eeprom_program(kBase, p.bus, p.device, p.function, p.writeType, next.data(), p.length, shown).ok;
+        });
+        if (programTime == UINT64_MAX) return state.SkipWithError("\"Program\" failed");
+        if (programTime > writeTime + readTime)
+            return state.SkipWithError("\"Program\" cost more than the write and one read of the image");
+        // Back to the first image for the next iteration, known from a read.
+        next = first;
+        if (eeprom_write(kBase, p.bus, p.device, p.function, p.writeType, next.data(), second.data(), p.length) == 0 ||
+            readShown(image) == 0)
+            return state.SkipWithError("programming back failed");
+        writeNs += writeTime;
         readNs += readTime;
+        nothingNs += nothingTime;
         programNs += programTime;
-        if (programTime > (written - start) + readTime)
-            return state.SkipWithError("the read-back cost more than one read of the image");
         words += Serial(p) ? end / 2 : (end - from + 1) / 2;  // the words written
     }
+    g_blNewGen3 = false;
     auto perIteration = [](uint64_t ns) { return benchmark::Counter(double(ns) / 1e6, benchmark::Counter::kAvgIterations); };
-    state.counters["write_ms"] = perIteration(writeNs);
     state.counters["read_ms"] = perIteration(readNs);
+    state.counters["nothing_ms"] = perIteration(nothingNs);
+    state.counters["write_ms"] = perIteration(writeNs);
     state.counters["program_ms"] = perIteration(programNs);
     state.counters["words"] = benchmark::Counter(double(words), benchmark::Counter::kAvgIterations);
     state.counters["cpu_per_word"] =

@@ -107,8 +107,11 @@ uint32_t ReadWords(const WordReader& read, unsigned char* image, uint32_t end) {
 }
 
 // Every written word is read back through the protocol's own read: a controller can end a
-// write without the word having taken, and that must not pass as programmed.
-bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
+// write without the word having taken, and that must not pass as programmed. A word that reads
+// back otherwise is noted (the first one) and the write goes on: the read-back of "Program"
+// tells what the chip holds, and a check read can go wrong as any read can. False when the
+// read itself did not end.
+bool Checked(const WordReader& read, uint32_t address, uint16_t written) {
     uint16_t word;
     if (!read(address, &word)) return StopAt(address, EepromWriteStop::Word) != 0;
     if (word == written) {
@@ -117,23 +120,27 @@ bool Verified(const WordReader& read, uint32_t address, uint16_t written) {
     }
     DebugLine("eeprom_write, i=%d, w data=%x, read back %x: the word did not take", int(address), unsigned(written),
           unsigned(word));
-    StopAt(address, EepromWriteStop::Verify);
-    g_lastWrite.wanted = written;
-    g_lastWrite.read = word;
-    return false;
+    if (g_lastWrite.stop == EepromWriteStop::None) {
+        StopAt(address, EepromWriteStop::Verify);
+        g_lastWrite.wanted = written;
+        g_lastWrite.read = word;
+    }
+    return true;
 }
 
 // Writes each word below `end` that differs from the old image or is not known there, and
-// reads it back; stops at the first word that does not end as it should.
+// reads it back; stops at the first word whose transaction does not end. True when every
+// word was written and read back as written.
 bool WriteChanged(const WordWriter& write, const WordReader& read, const unsigned char* pNew,
                   const unsigned char* pOld, const bool* known, uint32_t end) {
     for (uint32_t a = 0; a < end; a += 2) {
         uint16_t word = GetWord(pNew, a);
         if (!WordChanged(pNew, pOld, known, a)) continue;
+        MarkSent(a);
         if (!write(a, word)) return StopAt(a, EepromWriteStop::Word) != 0;
-        if (!Verified(read, a, word)) return false;
+        if (!Checked(read, a, word)) return false;
     }
-    return true;
+    return g_lastWrite.stop == EepromWriteStop::None;
 }
 
 // ---- Type codes 0x6A61 and 0x4E73: command register R, the read split between function 0
@@ -426,20 +433,49 @@ int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, const
     return done ? int(WordsIn(end)) : 0;
 }
 
-// The record: what a read of the EEPROM of g_ulRecordFunction delivered (ep_old), and which
-// of its bytes it delivered.
+// The record: what a read of the EEPROM of g_ulRecordFunction delivered (ep_old, the image as
+// last read), and which of its bytes it delivered.
 uint32_t g_ulRecordFunction = EepromRecord::kNoFunction;
+alignas(4) unsigned char ep_old[kImageBytes] = {};
 bool g_abRecordKnown[kImageBytes] = {};
 
-void Record(uint32_t key, const unsigned char* image, uint32_t delivered) {
+void Record(uint32_t key, const unsigned char* image, const bool* known) {
     g_ulRecordFunction = key;
     std::memcpy(ep_old, image, kImageBytes);
-    for (uint32_t a = 0; a < kImageBytes; ++a) g_abRecordKnown[a] = a < delivered;
+    std::copy(known, known + kImageBytes, g_abRecordKnown);
+}
+
+// Reads, through the protocol's own read, each word below `end` that holds a byte of `want`,
+// into the image, and marks its bytes in `known`; stops at the first that cannot be read.
+bool ReadWanted(const WordReader& read, unsigned char* image, bool* known, const bool* want, uint32_t end) {
+    for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
+        if (!want[a] && !want[a + 1]) continue;
+        uint16_t word;
+        if (!read(a, &word)) return false;
+        PutWord(image, a, word);
+        known[a] = known[a + 1] = true;
+    }
+    return true;
+}
+
+// Reads the words of `want` below `end` (the controller's reach) with the protocol's read;
+// for a serial flash in the mode settled for its bus. False when a read failed or the flash's
+// mode is not settled.
+bool ReadWantedOf(const Target& t, const Dispatch& d, unsigned char* image, bool* known, const bool* want,
+                  uint32_t end) {
+    if (d.protocol == Protocol::SerialFlash)
+        return serial_eeprom_read_words(t.base, t.bus, d.reg, d.reg2, image, known, want, end);
+    return ReadWanted(ReaderFor(t, d), image, known, want, end);
+}
+
+// Why the write refuses before it touches the EEPROM, as far as the new image alone tells.
+EepromWriteStop RefusalBeforeAnyAccess(const Dispatch& d, uint32_t device, const unsigned char* pNew) {
+    if (EepromWriteStop refusal = Refusal(d, device); refusal != EepromWriteStop::None) return refusal;
+    if (d.protocol == Protocol::SerialFlash) return SerialCountRefusal(pNew);
+    return EepromWriteStop::None;
 }
 
 }  // namespace
-
-alignas(4) unsigned char ep_old[512] = {};
 
 uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                      unsigned char* image, uint32_t ulLength) {
@@ -467,7 +503,7 @@ int WriteCall(const Target& t, uint16_t ulType, unsigned char* pNew, const unsig
 }  // namespace
 
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                 unsigned char* pNew, unsigned char* pOld, uint32_t ulLength) {
+                 unsigned char* pNew, const unsigned char* pOld, uint32_t ulLength) {
     return WriteCall({base, bus, device, function}, ulType, pNew, pOld, nullptr, nullptr, ulLength);
 }
 
@@ -480,6 +516,7 @@ bool eeprom_refusal(EepromWriteStop stop) {
     case EepromWriteStop::UartSwitchOff:
     case EepromWriteStop::NoLength:
     case EepromWriteStop::BeyondReach:
+    case EepromWriteStop::FlashBusy:
     case EepromWriteStop::FlashModeUnknown:
     case EepromWriteStop::CountRefused: return true;
     default: return false;
@@ -511,35 +548,95 @@ EepromRecord eeprom_record() {
 void eeprom_forget() {
     g_ulRecordFunction = EepromRecord::kNoFunction;
     std::fill(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), false);
+    std::fill(std::begin(ep_old), std::end(ep_old), 0xFF);
+    g_ulFlashModeBus = kNoBus;
+}
+
+uint32_t eeprom_content_end(uint16_t ulType, const unsigned char* image, uint32_t ulLength, const bool* shown) {
+    if (!image) return 0;
+    if (!eeprom_serial_flash(ulType)) {
+        uint32_t end = RangeEnd(ulLength);
+        for (uint32_t a = end; shown && a < kImageBytes; ++a)
+            if (shown[a]) end = a + 1;
+        return end;
+    }
+    uint32_t end = std::min<uint32_t>(GetWord(image, 2) + 4u, kImageBytes);
+    // The address/data pairs after the 4-byte header: a pair the pages show beyond the count
+    // that is not blank is kept whole.
+    const uint32_t pair = g_blNewGen3 ? 8 : 6;
+    for (uint32_t a = end; shown && a < kImageBytes; ++a) {
+        if (!shown[a] || image[a] == 0xFF || a < 4) continue;
+        end = std::max(end, std::min(4 + ((a - 4) / pair + 1) * pair, kImageBytes));
+    }
+    return end;
 }
 
 EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                                    unsigned char* image, uint32_t ulLength) {
+                                    unsigned char* image, uint32_t ulLength, const bool* shown) {
     EepromReadOutcome outcome;
     outcome.words = eeprom_read(base, bus, device, function, ulType, image, ulLength);
     if (!image || ulLength == 0 || !eeprom_read_possible(ulType, device)) return outcome;
     outcome.tried = true;
     outcome.failed = outcome.words == 0;
     outcome.flashBusy = g_lastRead.flashBusy;
+    const Dispatch d = Choose(ulType, false);
+    const bool serial = d.protocol == Protocol::SerialFlash;
     // A serial flash read in a mode that is only a guess may have read anything.
-    outcome.modeUnknown = !outcome.failed && eeprom_serial_flash(ulType) && g_eFlashMode == FlashMode::Unknown;
+    outcome.modeUnknown = !outcome.failed && serial && g_eFlashMode == FlashMode::Unknown;
     const uint32_t delivered = outcome.failed ? 0 : std::min(g_lastRead.delivered, kImageBytes);
     // What the read did not deliver is shown blank, never as what the image held before
     // (another chip's words, or an earlier read's).
     std::fill(image + delivered, image + kImageBytes, 0xFF);
-    Record(eeprom_function_key(bus, device, function), image, outcome.modeUnknown ? 0 : delivered);
+    bool known[kImageBytes] = {};
+    if (!outcome.modeUnknown) std::fill(known, known + delivered, true);
+    // The words beyond it that the pages show (a serial flash's beyond its count) are read
+    // too, so that the pages show what the chip holds there.
+    if (!outcome.failed && !outcome.modeUnknown && shown) {
+        bool beyond[kImageBytes] = {};
+        for (uint32_t a = delivered & ~1u; a < kImageBytes; ++a) beyond[a] = shown[a] && !known[a];
+        if (std::find(std::begin(beyond), std::end(beyond), true) != std::end(beyond)) {
+            const Target t{base, bus, device, function};
+            BusyShow();
+            ReadWantedOf(t, d, image, known, beyond, ReachOf(d.protocol));
+            BusyEnd();
+            outcome.modeUnknown = serial && g_eFlashMode == FlashMode::Unknown;
+            if (outcome.modeUnknown) std::fill(std::begin(known), std::end(known), false);
+        }
+    }
+    Record(eeprom_function_key(bus, device, function), image, known);
     return outcome;
 }
+
+namespace {
+
+EepromFound FoundAt(const EepromProgramOutcome& o, const unsigned char* pages, const unsigned char* before,
+                    const bool* beforeKnown, const bool* afterKnown, uint32_t a) {
+    if (a >= o.reach) return pages[a] == 0xFF ? EepromFound::BeyondReachAsRead : EepromFound::BeyondReach;
+    if (!afterKnown[a]) return EepromFound::NotReadBack;
+    if (o.after[a] == pages[a]) return EepromFound::Held;
+    // A byte that differs is told by the word it belongs to, as the chip holds words.
+    const uint32_t w = a & ~1u;
+    if (o.after[w] == 0xFF && o.after[w + 1] == 0xFF) return EepromFound::Blank;
+    bool old = true;
+    for (uint32_t b = w; b <= w + 1; ++b) old = old && beforeKnown[b] && before[b] == o.after[b];
+    return old ? EepromFound::OldContent : EepromFound::Other;
+}
+
+}  // namespace
 
 EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                                     unsigned char* pNew, uint32_t ulLength, const bool* shown) {
     EepromProgramOutcome o;
+    g_lastWrite = {};
     const Target t{base, bus, device, function};
     const uint32_t key = eeprom_function_key(bus, device, function);
     // The chip as known before: the record where it is this function's, else nothing.
+    unsigned char before[kImageBytes];
+    bool beforeKnown[kImageBytes] = {};
+    std::fill(std::begin(before), std::end(before), 0xFF);
     if (g_ulRecordFunction == key) {
-        std::memcpy(o.before, ep_old, kImageBytes);
-        std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), o.beforeKnown);
+        std::memcpy(before, ep_old, kImageBytes);
+        std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), beforeKnown);
     }
     const Dispatch d = Choose(ulType, false);
     o.reach = ReachOf(d.protocol);
@@ -550,36 +647,109 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
     o.serialFlash = serial;
     o.count = serial && pNew ? GetWord(pNew, 2) : 0;
     o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(o.length, o.reach));
-    for (uint32_t a = 0; a < kImageBytes; ++a) o.compared[a] = (shown && shown[a]) || a < o.writeEnd;
-    const uint32_t length = serial ? ulLength : std::min(ulLength, o.reach);
-    o.result = WriteCall(t, ulType, pNew, o.before, o.beforeKnown, shown, length);
-    o.write = g_lastWrite;
-    o.refused = g_blNoEP || !pNew || (o.result == 0 && eeprom_refusal(o.write.stop));
-    if (o.refused) {
-        std::memcpy(o.after, o.before, kImageBytes);
-        std::copy(std::begin(o.beforeKnown), std::end(o.beforeKnown), o.afterKnown);
+    // The bytes the outcome is about: those the pages show, and those the write covers.
+    bool compared[kImageBytes];
+    for (uint32_t a = 0; a < kImageBytes; ++a) compared[a] = (shown && shown[a]) || a < o.writeEnd;
+    auto refuse = [&](EepromWriteStop why) {
+        o.refused = true;
+        g_lastWrite.stop = why;
+        o.write = g_lastWrite;
+        std::memcpy(o.after, before, kImageBytes);
         return o;
+    };
+    if (g_blNoEP || !pNew) return refuse(EepromWriteStop::None);
+    if (EepromWriteStop refusal = RefusalBeforeAnyAccess(Choose(ulType, true), device, pNew);
+        refusal != EepromWriteStop::None) {
+        g_lastWrite.count = o.count;
+        return refuse(refusal);
     }
 
-    // The read-back: every compared byte the controller reaches, from byte 0.
-    uint32_t end = 0;
-    for (uint32_t a = 0; a < o.reach; ++a)
-        if (o.compared[a]) end = (a + 2) & ~1u;
-    unsigned char image[kImageBytes];
-    std::fill(std::begin(image), std::end(image), 0xFF);
-    g_lastRead = {};
-    BusyShow();
-    bool read = true;
-    if (serial) read = serial_eeprom_read_back(base, bus, d.reg, d.reg2, image, end);
-    else if (end > 0) read = ReadWords(ReaderFor(t, d), image, end) > 0;
-    BusyEnd();
-    const uint32_t delivered = std::min(g_lastRead.delivered, end);
-    DebugLine("eeprom_program, read back %x of %x bytes", unsigned(delivered), unsigned(end));
-    o.readBackFlashBusy = g_lastRead.flashBusy;
-    o.readBackModeUnknown = g_lastRead.modeUnsettled;
-    o.readBackFailed = !read && !o.readBackFlashBusy && !o.readBackModeUnknown;
-    Record(key, image, delivered);
-    std::memcpy(o.after, ep_old, kImageBytes);
-    std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), o.afterKnown);
+    // A serial flash is erased before it is written: what is not known of it is read first,
+    // in its own address mode, so that a flash that holds the pages already is left as it is.
+    // A flash whose mode the read of it could not tell (or that was busy then) is not erased:
+    // the pages may not show what it holds, and a new read of it tells.
+    if (serial) {
+        bool differs = false, unknown = false;
+        for (uint32_t a = 0; a < o.reach; ++a) {
+            if (!compared[a]) continue;
+            if (!beforeKnown[a]) unknown = true;
+            else if (a < o.writeEnd ? before[a] != pNew[a] : pNew[a] == 0xFF && before[a] != 0xFF) differs = true;
+        }
+        const bool modeOfThisFlash = g_ulFlashModeBus == bus;
+        const bool unread = modeOfThisFlash && g_eFlashMode == FlashMode::Unknown;
+        if (!modeOfThisFlash || unread || (unknown && !differs)) {
+            BusyShow();
+            g_lastRead = {};
+            const bool ready = serial_eeprom_ready(base, bus, d.reg, d.reg2);
+            if (ready && !modeOfThisFlash) serial_eeprom_detect(base, bus, d.reg, d.reg2);
+            if (ready && !unread && unknown && !differs && g_eFlashMode != FlashMode::Unknown) {
+                bool known[kImageBytes] = {};
+                std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
+                unsigned char image[kImageBytes];
+                std::memcpy(image, before, kImageBytes);
+                bool want[kImageBytes] = {};
+                for (uint32_t a = 0; a < kImageBytes; ++a) want[a] = compared[a] && !known[a];
+                o.preRead = ReadWantedOf(t, d, image, known, want, o.reach);
+                if (g_eFlashMode != FlashMode::Unknown) {
+                    Record(key, image, known);
+                    std::memcpy(before, image, kImageBytes);
+                    std::copy(std::begin(known), std::end(known), beforeKnown);
+                }
+            }
+            BusyEnd();
+            if (!ready) {
+                // Still erasing or writing: nothing of it can be known now.
+                const bool none[kImageBytes] = {};
+                Record(key, before, none);
+                return refuse(g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word);
+            }
+            if (g_eFlashMode == FlashMode::Unknown) {
+                g_lastWrite.busyAtRead = unread && g_blFlashBusyAtRead;
+                return refuse(EepromWriteStop::FlashModeUnknown);
+            }
+        }
+    }
+
+    const uint32_t length = serial ? ulLength : std::min(ulLength, o.reach);
+    o.result = WriteCall(t, ulType, pNew, before, beforeKnown, shown, length);
+    o.write = g_lastWrite;
+    o.refused = o.result == 0 && eeprom_refusal(o.write.stop);
+    o.wroteAny = o.write.erased || std::find(std::begin(o.write.sent), std::end(o.write.sent), true) != std::end(o.write.sent);
+    bool afterKnown[kImageBytes] = {};
+    std::fill(std::begin(o.after), std::end(o.after), 0xFF);
+    if (o.refused) {
+        std::memcpy(o.after, before, kImageBytes);
+        std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
+    } else if (o.preRead && !o.wroteAny) {
+        // Nothing needed writing: the read made just now is what the chip holds.
+        std::memcpy(o.after, before, kImageBytes);
+        std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
+    } else {
+        // The read-back: every compared byte the controller reaches.
+        g_lastRead = {};
+        BusyShow();
+        if (!serial || serial_eeprom_ready(base, bus, d.reg, d.reg2))
+            ReadWantedOf(t, d, o.after, afterKnown, compared, o.reach);
+        BusyEnd();
+        o.readBackFlashBusy = g_lastRead.flashBusy;
+        o.readBackModeUnknown = g_lastRead.modeUnsettled;
+        DebugLine("eeprom_program, read back %x bytes", unsigned(std::count(std::begin(afterKnown), std::end(afterKnown), true)));
+        Record(key, o.after, afterKnown);
+    }
+
+    o.ok = !o.refused;
+    for (uint32_t a = 0; a < kImageBytes; ++a) {
+        o.found[a] = compared[a] ? FoundAt(o, pNew, before, beforeKnown, afterKnown, a) : EepromFound::NotCompared;
+        o.ok = o.ok && (o.found[a] == EepromFound::NotCompared || o.found[a] == EepromFound::Held ||
+                        o.found[a] == EepromFound::BeyondReachAsRead);
+    }
+    // A word this "Program" sent is programmed when the read-back holds it as the pages show it,
+    // each of its bytes that they show.
+    for (uint32_t w = 0; w < kImageBytes; w += 2) {
+        const bool held = (o.found[w] == EepromFound::Held || o.found[w] == EepromFound::NotCompared) &&
+                          (o.found[w + 1] == EepromFound::Held || o.found[w + 1] == EepromFound::NotCompared);
+        for (uint32_t a = w; a <= w + 1; ++a)
+            o.programmed[a] = o.write.sent[w / 2] && held && o.found[a] == EepromFound::Held;
+    }
     return o;
 }

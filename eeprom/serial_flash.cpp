@@ -2,6 +2,7 @@
 // issues one flash opcode at a time and a data register for the address and the data word,
 // both at function 0 of device 0. Size detection, reads, and writes with erase and verify.
 #include <algorithm>
+#include <vector>
 
 #include "eeprom/eeprom.h"
 #include "eeprom/engine.h"
@@ -10,6 +11,11 @@
 
 uint32_t over64k = 0x80000000u;
 FlashMode g_eFlashMode = FlashMode::Unknown;
+
+namespace eeprom_engine {
+uint32_t g_ulFlashModeBus = kNoBus;
+bool g_blFlashBusyAtRead = false;
+}  // namespace eeprom_engine
 
 using namespace eeprom_engine;
 
@@ -41,6 +47,10 @@ struct Flash {
         return WriteData(address) && IssueAndWait(kRead) && ReadData(value);
     }
 };
+
+// The mode in force was settled by the size test of a write (not by what the flash held): a
+// write that then programs nothing disproves it, and the next write tests it again.
+bool g_blModeFromTest = false;
 
 bool HasFfByte(uint32_t word) { return (word & 0xFF) == 0xFF || (word & 0xFF00) == 0xFF00; }
 
@@ -80,6 +90,8 @@ bool SizeTest(const Flash& f) {
     DebugLine("Corvane: write 1c3a, read %lx, over64k=%lx", UL(value), UL(over64k));
     if ((value >> 16) != (kTestValue >> 16)) over64k = 0;
     g_eFlashMode = FlashMode::Established;
+    g_ulFlashModeBus = f.bus;
+    g_blModeFromTest = true;
     SayMode();
     return true;
 }
@@ -133,6 +145,9 @@ int EEPROM_Check_Busy(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uin
 
 int EEPROM_Detect_Size(uint64_t base, uint32_t ulCtrlReg, uint32_t ulDataReg, uint32_t bus) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
+    g_ulFlashModeBus = bus;
+    g_blModeFromTest = false;
+    g_blFlashBusyAtRead = false;
     const bool over64kTried = over64k != 0;
     uint32_t signature[2], size[2];
     // Whether every word read so far was blank: a flash with content answers something else
@@ -219,10 +234,29 @@ bool ReadWordAgainAndAgain(const Flash& f, uint32_t a, unsigned char* image, uin
     return true;
 }
 
-// Whether the flash is ready for a read. A flash that is still erasing or programming
-// answers every read with 0xFFFF, which would pass for a blank flash.
-bool ReadyToRead(const Flash& f) {
-    int ready = EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus);
+// Reads the word at a byte address; a word that reads blank or zero (what a flash still busy
+// or a read gone wrong answers) is read again until two reads in a row agree, four reads at
+// most (the last is taken). False when a step failed.
+bool ReadWordConfirmed(const Flash& f, uint32_t a, uint16_t* word) {
+    uint32_t value;
+    if (!f.ReadWord(a, &value)) return false;
+    *word = uint16_t(value >> 16);
+    for (int reads = 1; reads < 4 && (*word == 0xFFFF || *word == 0); ++reads) {
+        if (!f.ReadWord(a, &value)) return false;
+        const uint16_t again = uint16_t(value >> 16);
+        if (again == *word) break;
+        *word = again;
+    }
+    DebugLine("r %d data=%04x", int(a), unsigned(*word));
+    return true;
+}
+
+}  // namespace
+
+bool serial_eeprom_ready(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
+    // A flash that is still erasing or programming answers every read with 0xFFFF, which
+    // would pass for a blank flash.
+    int ready = EEPROM_Check_Busy(base, ulCtrlReg, ulDataReg, bus);
     if (ready == 2) {
         DebugLine("Corvane: the flash is busy, nothing read");
         g_lastRead.flashBusy = true;
@@ -230,15 +264,19 @@ bool ReadyToRead(const Flash& f) {
     return ready == 1;
 }
 
-}  // namespace
+void serial_eeprom_detect(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
+    EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
+}
 
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                             uint32_t ulLength) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
-    if (!ReadyToRead(f)) {
+    if (!serial_eeprom_ready(base, bus, ulCtrlReg, ulDataReg)) {
         // No detection ran for this flash: the mode in force may be another flash's, and no
         // write may erase this one on it.
         g_eFlashMode = FlashMode::Unknown;
+        g_ulFlashModeBus = bus;
+        g_blFlashBusyAtRead = g_lastRead.flashBusy;
         return 0;
     }
     EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
@@ -267,58 +305,91 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
     return count;
 }
 
-bool serial_eeprom_read_back(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
-                             uint32_t end) {
+bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
+                              bool* known, const bool* want, uint32_t end) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
-    if (g_eFlashMode != FlashMode::Established) {
-        // Read in a mode that is only a guess, the flash could answer anything.
-        DebugLine("Corvane: flash size unknown, nothing read back");
+    if (g_ulFlashModeBus != bus || g_eFlashMode == FlashMode::Unknown) {
+        // Read in a mode that is only a guess, or another flash's, the flash could answer
+        // anything.
+        DebugLine("Corvane: flash size unknown, nothing read");
         g_lastRead.modeUnsettled = true;
         return false;
     }
-    if (!ReadyToRead(f)) return false;
+    // A flash taken for blank is read in a mode nothing has confirmed: only blank words agree
+    // with that.
+    const bool guessed = g_eFlashMode == FlashMode::Blank;
+    std::vector<uint32_t> marked;
     for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
+        if (!want[a] && !want[a + 1]) continue;
         uint16_t word;
-        if (!ReadWordAgainAndAgain(f, a, image, &word)) return false;
+        if (!ReadWordConfirmed(f, a, &word)) return false;
+        if (guessed && word != 0xFFFF) {
+            DebugLine("Corvane: the flash taken for blank reads %04x at %x: its size is not known", unsigned(word),
+                      unsigned(a));
+            g_eFlashMode = FlashMode::Unknown;
+            for (uint32_t m : marked) known[m] = known[m + 1] = false;
+            g_lastRead.modeUnsettled = true;
+            return false;
+        }
+        PutWord(image, a, word);
+        known[a] = known[a + 1] = true;
+        marked.push_back(a);
     }
     return true;
 }
 
 uint32_t SerialContentEnd(uint16_t count) { return std::min((uint32_t(count) + 4 + 1) & ~1u, kImageBytes); }
 
+namespace {
+
+// The content of a new image: the 4-byte header and the count bytes after it. It has to lie in
+// the image, unless the new image is blank all over it (as "Clear Content" leaves it), which
+// only erases the flash.
+bool BlankContent(const unsigned char* pNew) {
+    const uint32_t end = SerialContentEnd(GetWord(pNew, 2));
+    for (uint32_t t = 0; t < end; t += 2)
+        if (GetWord(pNew, t) != 0xFFFF) return false;
+    return true;
+}
+
+}  // namespace
+
+EepromWriteStop SerialCountRefusal(const unsigned char* pNew) {
+    const uint32_t size = GetWord(pNew, 2);
+    if (size == 0) return EepromWriteStop::CountRefused;  // no content to program
+    if (size + 2 > kImageBytes - 2 && !BlankContent(pNew)) return EepromWriteStop::CountRefused;
+    return EepromWriteStop::None;
+}
+
 int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* pNew,
                         const unsigned char* pOld, const bool* known, const bool* shown) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
     DebugLine("new=%x %x %x %x, old=%x %x %x %x", GetWord(pNew, 0), GetWord(pNew, 2), GetWord(pNew, 4), GetWord(pNew, 6),
           GetWord(pOld, 0), GetWord(pOld, 2), GetWord(pOld, 4), GetWord(pOld, 6));
-    if (g_eFlashMode == FlashMode::Unknown) {
-        // The mode in force is a guess: an erase on it could lose the content for good.
-        DebugLine("Corvane: flash size unknown, nothing erased or written");
-        return Stop(EepromWriteStop::FlashModeUnknown);
-    }
     // The size of what is programmed comes from the new image alone, never from the flash.
     const uint32_t size = GetWord(pNew, 2);
     g_lastWrite.count = uint16_t(size);
-    if (size == 0) return Stop(EepromWriteStop::CountRefused);  // no content to program
-    // The content is the 4-byte header and the size bytes after it, programmed word by word,
-    // the last word whole when the size is odd. It has to lie in the image, unless the new
-    // image is blank all over it (as "Clear Content" leaves it), which only erases the flash.
-    const uint32_t lastWord = kImageBytes - 2;
-    const uint32_t end = SerialContentEnd(uint16_t(size));
-    bool blank = true;
-    for (uint32_t t = 0; t < end && blank; t += 2) blank = GetWord(pNew, t) == 0xFFFF;
-    if (size + 2 > lastWord && !blank) {
-        DebugLine("Corvane: size=%ld runs past the image, nothing written", long(size));
-        return Stop(EepromWriteStop::CountRefused);
+    if (EepromWriteStop refusal = SerialCountRefusal(pNew); refusal != EepromWriteStop::None) {
+        DebugLine("Corvane: size=%ld is no content the image holds, nothing written", long(size));
+        return Stop(refusal);
     }
+    if (g_eFlashMode == FlashMode::Unknown || g_ulFlashModeBus != bus) {
+        // The mode in force is a guess, or another flash's: an erase on it could lose the
+        // content for good.
+        DebugLine("Corvane: flash size unknown, nothing erased or written");
+        return Stop(EepromWriteStop::FlashModeUnknown);
+    }
+    const uint32_t end = SerialContentEnd(uint16_t(size));
+    const bool blank = BlankContent(pNew);
     // Every word the write would program is compared, and so is every byte beyond the content
     // that the caller shows blank: the erase makes the flash hold FFh there, so a flash not
-    // known to hold FFh there is erased and written.
+    // known to hold FFh there is erased and written. A flash that holds all of it already is
+    // neither erased nor written.
     bool differs = false;
     for (uint32_t t = 0; t < end && !differs; t += 2) differs = WordChanged(pNew, pOld, known, t);
     for (uint32_t a = end; shown && a < kImageBytes && !differs; ++a)
         differs = shown[a] && pNew[a] == 0xFF && !(known ? known[a] && pOld[a] == 0xFF : pOld[a] == 0xFF);
-    if (!differs && size % 2 == 0 && size + 2 <= lastWord) return int(size / 2);
+    if (!differs) return int(std::min(size, end) / 2);
     DebugLine("Corvane: size=%ld", long(size));
 
     DebugLine("Corvane: ulIndex=0 case, erase first");
@@ -353,36 +424,48 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     }
 
     int iCount = 0;
+    // A mode the size test settled and that no word then takes is no mode: the flash, erased,
+    // is tested again by the next write.
+    auto stopAt = [&](uint32_t t, EepromWriteStop why) {
+        if (iCount == 0 && g_blModeFromTest) {
+            DebugLine("Corvane: no word took in the mode the size test found, the next write tests it again");
+            g_eFlashMode = FlashMode::Blank;
+        }
+        return StopAt(t, why);
+    };
     for (uint32_t t = 0; t < end; t += 2) {
         uint16_t word = GetWord(pNew, t);
-        if (!f.IssueAndWait(kWriteEnable)) return StopAt(t, EepromWriteStop::Word);
         for (int attempt = 1;; ++attempt) {
+            // The flash ends its write-enable latch with every program, taken or not: each
+            // attempt enables the write anew.
+            if (!f.IssueAndWait(kWriteEnable)) return stopAt(t, EepromWriteStop::Word);
             uint32_t dataValue = (uint32_t(word) << 16) | t;
             DebugLine("w %x to 0x%x", unsigned(dataValue), unsigned(ulDataReg));
             uint32_t readBack;
-            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return StopAt(t, EepromWriteStop::Word);
-            if (!f.Issue(kProgram)) return StopAt(t, EepromWriteStop::Word);
+            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return stopAt(t, EepromWriteStop::Word);
+            if (!f.Issue(kProgram)) return stopAt(t, EepromWriteStop::Word);
+            MarkSent(t);
             DebugLine("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(ulCtrlReg));
-            if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return StopAt(t, EepromWriteStop::Word);
+            if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return stopAt(t, EepromWriteStop::Word);
             int busy = EEPROM_Check_Busy(base, ulCtrlReg, ulDataReg, bus);
-            if (busy == 0) return StopAt(t, EepromWriteStop::Word);
+            if (busy == 0) return stopAt(t, EepromWriteStop::Word);
             if (busy == 1) {
                 // Verify: read the word back at the address still in the data register.
-                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return StopAt(t, EepromWriteStop::Word);
+                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return stopAt(t, EepromWriteStop::Word);
                 DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack));
                 if ((readBack >> 16) == word) break;
                 if (attempt == 10) {
                     DebugLine("write 10 times, give up!");
                     g_lastWrite.wanted = word;
                     g_lastWrite.read = uint16_t(readBack >> 16);
-                    return StopAt(t, EepromWriteStop::Verify);
+                    return stopAt(t, EepromWriteStop::Verify);
                 }
                 DebugLine("read data!=write data, rewrite again!");
                 continue;
             }
             if (attempt == 10) {
                 DebugLine("write 10 times, give up!");
-                return StopAt(t, EepromWriteStop::Word);
+                return stopAt(t, EepromWriteStop::Word);
             }
             DebugLine("write again!");
         }

@@ -96,7 +96,6 @@ TEST_F(CommandProtocols, ReadAndWriteRoundTripOverEachController) {
         EXPECT_EQ(Chip()->Stats().writtenAddresses, (std::vector<uint32_t>{2, LastAddress(p)}));
         EXPECT_EQ(Chip()->Word(2), 0xBEEF);
         EXPECT_EQ(Chip()->Word(LastAddress(p)), 0x5AA5);
-        EXPECT_EQ(old, ep) << "the write only compares with the old image";
         for (uint32_t k = 0; k < 256; ++k)
             EXPECT_EQ(eeprom_last_write().written[k], k == 1 || k == LastAddress(p) / 2) << "word " << k;
 
@@ -158,7 +157,6 @@ TEST_F(CommandProtocols, OddLengthTakesTheWordOfItsLastByte) {
     EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, 0x8E83, next.data(), old.data(), 7), 4);
     EXPECT_EQ(Chip()->Word(6), 0x7777);
     EXPECT_EQ(Chip()->Word(8), ContentsFor(kRb83)[4]);
-    EXPECT_EQ(old, ep);
 }
 
 TEST_F(CommandProtocols, RefusalsTouchNoRegisterAndKeepTheIndicatorBalanced) {
@@ -196,14 +194,13 @@ TEST_F(CommandProtocols, RefusalsTouchNoRegisterAndKeepTheIndicatorBalanced) {
         Env().debugLines.clear();
         uint64_t before = Accesses();
         Image ep = ImageOf({1, 2, 3}), old = ImageOf({4, 5, 6});
-        const Image epCopy = ep, oldCopy = old;
+        const Image epCopy = ep;
         if (c.write)
             EXPECT_EQ(eeprom_write(kBase, 1, c.device, 0, c.type, ep.data(), old.data(), c.length), 0);
         else
             EXPECT_EQ(eeprom_read(kBase, 1, c.device, 0, c.type, ep.data(), c.length), 0u);
         EXPECT_EQ(Accesses(), before);
         EXPECT_EQ(ep, epCopy);
-        EXPECT_EQ(old, oldCopy);
         EXPECT_EQ(busy.shows, c.shows);
         EXPECT_TRUE(busy.Balanced());
         if (!c.write) {
@@ -264,7 +261,9 @@ TEST_F(CommandProtocols, PollThatSucceedsOnlyOnItsLastTryTimesOut) {
             EXPECT_EQ(result != 0, c.succeeds);
             // A write that timed out is not reported as written.
             EXPECT_EQ(eeprom_last_write().written[2], c.succeeds);
-            if (!c.succeeds) EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::Word);
+            if (!c.succeeds) {
+                EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::Word);
+            }
         } else {
             Image ep = ImageOf({}, 0x00);
             uint32_t result = eeprom_read(kBase, 1, 0, 0, c.p.type, ep.data(), 2);
@@ -275,8 +274,9 @@ TEST_F(CommandProtocols, PollThatSucceedsOnlyOnItsLastTryTimesOut) {
 }
 
 // Every way a controller or the path to it can fail ends in result 0: a read keeps the words
-// before the failure; a write leaves the chip's other words as they were, and reports the word
-// whose write failed, and no word, as written.
+// before the failure; a write reports no word as written that the chip does not hold, and
+// names the first word that failed. A controller that ends a write without the word having
+// taken does not stop the write: the next words are tried all the same.
 TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotWritten) {
     struct Fault {
         const char* what;
@@ -317,10 +317,10 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotWritten) {
             Image ep = ImageOf({}, 0x00);
             EXPECT_EQ(eeprom_read(kBase, 1, 0, 0, p.type, ep.data(), p.length) == 0, f.readFails);
 
-            Image oldCopy = old;
             Image next = Changed(p, old);
-            EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), oldCopy.data(), p.length), 0);
-            ExpectTheOldImageKeptAndTheWrittenWordsHeld(old, next, oldCopy);
+            EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, p.type, next.data(), old.data(), p.length), 0);
+            platform::SetRequestFault(nullptr);
+            ExpectTheWrittenWordsHeld(next, *Chip());
             const EepromWriteReport report = eeprom_last_write();
             EXPECT_EQ(report.at, 2u);
             for (bool written : report.written) EXPECT_FALSE(written);
@@ -329,10 +329,11 @@ TEST_F(CommandProtocols, FaultsEndInFailureWithTheFailedWordNotWritten) {
                 EXPECT_EQ(report.stop, EepromWriteStop::Verify);
                 EXPECT_EQ(report.wanted, 0xBEEF);
                 EXPECT_EQ(report.read, 0x1111);
+                EXPECT_TRUE(report.sent[LastAddress(p) / 2]) << "the write stopped at the word that did not take";
             } else {
                 EXPECT_EQ(report.stop, EepromWriteStop::Word);
+                EXPECT_FALSE(report.sent[LastAddress(p) / 2]) << "the write went on past a controller that failed";
             }
-            platform::SetRequestFault(nullptr);
             if (f.chipUnchanged) {
                 EXPECT_EQ(Chip()->Word(2), ContentsFor(p)[1]) << "the chip was changed";
             }
@@ -386,13 +387,11 @@ TEST_F(CommandProtocols, Register70NeverAliasesTheUpperHalf) {
     Image old = ep, next = ep;
     SetWord(next, 0x10, 0x1111);
     SetWord(next, 0x190, 0x2222);
-    const Image oldCopy = old;
     Env().debugLines.clear();
     EXPECT_EQ(eeprom_write(kBase, 1, 0, 0, 0x8E83, next.data(), old.data(), 0x200), 0);
     EXPECT_EQ(Chip()->Stats().writes, 0u);
     EXPECT_EQ(Chip()->Word(0x90), 0xA048);
     EXPECT_EQ(Chip()->Word(0x10), 0xA008);
-    EXPECT_EQ(old, oldCopy);
     EXPECT_TRUE(HasLineStartingWith("eeprom_write, word at 190 changed but cannot be addressed"));
 
     // Changes below 0x100 alone are written.
@@ -436,8 +435,9 @@ TEST_F(CommandProtocols, UartWriteCarriesTheSignatureAndWaitsTwoSecondsAWord) {
 
 // "Program" of a function the program knows nothing of writes every word of the range,
 // whatever the new image holds (the UART's 5797h is the word whose complement is the
-// signature the UART write puts into word 0), and reads the chip back; a second "Program"
-// then knows the chip from that read and writes nothing.
+// signature the UART write puts into word 0), and reads the chip back: what it then knows is
+// what the chip holds. A second "Program" knows the chip from that read, writes nothing and
+// reads the chip once.
 TEST_F(CommandProtocols, ProgramWritesWhatIsNotKnownAndKnowsTheChipFromItsReadBack) {
     for (const Protocol& p : {kRb83, kSu68, kGs85}) {
         SCOPED_TRACE(p.name);
@@ -450,51 +450,77 @@ TEST_F(CommandProtocols, ProgramWritesWhatIsNotKnownAndKnowsTheChipFromItsReadBa
             Chip()->Stats().writtenAddresses.clear();
             const EepromProgramOutcome o = eeprom_program(kBase, 1, 0, 0, p.type, next.data(), p.length, nullptr);
             EXPECT_EQ(o.result, int(count));
+            EXPECT_TRUE(o.ok);
             EXPECT_EQ(Chip()->Stats().writtenAddresses, every);
             for (uint32_t a = 0; a < 2 * count; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << a;
-            // The read-back delivered the chip's words, and they are what the program knows now.
+            // The program knows the range, as the chip holds it, and nothing beyond it.
             const EepromRecord record = eeprom_record();
             EXPECT_TRUE(record.Of(eeprom_function_key(1, 0, 0)));
             for (uint32_t a = 0; a < 512; ++a) {
-                ASSERT_EQ(o.afterKnown[a], a < 2 * count) << a;
-                if (a < 2 * count) ASSERT_EQ(o.after[a], Chip()->Contents()[a]) << a;
-                ASSERT_EQ(record.known[a], o.afterKnown[a]) << a;
+                ASSERT_EQ(record.known[a], a < 2 * count) << a;
+                if (a < 2 * count) {
+                    ASSERT_EQ(record.bytes[a], Chip()->Contents()[a]) << a;
+                }
             }
-            Chip()->Stats().writtenAddresses.clear();
+            Chip()->Stats() = {};
             const EepromProgramOutcome again = eeprom_program(kBase, 1, 0, 0, p.type, next.data(), p.length, nullptr);
             EXPECT_EQ(again.result, int(count));
-            EXPECT_TRUE(Chip()->Stats().writtenAddresses.empty());
+            EXPECT_TRUE(again.ok);
+            EXPECT_FALSE(again.wroteAny);
+            EXPECT_EQ(Chip()->Stats().writes, 0u);
+            EXPECT_EQ(Chip()->Stats().reads, uint64_t(count)) << "the read-back reads each word once";
         }
     }
 }
 
-// A read-back delivers what the chip answers, also where a write reported success: a word
-// that read back wrong once is held as what the read-back found, and one that could not be
-// read is not known.
+// The read-back decides, not the write's own checks: a check right after writing a word that
+// reads wrong neither stops the write nor fails "Program" when the chip, read back, holds the
+// pages; a word the read-back reads wrong fails it, though the chip holds the word; and a
+// controller that stops answering leaves nothing known.
 TEST_F(CommandProtocols, TheReadBackDecidesWhatIsKnown) {
     BootChip(kKb23);
     Image next = ImageOf({}, 0x00);
     ASSERT_GT(eeprom_read_known(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length).words, 0u);
-    SetWord(next, 6, 0xA024);
-    // The write's own read-back of 06h answers right; the whole read-back after it reads 0Ch
-    // wrong, without a sign.
-    Chip()->Faults().badReads = -1;
-    Chip()->Faults().badReadAt = 0x0C;
-    EepromProgramOutcome o = eeprom_program(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length, nullptr);
-    EXPECT_GT(o.result, 0);
-    EXPECT_EQ(Chip()->Word(6), 0xA024);
-    EXPECT_TRUE(o.afterKnown[0x0C]);
-    EXPECT_EQ(o.after[0x0C] | o.after[0x0D] << 8, 0x0000);
-    EXPECT_FALSE(o.readBackFailed);
+    const uint16_t heldAt0C = Chip()->Word(0x0C);
 
-    // A controller that stops answering: the read-back stops at the first word, nothing known.
+    // The check of 06h reads 0000h once; the write goes on to 10h.
+    SetWord(next, 6, 0xA024);
+    SetWord(next, 0x10, 0x4321);
+    Chip()->Faults().badReads = 1;
+    Chip()->Faults().badReadAt = 6;
+    EepromProgramOutcome o = eeprom_program(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length, nullptr);
+    EXPECT_EQ(Chip()->Word(6), 0xA024);
+    EXPECT_EQ(Chip()->Word(0x10), 0x4321);
+    EXPECT_EQ(o.write.stop, EepromWriteStop::Verify);
+    EXPECT_EQ(o.write.at, 6u);
+    EXPECT_TRUE(o.ok) << "the chip holds every byte";
+    EXPECT_TRUE(o.programmed[6] && o.programmed[7] && o.programmed[0x10]);
+
+    // The read-back reads 0Ch wrong, without a sign: the chip holds the pages there, but the
+    // program knows what the read-back found.
     Chip()->Faults() = {};
     SetWord(next, 6, 0xA025);
+    Chip()->Faults().badReads = -1;
+    Chip()->Faults().badReadAt = 0x0C;
+    o = eeprom_program(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length, nullptr);
+    EXPECT_EQ(Chip()->Word(6), 0xA025);
+    EXPECT_EQ(Chip()->Word(0x0C), heldAt0C);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.found[0x0C], EepromFound::Other);
+    EXPECT_EQ(o.found[6], EepromFound::Held);
+    EXPECT_EQ(eeprom_record().bytes[0x0C] | eeprom_record().bytes[0x0D] << 8, 0x0000);
+
+    // A controller that stops answering: nothing written, nothing known.
+    Chip()->Faults() = {};
+    SetWord(next, 6, 0xA026);
     Chip()->Faults().stuck = true;
     o = eeprom_program(kBase, 1, 0, 0, 0x5C23, next.data(), kKb23.length, nullptr);
+    Chip()->Faults() = {};
+    EXPECT_EQ(Chip()->Word(6), 0xA025);
     EXPECT_EQ(o.result, 0);
-    EXPECT_TRUE(o.readBackFailed);
-    for (bool known : o.afterKnown) ASSERT_FALSE(known);
+    EXPECT_FALSE(o.ok);
+    for (uint32_t a = 0; a < kKb23.length; ++a) ASSERT_EQ(o.found[a], EepromFound::NotReadBack) << a;
+    for (uint32_t a = 0; a < 512; ++a) ASSERT_FALSE(eeprom_record().known[a]) << a;
     EXPECT_TRUE(busy.Balanced());
 }
 

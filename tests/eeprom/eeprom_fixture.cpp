@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "eeprom/engine.h"
 #include "hw/flags.h"
 
 namespace eepromtest {
@@ -24,12 +25,12 @@ void SetWord(Image& image, uint32_t address, uint16_t word) {
     image[address + 1] = uint8_t(word >> 8);
 }
 
-void ExpectTheOldImageKeptAndTheWrittenWordsHeld(const Image& before, const Image& next, const Image& old,
-                                                 const Image* chip) {
-    EXPECT_EQ(old, before) << "the write changed the old image";
+void ExpectTheWrittenWordsHeld(const Image& next, const machine::SimEeprom& chip) {
     const EepromWriteReport report = eeprom_last_write();
-    for (uint32_t a = 0; a < 512 && chip; a += 2) {
-        if (report.written[a / 2]) EXPECT_EQ(WordOf(*chip, a), WordOf(next, a)) << "byte " << a << " reported written";
+    for (uint32_t a = 0; a < 512; a += 2) {
+        if (report.written[a / 2]) {
+            EXPECT_EQ(chip.Word(a), WordOf(next, a)) << "byte " << a << " reported written";
+        }
     }
 }
 
@@ -69,7 +70,11 @@ void EepromTest::SetUp() {
     g_blNoEP = false;
     g_blSu6xEP = false;
     over64k = 0x80000000u;
+    // The tests' flashes sit on bus 1: a write there takes the mode in force as that flash's.
     g_eFlashMode = FlashMode::Established;
+    eeprom_engine::g_ulFlashModeBus = 1;
+    eeprom_forget();
+    eeprom_engine::g_ulFlashModeBus = 1;
     SetEepromBusyIndicator(&busy);
     m_state = std::make_unique<testsupport::TempDir>();
 }
@@ -81,6 +86,7 @@ void EepromTest::TearDown() {
     g_blSu6xEP = false;
     over64k = 0x80000000u;
     g_eFlashMode = FlashMode::Established;
+    eeprom_forget();
 }
 
 void EepromTest::Boot(const std::string& machineText) {

@@ -43,11 +43,9 @@ void SetWord(Image& image, uint32_t address, uint16_t word);
 // Contents text ("16 15 ...") of little-endian words.
 std::string HexOfWords(const std::vector<uint16_t>& words);
 
-// After eeprom_write from `before` to `next`: the write only compared with the old image and
-// left it as it was, and each word it reports as written (and read back) holds the new word,
-// in the chip where `chip` gives what the chip now holds.
-void ExpectTheOldImageKeptAndTheWrittenWordsHeld(const Image& before, const Image& next, const Image& old,
-                                                 const Image* chip = nullptr);
+// After eeprom_write of `next`: each word the write reports as written (and read back) holds
+// the new word in the chip.
+void ExpectTheWrittenWordsHeld(const Image& next, const machine::SimEeprom& chip);
 
 // The description of a machine: a root port on bus 0 and the functions given (JSON objects)
 // on bus 1, with an ECAM window at kBase.

@@ -5,6 +5,7 @@
 
 #include "eeprom_fixture.h"
 #include "hw/driver.h"
+#include "hw/flags.h"
 #include "platform/platform.h"
 
 using namespace eepromtest;
@@ -169,7 +170,6 @@ TEST_F(SerialFlash, WriteErasesAndProgramsTheWholeContent) {
         EXPECT_EQ(Write(next, old), words);
         EXPECT_EQ(Chip()->Stats().erases, 1u);
         EXPECT_EQ(Chip()->Stats().writes, uint64_t(words)) << "every word of the content is programmed";
-        EXPECT_EQ(old, ep) << "the write only compares with the old image";
         Image flash = FlashImage();
         for (int i = 0; i < words; ++i) ASSERT_EQ(WordOf(flash, 2 * i), WordOf(next, 2 * i)) << "word " << i;
         EXPECT_TRUE(HasLine("Corvane: end of eeprom_write, iCount=" + std::to_string(words)));
@@ -207,9 +207,10 @@ TEST_F(SerialFlash, WritesThatNeedNoProgramming) {
         {"length 0", 0x0000, true, 0, 0},
         {"length 0, unchanged", 0x0000, false, 0, 0},
         {"length beyond the image", 0x0300, true, 0, 0},
-        // With an odd length the comparison never ends at the length: erased and rewritten,
-        // the content's last word whole.
-        {"odd length, unchanged", 0x015B, false, (0x15B + 5) / 2, 1},
+        // An odd length: the content's last word is compared whole, and a flash that holds it
+        // is not erased.
+        {"odd length, unchanged", 0x015B, false, 0x15B / 2, 0},
+        {"odd length, its last byte changed", 0x015B, true, (0x15B + 5) / 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,13 +220,11 @@ TEST_F(SerialFlash, WritesThatNeedNoProgramming) {
         over64k = 0;  // the mode a read of this small flash leaves
         Image old = ImageOfWords(words);
         Image next = old;
-        if (c.change) SetWord(next, 8, 0x7777);
-        const Image oldCopy = old;
+        if (c.change) SetWord(next, c.lengthWord == 0x015B ? 0x15E : 8, 0x7777);
         EXPECT_EQ(Write(next, old), c.result);
         EXPECT_EQ(Chip()->Stats().erases, c.erases);
         EXPECT_EQ(eeprom_last_write().erased, c.erases > 0);
-        if (c.result == 0) {
-            EXPECT_EQ(old, oldCopy);
+        if (c.erases == 0) {
             EXPECT_EQ(Chip()->Stats().writes, 0u);
         }
         EXPECT_TRUE(busy.Balanced());
@@ -244,7 +243,6 @@ TEST_F(SerialFlash, BlankNewImageOnlyErases) {
     EXPECT_EQ(Chip()->Stats().erases, 1u);
     EXPECT_EQ(Chip()->Stats().writes, 0u);
     EXPECT_EQ(FlashImage(), ImageOf({}, 0xFF));
-    EXPECT_EQ(old, ep) << "the write only compares with the old image";
     EXPECT_EQ(busy.ends, 1);
     EXPECT_TRUE(busy.Balanced());
 }
@@ -299,7 +297,6 @@ TEST_F(SerialFlash, EraseThatStaysBusyIsRetriedThenGivenUp) {
         busy = CountingBusy();
         Image old = ep, next = ep;
         SetWord(next, 6, 0xC0DE);
-        const Image oldCopy = old;
         EXPECT_EQ(Write(next, old), c.result);
         EXPECT_EQ(HasLine("resend write command!"), c.resend);
         EXPECT_EQ(HasLine("erase again"), c.resend);
@@ -310,10 +307,10 @@ TEST_F(SerialFlash, EraseThatStaysBusyIsRetriedThenGivenUp) {
             // says an erase was started and that no word was written.
             EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseUnfinished);
             EXPECT_TRUE(eeprom_last_write().erased);
-            ExpectTheOldImageKeptAndTheWrittenWordsHeld(oldCopy, next, old);
             for (bool written : eeprom_last_write().written) EXPECT_FALSE(written);
         } else {
-            EXPECT_EQ(old, oldCopy);
+            ExpectTheWrittenWordsHeld(next, *Chip());
+            EXPECT_EQ(FlashImage(), next);
         }
         EXPECT_TRUE(busy.Balanced());
         EXPECT_EQ(busy.shows, 1);
@@ -336,6 +333,9 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
          "read data!=write data, rewrite again!", 2, 2, 1},
         {"program still busy at the last status poll", R"("write_us": 3500000)", kLength / 2 + 2, "write again!",
          kLength / 2 + 2, 0, 1},
+        // The flash ends its write-enable latch with every program: each attempt enables anew.
+        {"a program that does not take once", R"("faults": {"no_take": 1})", kLength / 2 + 2,
+         "read data!=write data, rewrite again!", 1, 0, 1},
         {"program that never takes", R"("faults": {"no_take": -1})", 0, "write 10 times, give up!", 1, 0, 0},
         {"verify that never matches", R"("faults": {"bad_reads": -1, "bad_read_at": 6})", 0,
          "read data!=write data, rewrite again!", 9, 10, 0},
@@ -347,7 +347,7 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
         Image old = ImageOfWords(FlashWords());
         Image next = old;
         SetWord(next, 6, 0xC0DE);
-        const Image oldCopy = old;
+        Chip()->Stats() = {};
         EXPECT_EQ(Write(next, old), c.result);
         EXPECT_EQ(CountLines(c.line), c.lines);
         EXPECT_EQ(CountLines("Corvane: w c0de, read 0006"), c.wrongVerifies);
@@ -361,11 +361,13 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
             EXPECT_EQ(report.at, at);
             EXPECT_TRUE(report.erased);
             for (uint32_t a = 0; a < 512; a += 2) EXPECT_EQ(report.written[a / 2], a < at) << a;
-            const Image flash = FlashImage();
-            ExpectTheOldImageKeptAndTheWrittenWordsHeld(oldCopy, next, old, &flash);
+            ExpectTheWrittenWordsHeld(next, *Chip());
         } else {
-            EXPECT_EQ(Chip()->Word(6), 0xC0DE);
-            EXPECT_EQ(old, oldCopy);
+            EXPECT_EQ(FlashImage(), next);
+        }
+        // A write enable before each attempt: the word that did not take once took at the next.
+        if (c.faults == R"("faults": {"no_take": 1})") {
+            EXPECT_EQ(Chip()->Stats().writes, uint64_t(kLength / 2 + 2 + 1));
         }
         EXPECT_TRUE(busy.Balanced());
     }
@@ -385,7 +387,7 @@ TEST_F(SerialFlash, PollRulesOfTheControlAndStatusPolls) {
     }
 }
 
-TEST_F(SerialFlash, FaultsEndInFailureWithTheFlashAndTheOldImageKept) {
+TEST_F(SerialFlash, FaultsEndInFailureWithTheFlashKept) {
     struct Fault {
         const char* what;
         std::string extra;
@@ -421,10 +423,10 @@ TEST_F(SerialFlash, FaultsEndInFailureWithTheFlashAndTheOldImageKept) {
         EXPECT_EQ(Read(ep), 0u);
         Image old = ImageOfWords(FlashWords()), next = old;
         SetWord(next, 6, 0xC0DE);
-        const Image oldCopy = old;
         over64k = 0;  // the flash's own mode: only the fault can fail the write
+        g_eFlashMode = FlashMode::Established;
         EXPECT_EQ(Write(next, old), 0);
-        EXPECT_EQ(old, oldCopy);
+        EXPECT_NE(eeprom_last_write().stop, EepromWriteStop::FlashModeUnknown);
         platform::SetRequestFault(nullptr);
         if (f.flashUnchanged) {
             EXPECT_EQ(Chip()->Stats().erases, 0u);
@@ -466,7 +468,6 @@ TEST_F(SerialFlash, AFlashWhoseModeWasNotToldIsNeitherErasedNorWritten) {
         if (!c.settledByTheRead) {
             EXPECT_TRUE(HasLine("Corvane: size unknown and the flash not blank: no write until a read tells the size"));
             Image old = ep;
-            const Image oldCopy = old;
             EXPECT_EQ(Write(next, old), 0);
             EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::FlashModeUnknown);
             EXPECT_FALSE(eeprom_last_write().erased);
@@ -474,7 +475,6 @@ TEST_F(SerialFlash, AFlashWhoseModeWasNotToldIsNeitherErasedNorWritten) {
             EXPECT_EQ(Chip()->Stats().erases, 0u);
             EXPECT_EQ(Chip()->Stats().writes, 0u);
             EXPECT_EQ(FlashImage(), ImageOfWords(words));
-            EXPECT_EQ(old, oldCopy);
             // The next read's detection tells the mode.
             ep = ImageOf({}, 0x00);
             EXPECT_EQ(Read(ep), uint32_t(words.size()));
@@ -499,7 +499,6 @@ TEST_F(SerialFlash, AnEraseCheckThatReadsWrongEndsTheWrite) {
         Read(ep);
         Image old = ep, next = ep;
         SetWord(next, 6, 0xC0DE);
-        const Image oldCopy = old;
         Chip()->Faults().badReads = bad;  // the reads after the erase
         Chip()->Stats() = {};
         EXPECT_EQ(Write(next, old), 0);
@@ -510,7 +509,6 @@ TEST_F(SerialFlash, AnEraseCheckThatReadsWrongEndsTheWrite) {
         // The erase ended, but the flash does not read blank: no word is programmed.
         EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseCheck);
         EXPECT_EQ(eeprom_last_write().read, 0x0000);
-        ExpectTheOldImageKeptAndTheWrittenWordsHeld(oldCopy, next, old);
         for (bool written : eeprom_last_write().written) EXPECT_FALSE(written);
         EXPECT_TRUE(busy.Balanced());
         // The old image still differs from the new one: the next write programs it all.
@@ -556,3 +554,153 @@ TEST_F(SerialFlash, AnOddCountProgramsTheContentsLastByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes an EEPROM page of a GS95 switch shows: the header and 29 pairs of six bytes.
+Image Shown(uint32_t end = 0xB2) {
+    Image shown{};
+    for (uint32_t a = 0; a < end; ++a) shown[a] = 1;
+    return shown;
+}
+
+bool ShownAt(const Image& shown, uint32_t a) { return shown[a] != 0; }
+
+class SerialProgram : public SerialFlash {
+protected:
+    // A flash with a 3Ch-byte content and a pair beyond its count at 40h.
+    std::vector<uint16_t> Words() {
+        auto words = FlashWords(0x3C);
+        words.resize(0x46 / 2, 0xFFFF);
+        words[0x40 / 2] = 0x0080, words[0x42 / 2] = 0xBBAA, words[0x44 / 2] = 0xDDCC;
+        return words;
+    }
+    EepromReadOutcome ReadShown(Image& image) {
+        bool shown[512];
+        for (uint32_t a = 0; a < 512; ++a) shown[a] = ShownAt(m_shown, a);
+        return eeprom_read_known(kBase, 1, 0, 0, m_type, image.data(), 4, shown);
+    }
+    EepromProgramOutcome Program(Image& image) {
+        bool shown[512];
+        for (uint32_t a = 0; a < 512; ++a) shown[a] = ShownAt(m_shown, a);
+        return eeprom_program(kBase, 1, 0, 0, m_type, image.data(), 0x40, shown);
+    }
+    Image m_shown = Shown();
+};
+
+}  // namespace
+
+// The selection reads what the pages show, beyond the count too; "Program" erases the flash
+// only when a byte must change, and before it decides it reads what it does not know. With
+// nothing to write it costs one read of what the pages show; with a change, the write and one
+// read.
+TEST_F(SerialProgram, EraseOnlyWhenAByteMustChange) {
+    BootFlash(kSmall, Words());
+    Image image = ImageOf({}, 0x00);
+    Chip()->Stats() = {};
+    ASSERT_FALSE(ReadShown(image).failed);
+    const uint64_t oneRead = Chip()->Stats().reads;
+    for (uint32_t a = 0; a < 0xB2; a += 2) ASSERT_EQ(WordOf(image, a), Chip()->Word(a)) << "byte " << a << " shown";
+    EXPECT_EQ(WordOf(image, 0x42), 0xBBAA) << "read beyond the count";
+    for (uint32_t a = 0; a < 0xB2; ++a) ASSERT_TRUE(eeprom_record().known[a]) << a;
+
+    // Nothing to write: neither erased nor written, and the flash read once.
+    Chip()->Stats() = {};
+    EepromProgramOutcome o = Program(image);
+    EXPECT_TRUE(o.ok);
+    EXPECT_FALSE(o.wroteAny);
+    EXPECT_EQ(Chip()->Stats().erases + Chip()->Stats().writes, 0u);
+    EXPECT_LE(Chip()->Stats().reads, oneRead);
+
+    // Nothing known (a rescan): what the pages show is read, then nothing is written.
+    eeprom_forget();
+    Chip()->Stats() = {};
+    o = Program(image);
+    EXPECT_TRUE(o.ok);
+    EXPECT_TRUE(o.preRead);
+    EXPECT_EQ(Chip()->Stats().erases + Chip()->Stats().writes, 0u);
+    EXPECT_LE(Chip()->Stats().reads, oneRead + 8) << "one read, and the size detection";
+
+    // A change: erased and written, then read back once. Erased, the pair beyond the count
+    // reads blank: the pages show it, and the count does not cover it.
+    SetWord(image, 0x0C, 0x1234);
+    Chip()->Stats() = {};
+    o = Program(image);
+    EXPECT_EQ(Chip()->Stats().erases, 1u);
+    EXPECT_EQ(Chip()->Word(0x0C), 0x1234);
+    const uint64_t verifies = Chip()->Stats().writes;  // one read of each word programmed
+    EXPECT_LE(Chip()->Stats().reads, oneRead + verifies + 1);
+    EXPECT_FALSE(o.ok);
+    for (uint32_t a = 0; a < 0x40; ++a) ASSERT_EQ(o.found[a], EepromFound::Held) << a;
+    for (uint32_t a = 0x40; a < 0x46; ++a) ASSERT_EQ(o.found[a], EepromFound::Blank) << a;
+    EXPECT_EQ(Chip()->Word(0x42), 0xFFFF);
+}
+
+// A flash still busy when "Program" would read it is neither erased nor written, and says so;
+// a mode the size test settled and the write then disproved is tested again by the next write.
+TEST_F(SerialProgram, BusyFlashAndADisprovedModeTest) {
+    BootFlash(kSmall, FlashWords(0x3C), R"("faults": {"erase_busy": true})");
+    Image image = ImageOf({}, 0x00);
+    ASSERT_FALSE(ReadShown(image).failed);
+    SetWord(image, 0x0C, 0x1234);
+    EepromProgramOutcome o = Program(image);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.write.stop, EepromWriteStop::EraseUnfinished);
+    EXPECT_TRUE(o.readBackFlashBusy);
+    Chip()->Stats() = {};
+    o = Program(image);
+    EXPECT_TRUE(o.refused);
+    EXPECT_EQ(o.write.stop, EepromWriteStop::FlashBusy);
+    EXPECT_EQ(Chip()->Stats().writes + Chip()->Stats().erases, 0u);
+    // The erase ends: the next "Program" finds the flash blank and programs it.
+    Chip()->Faults() = {};
+    o = Program(image);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(Chip()->Word(0x0C), 0x1234);
+
+    // A blank three-byte flash whose size test reads its test word wrong once.
+    BootFlash(kLarge, {}, R"("faults": {"bad_reads": 1, "bad_read_at": 8192})", 0x3A42);
+    Image blank = ImageOf({}, 0x00);
+    ASSERT_FALSE(ReadShown(blank).failed);
+    ASSERT_EQ(g_eFlashMode, FlashMode::Blank);
+    Image next = ImageOfWords(FlashWords(0x3C));
+    o = Program(next);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(g_eFlashMode, FlashMode::Blank) << "no word took in the mode the test found";
+    o = Program(next);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(over64k, 0x80000000u);
+    for (uint32_t a = 0; a < 0x40; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << a;
+}
+
+// The bytes of an image that are the content, as "Program" sizes a serial flash's record and
+// "Save EEPROM File" sizes the file: a serial flash's count word (the whole word), and pairs the
+// pages show beyond it that are not blank; the others' length and what the pages show beyond it.
+TEST_F(SerialProgram, ContentEnd) {
+    struct Case {
+        uint16_t type;
+        uint16_t count;
+        uint32_t length;
+        uint32_t nonBlankAt;  // a byte beyond the count the pages show not blank (0: none)
+        bool newGen3;
+        uint32_t end;
+    } cases[] = {
+        {0x4E95, 0x005C, 0, 0, false, 0x60},   {0x4E95, 0x0100, 0, 0, false, 0x104},
+        {0x4E95, 0x01FC, 0, 0, false, 0x200},  {0x4E95, 0x01FD, 0, 0, false, 0x200},
+        {0x3A42, 0xFFFF, 0, 0, false, 0x200},  {0x4E95, 0x0000, 0, 0, false, 4},
+        {0x4E95, 0x003C, 0, 0x45, false, 0x46}, {0x3A42, 0x003C, 0, 0x45, true, 0x4C},
+        {0x4E95, 0x003C, 0, 0xB1, false, 0xB2}, {0x5C23, 0, 0x16, 0, false, 0x16},
+        {0x9C47, 0, 0x200, 0, false, 0x200},   {0x5C23, 0, 0x10, 0, false, 0x16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.count) + " " + std::to_string(c.nonBlankAt));
+        Image image = ImageOf({0x1516, c.count}, 0xFF);
+        if (c.nonBlankAt) image[c.nonBlankAt] = 0x00;
+        bool shown[512] = {};
+        const uint32_t shownEnd = c.type == 0x5C23 ? 0x16 : c.type == 0x9C47 ? 0x200 : 0xB2;
+        for (uint32_t a = 0; a < shownEnd; ++a) shown[a] = true;
+        g_blNewGen3 = c.newGen3;
+        EXPECT_EQ(eeprom_content_end(c.type, image.data(), c.length, shown), c.end);
+        g_blNewGen3 = false;
+    }
+}

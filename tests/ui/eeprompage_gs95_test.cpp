@@ -394,8 +394,9 @@ TEST(EepromPageGs95, TheDemoSwitchesShowTheirFlashAndProgramDefaultsAndEdits) {
         Text(page->Fields().FieldControl(1))->ChangeValue("008C");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         const std::string beyond =
-            "Programming fail: 90h-B1h not written (the count word 008Ch covers 00h-8Fh only) and read back blank "
-            "(FFh); 00h-8Fh programmed";
+            "Programming fail: the pages show pairs beyond the count: the chip holds 144 of the 178 bytes shown; "
+            "00h-8Fh programmed; 90h-B1h not written (the count word 008Ch covers 00h-8Fh only) and read back blank "
+            "(FFh)";
         EXPECT_EQ(run.Status(), beyond);
         std::vector<uint8_t> defaults(144, 0);
         defaults[0] = 0x16, defaults[1] = 0x15, defaults[2] = 0x8C;

@@ -505,7 +505,7 @@ TEST(EepromPageMx10Ms71, TheDemoSwitchesShowDefaultAndProgramTheirEeprom) {
 
         // "Program" without an edit: the pages give back what was read, every byte.
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(run.Status(), "Programming OK; nothing needed writing");
         EXPECT_EQ(part->Contents(), initial);
 
         // Edits of a header box and a grid cell of each page, a word and a byte: exactly

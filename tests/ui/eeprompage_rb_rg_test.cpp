@@ -283,8 +283,9 @@ const Family kFamilies[] = {
 
 // "Programming OK" of a family: the RG47's names the bytes its controller cannot reach.
 const std::string kRg47Beyond = "100h-1FFh not read or written (the EEPROM controller reaches 00h-FFh only)";
-std::string OkOf(const Family& family) {
-    return family.length > 0x100 ? "Programming OK; " + kRg47Beyond : "Programming OK";
+std::string OkOf(const Family& family, bool written = true) {
+    const std::string ok = written ? "Programming OK" : "Programming OK; nothing needed writing";
+    return family.length > 0x100 ? ok + "; " + kRg47Beyond : ok;
 }
 
 const eepage::EepromPage& FieldsOf(wxWindow* page, int number) {
@@ -595,9 +596,11 @@ TEST(EepromPageBridges, LoadDefaultThenProgramLeavesTheDefaultsAndTheSignature) 
             // fields whose defaults are not what a read shows there (FFh) were neither read
             // nor written, and are named, and so are the words the defaults changed below.
             EXPECT_EQ(run.Status(),
-                      "Programming fail: 114h-119h, 122h-12Eh, 130h-137h, 139h-13Ch, 140h-14Bh, 150h-152h, 154h-15Dh, "
-                      "160h-187h not read or written (the EEPROM controller reaches 00h-FFh only); 08h-09h, 0Ch-0Dh, "
-                      "12h-1Dh, 30h-35h, 3Eh-3Fh, 42h-43h, 4Ah-4Fh, 58h-59h, C0h-C3h, CCh-CDh, D2h-D3h programmed");
+                      "Programming fail: the pages show bytes beyond the controller's reach: the chip holds every byte "
+                      "it reaches; 21 words programmed; 114h-119h, 122h-12Eh, 130h-137h, 139h-13Ch, 140h-14Bh, "
+                      "150h-152h, 154h-15Dh, 160h-187h not read or written (the EEPROM controller reaches 00h-FFh "
+                      "only); 08h-09h, 0Ch-0Dh, 12h-1Dh, 30h-35h, 3Eh-3Fh, 42h-43h, 4Ah-4Fh, 58h-59h, C0h-C3h, "
+                      "CCh-CDh, D2h-D3h programmed");
         }
         // Selected again, the chip reads back as the defaults.
         run.Select(family.at);
@@ -657,11 +660,13 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     std::vector<uint8_t> before = chip->Contents();
 
     // A page-2 edit alone: nothing is written.
-    const std::string unreachable = "Programming fail: 139h-13Ah not read or written (the EEPROM controller reaches "
-                                    "00h-FFh only); ";
+    auto unreachable = [](const std::string& written) {
+        return "Programming fail: the pages show bytes beyond the controller's reach: the chip holds every byte it "
+               "reaches; " + written + "; 139h-13Ah not read or written (the EEPROM controller reaches 00h-FFh only)";
+    };
     Box(run, kRg47_2, 10)->ChangeValue("1012");  // Link Control/Status at 139h
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), unreachable + "nothing needed writing");
+    EXPECT_EQ(run.Status(), unreachable("nothing was written"));
     EXPECT_EQ(chip->Contents(), before) << "nothing written, nothing aliased onto 38h-3Ah";
     EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
     EXPECT_EQ(Box(run, kRg47_2, 10)->GetValue(), "1012") << "the page shows the image as collected";
@@ -669,7 +674,7 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     // With a page-1 edit too: that one is written, the page-2 one still is not.
     Box(run, kRg47, 1)->ChangeValue("07");  // Misc at 03h
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), unreachable + "02h-03h programmed");
+    EXPECT_EQ(run.Status(), unreachable("02h-03h programmed"));
     std::vector<uint8_t> want = before;
     want[0x03] = 0x07;
     EXPECT_EQ(chip->Contents(), want);
@@ -678,7 +683,7 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
     chip->Stats().writtenAddresses.clear();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
-    EXPECT_EQ(run.Status(), unreachable + "nothing needed writing");
+    EXPECT_EQ(run.Status(), unreachable("nothing was written"));
 
     // The image holds the edit: it is saved, and a file loads into page 2.
     std::string path = files.Path() + "/rg47.txt";
@@ -711,7 +716,7 @@ TEST(EepromPageBridges, Rg47ProgramsTheWordsItReachesAndNamesTheRest) {
         Box(run, kRg47_2, i)->ChangeValue(std::string(2u * kRg47_2.rows[i].width, 'F'));
     std::fill(ep + 0x100, ep + 0x200, 0xFF);  // 11Ah-11Bh have no box
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), OkOf(rg47));
+    EXPECT_EQ(run.Status(), OkOf(rg47, false));
     EXPECT_EQ(chip->Contents(), want);
 }
 
@@ -730,9 +735,9 @@ TEST(EepromPageBridges, ABlankChipStaysBlankUntilDefaultsAreLoadedOrAFieldIsEdit
         const PageTable* table;
         size_t row;
         const char* ok;
-    } cases[] = {{0, {0, 0, 0}, &kRb83_2, 4, "Programming OK"},
-                 {1, {2, 0, 0}, &kRg47, 2, "Programming OK; 100h-1FFh not read or written (the EEPROM controller "
-                                           "reaches 00h-FFh only)"}};
+    } cases[] = {{0, {0, 0, 0}, &kRb83_2, 4, "Programming OK; nothing needed writing"},
+                 {1, {2, 0, 0}, &kRg47, 2, "Programming OK; nothing needed writing; 100h-1FFh not read or written (the "
+                                           "EEPROM controller reaches 00h-FFh only)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table->name);
         auto chip = machine::FindEeprom(run.Machine(), c.bdf);
@@ -749,7 +754,9 @@ TEST(EepromPageBridges, ABlankChipStaysBlankUntilDefaultsAreLoadedOrAFieldIsEdit
         // with "Load Default Content").
         Box(run, *c.table, c.row)->ChangeValue("1234");
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), c.ok);
+        std::string written = c.ok;
+        written.erase(written.find("; nothing needed writing"), std::string("; nothing needed writing").size());
+        EXPECT_EQ(run.Status(), written);
         std::vector<uint8_t> want = blank;
         PutField(want.data(), c.table->rows[c.row], 0x1234);
         EXPECT_EQ(chip->Contents(), want);

@@ -1,6 +1,8 @@
 // "Save EEPROM File", "Load EEPROM File" and "Save Registers" on the real window over the
 // demo machine, with the file dialog answered by the test and real files.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -15,6 +17,10 @@
 #include "app/register_dump.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
+#include "pages/eeprom/eeprom_gs85.h"
+#include "pages/eeprom/eeprom_gs95.h"
+#include "pages/eeprom/eeprom_kb23.h"
+#include "pages/eeprom/eeprom_rg47.h"
 
 using frametest::DialogAnswer;
 using frametest::FrameRun;
@@ -106,6 +112,149 @@ void WriteSaved(const std::string& path, const std::string& title, const unsigne
 
 }  // namespace
 
+// What the EEPROM pages in view show, control by control, in order.
+void CollectShown(wxWindow* window, std::vector<std::string>& values) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) values.push_back(text->GetValue().Upper().ToStdString());
+        else if (auto* check = dynamic_cast<wxCheckBox*>(child)) values.push_back(check->IsChecked() ? "x" : "-");
+        else if (auto* combo = dynamic_cast<wxComboBox*>(child)) values.push_back(combo->GetValue().ToStdString());
+        CollectShown(child, values);
+    }
+}
+std::vector<std::string> EepromValues(FrameRun& run) {
+    std::vector<std::string> values;
+    const std::vector<std::string> tabs = run.Tabs();
+    const std::vector<wxWindow*> pages = run.Pages();
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (tabs[i].rfind("EEPROM", 0) == 0) CollectShown(pages[i], values);
+    return values;
+}
+
+// The text box of the field at `offset` on an EEPROM page.
+template <class Page>
+wxTextCtrl* BoxAt(FrameRun& run, int number, unsigned offset) {
+    auto* page = dynamic_cast<Page*>(run.frame->Page(number));
+    if (!page) return nullptr;
+    auto fields = page->Fields().CurrentFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].offset == offset)
+            if (auto* box = dynamic_cast<wxTextCtrl*>(page->Fields().FieldControl(i))) return box;
+    return nullptr;
+}
+
+// Types into a box a value it does not show, of as many digits as it shows.
+void TypeOther(wxTextCtrl* box) {
+    ASSERT_TRUE(box);
+    std::string value = box->GetValue().Upper().ToStdString();
+    ASSERT_FALSE(value.empty());
+    value[0] = value[0] == '5' ? 'A' : '5';
+    box->ChangeValue(value);
+}
+
+// "Save EEPROM File" writes what the pages show, typed values included, as many bytes as the
+// selected function's pages show (a serial flash: its count, and the pairs beyond it that are
+// not blank), under the selected function's name; "Load EEPROM File" of that file, after
+// "Clear Content", gives back every value the pages showed. Over a controller with bit
+// fields, a UART, a switch with two pages of grids, a bridge whose pages show 512 bytes, and
+// a serial flash with pairs beyond its count; with typed values, a loaded file, and another
+// part's file taken after the user said Yes.
+TEST(FilesEeprom, SaveThenLoadGivesBackWhatThePagesShowed) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    struct Kind {
+        const char* name;
+        const char* at;
+        machine::Bdf bdf;
+        std::function<void(FrameRun&)> type;  // the user's edits
+        unsigned saved;                       // the bytes the file holds after the edits
+    };
+    const Kind kinds[] = {
+        {"KB-23", "03:00:0", {0x03, 0, 0}, [](FrameRun& r) { TypeOther(BoxAt<wxPanelEEPROMKB23>(r, kPageEepromKB23, 0x0A)); }, 0x16},
+        {"SU-88", "33:00:0", {0x33, 0, 0}, [](FrameRun& r) { TypeOther(Su88Field(r)); }, 0x1E},
+        {"GS-81A, two pages", "16:00:0", {0x16, 0, 0},
+         [](FrameRun& r) {
+             TypeOther(FirstField(r.frame->Page(kPageEepromGS85)));
+             TypeOther(FirstField(r.frame->Page(kPageEepromGS85_2)));
+         },
+         0x160},
+        {"RG-47, 512 bytes, an edit beyond the controller's reach", "02:00:0", {0x02, 0, 0},
+         [](FrameRun& r) {
+             TypeOther(BoxAt<wxPanelEEPROMRG47>(r, kPageEepromRG47, 0x04));
+             BoxAt<wxPanelEEPROMRG47_2>(r, kPageEepromRG47_2, 0x139)->ChangeValue("1012");
+         },
+         0x200},
+        {"GS-95, a pair typed within the count and two beyond it", "10:00:0", {0x10, 0, 0},
+         [](FrameRun& r) {
+             TypeOther(BoxAt<wxPanelEEPROMGS95>(r, kPageEepromGS95, 0x0C));
+             BoxAt<wxPanelEEPROMGS95>(r, kPageEepromGS95, 0x46)->ChangeValue("0080");
+             BoxAt<wxPanelEEPROMGS95>(r, kPageEepromGS95, 0x5E)->ChangeValue("1234");
+             BoxAt<wxPanelEEPROMGS95>(r, kPageEepromGS95, 0x60)->ChangeValue("FFFFFFFF");
+         },
+         0x64},
+    };
+    enum class Source { Typed, File, OtherPartsFile };
+    for (const Kind& kind : kinds) {
+        for (Source source : {Source::Typed, Source::File, Source::OtherPartsFile}) {
+            if (source == Source::OtherPartsFile && kind.bdf.bus != 0x02 && kind.bdf.bus != 0x33) continue;
+            SCOPED_TRACE(std::string(kind.name) + (source == Source::Typed  ? ", typed"
+                                                  : source == Source::File ? ", a loaded file"
+                                                                           : ", another part's file"));
+            const int index = run.Select(kind.at);
+            ASSERT_GE(index, 0);
+            const std::string line = run.ListLine(index);
+            std::shared_ptr<machine::SimEeprom> chip = machine::FindEeprom(run.Machine(), kind.bdf);
+            ASSERT_TRUE(chip);
+            unsigned length = kind.saved;
+            if (source == Source::Typed) kind.type(run);
+            if (source == Source::File) {
+                // The chip's bytes with a word changed; a serial flash's with a count of 42h and a
+                // pair at 40h.
+                std::vector<unsigned char> image = chip->Contents();
+                image.resize(512, 0xFF);
+                image[4] ^= 0x5A;
+                if (kind.bdf.bus == 0x10) {
+                    image[2] = 0x42, image[3] = 0x00;
+                    image[0x40] = 0x80, image[0x41] = 0x00, image[0x42] = 0xAA, image[0x43] = 0xBB;
+                    length = 0x46;
+                }
+                WriteSaved(files.Path() + "/in.txt", "board 7", image.data(), length);
+                DialogAnswer answer(files.Path() + "/in.txt");
+                run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+            }
+            if (source == Source::OtherPartsFile) {
+                // A file saved at the KB-23.
+                ASSERT_GE(run.Select("03:00:0"), 0);
+                Save(run, files.Path() + "/kb23.txt");
+                ASSERT_GE(run.Select(kind.at), 0);
+                DialogAnswer answer(files.Path() + "/kb23.txt");
+                QuestionAnswer yes(true);
+                run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+                EXPECT_EQ(yes.questions.size(), 1u);
+                ASSERT_EQ(run.Status().rfind("Loaded 22 bytes", 0), 0u) << run.Status();
+            }
+            const std::vector<std::string> shown = EepromValues(run);
+            const std::vector<uint8_t> held = chip->Contents();
+            const std::string path = files.Path() + "/saved.txt";
+            Save(run, path);
+            const SavedFile saved = ReadSaved(path);
+            EXPECT_EQ(saved.firstLine, line + " EEPROM");
+            EXPECT_EQ(saved.bytes.size(), length);
+            EXPECT_EQ(EepromValues(run), shown) << "Save changes nothing but the file";
+            EXPECT_EQ(chip->Contents(), held);
+
+            run.Menu(ID_MENU_CLEAR_EEPROM);
+            ASSERT_NE(EepromValues(run), shown);
+            {
+                DialogAnswer answer(path);
+                run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+            }
+            EXPECT_EQ(EepromValues(run), shown);
+        }
+    }
+}
+
+// The file dialogs' titles and kinds, the line that tells the size, and a file shorter than
+// the image: the bytes after its last one keep what the pages showed there.
 TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
@@ -113,8 +262,8 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     ASSERT_GE(index, 0);
     const DeviceRecord& record = g_arrDevices[size_t(index)];
     std::string path = files.Path() + "/su88.txt";
-    Pattern(ep, 3);
-    std::vector<unsigned char> saved(ep, ep + 512);
+    TypeOther(Su88Field(run));
+    const std::string typed = Su88Field(run)->GetValue().ToStdString();
     {
         DialogAnswer answer(path);
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
@@ -122,28 +271,30 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
         EXPECT_EQ(answer.kinds[0], FileDialogKind::Save);
     }
     std::string text = ReadFile(path);
-    EXPECT_EQ(text, FormatEepromFile(record.szName, saved.data(), record.usEepromLength));
     EXPECT_EQ(text.rfind(std::string(record.szName) + " EEPROM\n\n0000 : ", 0), 0u);
     EXPECT_TRUE(run.HasLine("in save eeprom file(), size=1e"));
+    EXPECT_EQ(run.Status(), "Saved 30 bytes (00h-1Dh) to " + path);
+    const SavedFile saved = ReadSaved(path);
+    ASSERT_EQ(saved.bytes.size(), 0x1Eu);
+    EXPECT_EQ(saved.bytes[2] | saved.bytes[3] << 8, std::stoi(typed, nullptr, 16)) << "the typed word at 02h";
 
-    Pattern(ep, 100);
-    std::vector<unsigned char> other(ep, ep + 512);
+    // Loaded at the GS-81A (no function named: no question), the 30 bytes show and the
+    // fields after them keep what the chip gave.
+    ASSERT_GE(run.Select("16:00:0"), 0);
+    wxTextCtrl* early = BoxAt<wxPanelEEPROMGS85>(run, kPageEepromGS85, 0x02);
+    wxTextCtrl* late = FirstField(run.frame->Page(kPageEepromGS85_2));
+    ASSERT_TRUE(early && late);
+    const std::string lateValue = late->GetValue().ToStdString();
+    WriteSaved(path, "board 7", saved.bytes.data(), 0x1E);
     {
         DialogAnswer answer(path);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
         ASSERT_EQ(answer.titles, std::vector<std::string>{"Load EEPROM file"});
         EXPECT_EQ(answer.kinds[0], FileDialogKind::Open);
     }
-    for (int i = 0; i < 0x1E; ++i) EXPECT_EQ(ep[i], saved[size_t(i)]) << i;
-    // Nothing after the last byte of the file: the rest of the image is as it was.
-    for (int i = 0x1E; i < 512; ++i) EXPECT_EQ(ep[i], other[size_t(i)]) << i;
     EXPECT_EQ(run.Status(), "Loaded 30 bytes (00h-1Dh) from " + path);
-    // The page shows the loaded image.
-    if (wxPanel* page = run.frame->Page(kPageEepromSU88)) {
-        auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page));
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(ReadHexLenient(box->GetValue().c_str()), unsigned(saved[2] | saved[3] << 8));
-    }
+    EXPECT_EQ(early->GetValue().Upper().ToStdString(), typed);
+    EXPECT_EQ(late->GetValue().ToStdString(), lateValue);
 }
 
 TEST(FilesEeprom, CancelledLoadChangesNothingAndAnUnwritableSaveIsReported) {
@@ -154,12 +305,12 @@ TEST(FilesEeprom, CancelledLoadChangesNothingAndAnUnwritableSaveIsReported) {
     ASSERT_TRUE(field);
     const std::string shown = field->GetValue().ToStdString();
     field->ChangeValue("BEEF");  // typed, not yet programmed
-    run.SetStatusForTest("before the load");
     const std::string saved = files.Path() + "/before.txt";
     {
         DialogAnswer answer(saved);
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
     }
+    run.SetStatusForTest("before the load");
     {
         DialogAnswer cancel(std::nullopt);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
@@ -184,109 +335,6 @@ TEST(FilesEeprom, CancelledLoadChangesNothingAndAnUnwritableSaveIsReported) {
     }
     EXPECT_FALSE(log.errors.empty());
     EXPECT_FALSE(std::filesystem::exists(files.Path() + "/no"));
-}
-
-// An image kept while another function is selected (a downstream port without EEPROM pages, a
-// function whose pages show it without reading) is still its own function's: a save names that
-// function and holds its EEPROM length, the very file a save at that function writes. Where
-// the chip holds the image (read at its selection, programmed), the file holds the chip's bytes.
-TEST(FilesEeprom, SaveNamesTheFunctionWhoseImageItIs) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    struct Case {
-        const char* name;
-        const char* at;                    // the image's function
-        std::function<void()> make;        // makes the image there, once it is selected
-        const char* other;                 // the function selected at the second save
-        unsigned length;                   // the bytes the file holds
-        std::optional<machine::Bdf> chip;  // the chip that holds the image
-    };
-    const Case cases[] = {
-        {"read at the selection", "12:00:0", [] {}, "11:01:0", 0x100, machine::Bdf{0x12, 0, 0}},
-        {"a serial flash: its count word 0030h and the four header bytes", "1E:00:0", [] {}, "1F:01:0", 0x34,
-         machine::Bdf{0x1E, 0, 0}},
-        {"the defaults", "16:00:0", [&] { run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT); }, "11:01:0", 0x160, std::nullopt},
-        {"programmed", "03:00:0",
-         [&] {
-             run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
-             run.Menu(ID_MENU_PROGRAM_EEPROM);
-             EXPECT_EQ(run.Status(), "Programming OK");
-         },
-         "33:00:0", 0x16, machine::Bdf{0x03, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_GE(run.Select(c.at), 0);
-        c.make();
-        const std::string there = files.Path() + "/there.txt", elsewhere = files.Path() + "/elsewhere.txt";
-        Save(run, there);
-        ASSERT_GE(run.Select(c.other), 0);
-        Save(run, elsewhere);
-        EXPECT_EQ(ReadFile(elsewhere), ReadFile(there));
-        SavedFile saved = ReadSaved(elsewhere);
-        EXPECT_EQ(saved.firstLine, run.ListLine(run.IndexOf(c.at)) + " EEPROM");
-        EXPECT_EQ(saved.bytes.size(), c.length);
-        if (!c.chip) continue;
-        std::shared_ptr<machine::SimEeprom> chip = machine::FindEeprom(run.Machine(), *c.chip);
-        ASSERT_TRUE(chip);
-        ASSERT_GE(chip->Contents().size(), c.length);
-        EXPECT_EQ(saved.bytes, std::vector<unsigned char>(chip->Contents().begin(), chip->Contents().begin() + c.length));
-    }
-}
-
-// A loaded file's image is the function's that its first line names, listed here or not; a
-// file whose first line names none, and a cleared image, are the selected function's.
-TEST(FilesEeprom, SaveOfALoadedImageNamesTheFunctionItsFileNames) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    const std::string gs73 = run.ListLine(run.IndexOf("12:00:0")), gs95Port = run.ListLine(run.IndexOf("11:01:0"));
-    struct Case {
-        const char* name;
-        std::string title;  // the loaded file's
-        unsigned bytes;     // the loaded file's
-        const char* loadAt;
-        std::string savedLine;  // the saved file's first line
-        unsigned savedLength;
-    };
-    const Case cases[] = {
-        {"a listed function", gs73, 0x100, "13:01:0", gs73 + " EEPROM", 0x100},
-        {"a function not listed here", "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge", 0x10, "03:00:0",
-         "05:1F:0  Corvane KB-23 Asynchronous 2 Port PCI to PCI Bridge EEPROM", 0x10},
-        {"no function", "RG-47 board 7", 0x20, "33:00:0", gs95Port + " EEPROM", 0x160},
-    };
-    int seed = 40;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        unsigned char image[512];
-        Pattern(image, seed++);
-        const std::string loaded = files.Path() + "/loaded.txt", saved = files.Path() + "/saved.txt";
-        WriteSaved(loaded, c.title, image, c.bytes);
-        ASSERT_GE(run.Select(c.loadAt), 0);
-        {
-            DialogAnswer answer(loaded);
-            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
-        }
-        ASSERT_EQ(run.Status(), "Loaded " + std::to_string(c.bytes) + " bytes (00h-" +
-                                    (c.bytes == 0x100 ? "FF" : c.bytes == 0x10 ? "0F" : "1F") + "h) from " + loaded);
-        ASSERT_GE(run.Select("11:01:0"), 0);
-        Save(run, saved);
-        SavedFile file = ReadSaved(saved);
-        EXPECT_EQ(file.firstLine, c.savedLine);
-        ASSERT_EQ(file.bytes.size(), c.savedLength);
-        EXPECT_TRUE(std::equal(image, image + std::min(c.bytes, c.savedLength), file.bytes.begin()));
-        if (c.savedLine == c.title + " EEPROM" && c.savedLength == c.bytes) {
-            EXPECT_EQ(ReadFile(saved), ReadFile(loaded));
-        }
-    }
-
-    // "Clear Content" leaves an image that is no function's.
-    ASSERT_GE(run.Select("12:00:0"), 0);
-    run.Menu(ID_MENU_CLEAR_EEPROM);
-    ASSERT_GE(run.Select("11:01:0"), 0);
-    Save(run, files.Path() + "/cleared.txt");
-    SavedFile cleared = ReadSaved(files.Path() + "/cleared.txt");
-    EXPECT_EQ(cleared.firstLine, gs95Port + " EEPROM");
-    EXPECT_EQ(cleared.bytes, std::vector<unsigned char>(0x160, 0xFF));
 }
 
 // A file that names a function of another kind of part than the selected one is loaded only
@@ -340,27 +388,35 @@ TEST(FilesEeprom, LoadAsksBeforeTakingTheImageOfAnotherKindOfChip) {
             EXPECT_TRUE(answer.questions.empty());
         }
         const bool loaded = !c.asked || c.yes;
-        const std::string out = files.Path() + "/out.txt";
-        Save(run, out);
-        SavedFile saved = ReadSaved(out);
         if (loaded) {
             EXPECT_EQ(run.Status(), "Loaded 22 bytes (00h-15h) from " + path);
             EXPECT_NE(field->GetValue(), "BEEF") << "the pages show the file";
-            ASSERT_GE(saved.bytes.size(), 0x16u);
-            EXPECT_TRUE(std::equal(image, image + 0x16, saved.bytes.begin()));
         } else {
             EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + path +
                                         " holds the EEPROM image of a Corvane GS-95P/A GENII PCI Express Packet Switch");
             EXPECT_EQ(field->GetValue(), "BEEF");
-            EXPECT_EQ(saved.firstLine, kb23 + " EEPROM");
-            EXPECT_EQ(saved.bytes, held);
+        }
+        // What the pages show is saved: the file's bytes, or the chip's with the typed word.
+        const std::string out = files.Path() + "/out.txt";
+        Save(run, out);
+        SavedFile saved = ReadSaved(out);
+        EXPECT_EQ(saved.firstLine, kb23 + " EEPROM");
+        ASSERT_EQ(saved.bytes.size(), 0x16u);
+        if (loaded) {
+            // The field at 0Ah shows the file's word (the page shows some other bytes its own way).
+            EXPECT_EQ(saved.bytes[0x0A], image[0x0A]);
+            EXPECT_EQ(saved.bytes[0x0B], image[0x0B]);
+        } else {
+            std::vector<unsigned char> typed = held;
+            typed[0x0A] = 0xEF, typed[0x0B] = 0xBE;
+            EXPECT_EQ(saved.bytes, typed);
         }
     }
 }
 
 // The two damaged files met on the demo machine: a saved file cut off inside a field, and a
-// garbled row. Each is refused as a whole, named with its line; "Program" afterwards would
-// write what the chip already holds.
+// garbled row. Each is refused as a whole, named with its line, and changes neither the image
+// nor the pages.
 TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
@@ -389,7 +445,7 @@ TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
         // The image differs from the chip's in one word, as after an edit; the page holds an
         // edit not yet collected.
         ep[0x10] ^= 0xFF;
-        std::vector<unsigned char> image(ep, ep + 512), old(ep_old, ep_old + 512);
+        std::vector<unsigned char> image(ep, ep + 512);
         wxPanel* page = run.frame->Page(kPageEepromGS85);
         ASSERT_TRUE(page);
         wxTextCtrl* field = FirstField(page);
@@ -409,7 +465,6 @@ TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
         EXPECT_NE(log.errors[0].find("The EEPROM image and the pages are unchanged."), std::string::npos);
         EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + path + ", line " + std::to_string(c.line));
         EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), image);
-        EXPECT_EQ(std::vector<unsigned char>(ep_old, ep_old + 512), old);
         EXPECT_EQ(field->GetValue(), "1234");
         ep[0x10] ^= 0xFF;
     }
@@ -469,24 +524,27 @@ TEST(FilesEeprom, UnreadableFilesPipesDevicesAndOversizedFilesAreRefused) {
     }
 }
 
-TEST(FilesEeprom, HsSwitchSavesTheContentItsLengthWordAnnounces) {
+// At an HS switch the file holds the header and the content the count the page shows
+// announces (its whole word), at most the image; the function's EEPROM length stays as it was.
+TEST(FilesEeprom, HsSwitchSavesTheContentItsCountAnnounces) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
     int index = run.Select("1E:00:0");  // HS-42
     ASSERT_GE(index, 0);
+    const uint16_t length = g_arrDevices[size_t(index)].usEepromLength;
     std::string path = files.Path() + "/hs.txt";
     struct Case {
-        unsigned char low, high;
-        unsigned length;
-    } cases[] = {{0x04, 0x01, 0x108}, {0x5C, 0x00, 0x60}, {0xFF, 0xFF, 0x200}};
+        const char* count;
+        unsigned saved;
+    } cases[] = {{"0104", 0x108}, {"005C", 0x60}, {"FFFF", 0x200}, {"0030", 0x34}};
     for (const Case& c : cases) {
-        Pattern(ep, 9);
-        ep[2] = c.low;
-        ep[3] = c.high;
-        DialogAnswer answer(path);
-        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
-        EXPECT_EQ(g_arrDevices[size_t(index)].usEepromLength, c.length);
-        EXPECT_EQ(ReadFile(path), FormatEepromFile(g_arrDevices[size_t(index)].szName, ep, c.length));
+        SCOPED_TRACE(c.count);
+        BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x02)->ChangeValue(c.count);
+        Save(run, path);
+        EXPECT_EQ(g_arrDevices[size_t(index)].usEepromLength, length);
+        const SavedFile saved = ReadSaved(path);
+        EXPECT_EQ(saved.bytes.size(), c.saved);
+        EXPECT_EQ(saved.bytes[2] | saved.bytes[3] << 8, std::stoi(c.count, nullptr, 16));
     }
 }
 

@@ -401,15 +401,3 @@ TEST(Dispatch, EepromCommandFamilies) {
     EXPECT_EQ(DefaultContentDeviceId(0x8E85), 0x8E85);
     EXPECT_EQ(DefaultContentDeviceId(0x8E84), 0x8E84);
 }
-
-TEST(Dispatch, SerialFlashLengthUsesTheWholeLengthWord) {
-    struct Case {
-        unsigned char low, high;
-        uint16_t length;
-    } cases[] = {{0x5C, 0x00, 0x60}, {0x00, 0x01, 0x104}, {0xFC, 0x01, 0x200}, {0xFD, 0x01, 0x200},
-                 {0xFF, 0xFF, 0x200}, {0x00, 0x00, 4}};
-    for (const Case& c : cases) {
-        unsigned char image[512] = {0x16, 0x15, c.low, c.high};
-        EXPECT_EQ(SerialFlashContentLength(image), c.length) << int(c.low) << " " << int(c.high);
-    }
-}

@@ -21,6 +21,14 @@ wxTextCtrl* Su88Box(FrameRun& run) {
     return page ? dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(kSu88VendorBox, page)) : nullptr;
 }
 
+wxTextCtrl* FirstField(wxWindow* window) {
+    for (wxWindow* child : window ? window->GetChildren() : wxWindowList()) {
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
+        if (wxTextCtrl* box = FirstField(child)) return box;
+    }
+    return nullptr;
+}
+
 bool All(const unsigned char* image, unsigned char value) {
     return std::all_of(image, image + 512, [value](unsigned char b) { return b == value; });
 }
@@ -40,15 +48,12 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     run.Select("33:00:0");  // an SU88 PCI UART: its page shows without any switch
-    std::memcpy(ep_old, ep, sizeof ep);
-    std::vector<unsigned char> old(ep_old, ep_old + 512);
 
     run.lines.clear();
     run.Menu(ID_MENU_CLEAR_EEPROM);
     EXPECT_EQ(run.Status(), "Done");
     EXPECT_TRUE(run.HasLine("ClearEpromClick"));
     EXPECT_TRUE(All(ep, 0xFF));
-    EXPECT_EQ(std::vector<unsigned char>(ep_old, ep_old + 512), old);
     if (wxTextCtrl* box = Su88Box(run)) {
         EXPECT_EQ(box->GetValue().Upper(), "FFFF");
     }
@@ -219,44 +224,38 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
     ASSERT_TRUE(chip) << "the demo machine gives the GS73 switch an EEPROM";
     const DeviceRecord& record = g_arrDevices[size_t(index)];
     for (unsigned a = 0; a < record.usEepromLength; ++a) ASSERT_EQ(ep[a], chip->Contents()[a]) << a;
-    EXPECT_EQ(std::memcmp(ep, ep_old, sizeof ep), 0);
 
-    // Change one word as the pages would (collected from them when they exist), program it.
-    if (wxPanel* page = run.frame->Page(kPageEepromGS73)) PageRow(kPageEepromGS73).binding->showEEPROM(page, record, ep);
-    uint16_t before = chip->Word(0x20);
+    // The user changes the first field of the page and programs it.
+    wxTextCtrl* box = FirstField(run.frame->Page(kPageEepromGS73));
+    ASSERT_TRUE(box);
+    std::string typed = box->GetValue().Upper().ToStdString();
+    ASSERT_FALSE(typed.empty());
+    typed[0] = typed[0] == '5' ? 'A' : '5';
+    box->ChangeValue(typed);
     run.lines.clear();
-    if (run.frame->Page(kPageEepromGS73)) {
-        // With the pages present the collection decides what is written; the chip then holds
-        // the image as collected.
-        run.Menu(ID_MENU_PROGRAM_EEPROM);
-    } else {
-        ep[0x20] = static_cast<unsigned char>(~before);
-        ep[0x21] = static_cast<unsigned char>(~before >> 8);
-        run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(chip->Word(0x20), uint16_t(~before));
-    }
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming OK"}));
     // The busy cursor shows while the engine talks to the chip, and goes afterwards.
     bool sawBusy = false;
     for (const auto& line : run.lines)
         if (line.text.rfind("Corvane: before call", 0) != 0 && line.busy) sawBusy = true;
-    if (!run.frame->Page(kPageEepromGS73)) {
-        EXPECT_TRUE(sawBusy);
-    }
+    EXPECT_TRUE(sawBusy);
     EXPECT_FALSE(wxIsBusy());
-    for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
-    // ep_old mirrors the chip again.
-    EXPECT_EQ(std::memcmp(ep, ep_old, record.usEepromLength), 0);
+    // Selected again, the page shows what the chip holds: the typed value.
+    box->ChangeValue("0");
+    run.Select("12:00:0");
+    EXPECT_EQ(box->GetValue().Upper().ToStdString(), typed);
 
-    // A controller that never finishes: "Programming fail".
+    // A controller that never finishes: "Programming fail", and the chip keeps what it held.
+    const std::vector<uint8_t> held = chip->Contents();
+    typed[0] = typed[0] == '5' ? 'A' : '5';
+    box->ChangeValue(typed);
     chip->Faults().stuck = true;
-    ep[0x22] ^= 0xFF;
     run.lines.clear();
-    if (!run.frame->Page(kPageEepromGS73)) {
-        run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming fail"}));
-    }
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
     chip->Faults().stuck = false;
+    EXPECT_EQ(run.Status().rfind("Programming fail: the write stopped at ", 0), 0u) << run.Status();
+    EXPECT_EQ(chip->Contents(), held);
 }
 
 TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
@@ -295,8 +294,9 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         if (!answersAgain) {
             // The first word's write never ended, and the read-back could not read anything.
             EXPECT_EQ(run.Status(),
-                      "Programming fail: the write stopped at 00h (the controller did not finish); 00h-1Dh could not "
-                      "be read back; nothing programmed; the image is kept: \"Program\" writes it again");
+                      "Programming fail: the write stopped at 00h (the controller did not finish): nothing could be read "
+                      "back; nothing programmed; 00h-1Dh could not be read back; the image is kept: \"Program\" writes "
+                      "it again");
             EXPECT_EQ(chip->Contents(), before);
             continue;
         }
@@ -311,7 +311,7 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         // The read-back is what the program knows: a second "Program" has nothing to write.
         chip->Stats().writtenAddresses.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(run.Status(), "Programming OK; nothing needed writing");
         EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
     }
 }
@@ -343,10 +343,11 @@ TEST(FrameEeprom, ProgramOnAFunctionWhoseEepromWasNotReadWritesEveryWord) {
     for (unsigned a = 0; a < record.usEepromLength; ++a) EXPECT_EQ(second->Contents()[a], ep[a]) << a;
     EXPECT_EQ(second->Word(6), uint16_t(ep[6] | ep[7] << 8));
     EXPECT_EQ(first->Word(6), 0x0000);
-    // Now the old image mirrors the second chip: a second "Program" writes nothing.
+    // The read-back tells the program what the second chip holds: a second "Program" writes
+    // nothing.
     second->Stats().writtenAddresses.clear();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_EQ(run.Status(), "Programming OK; nothing needed writing");
     EXPECT_TRUE(second->Stats().writtenAddresses.empty());
 }
 
@@ -382,24 +383,29 @@ TEST(FrameEeprom, EepromPagesShownWithoutAReadSayWhoseImageTheyShow) {
     run.Select("33:00:0");
     EXPECT_EQ(run.Status(), notRead + "the default content loaded at " + kb39);
 
-    // The file holds the KB-39's defaults and names the KB-39: loaded at the SU-88, it is
-    // taken once the user says so.
-    std::string path = files.Path() + "/kb39.txt";
+    // Saved at the SU-88, the file names the SU-88 and holds what its page shows; loaded at
+    // the KB-39, it is taken once the user says so.
+    std::string path = files.Path() + "/su88.txt";
+    {
+        frametest::DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(frametest::ReadFile(path).rfind(su88 + " EEPROM", 0), 0u);
+    run.Select("05:01:0");
     {
         frametest::DialogAnswer answer(path);
         frametest::QuestionAnswer yes(true);
-        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
         run.Menu(ID_MENU_LOAD_EEPROM_FILE);
         EXPECT_EQ(yes.questions.size(), 1u);
     }
-    EXPECT_EQ(run.Status(), "Loaded 64 bytes (00h-3Fh) from " + path);
-    run.Select("05:01:0");
-    EXPECT_EQ(run.Status(), notRead + "the image loaded from " + path + " (bytes 00h-3Fh)");
+    EXPECT_EQ(run.Status(), "Loaded 30 bytes (00h-1Dh) from " + path);
+    run.Select("33:00:0");
+    EXPECT_EQ(run.Status(), notRead + "the image loaded from " + path + " (bytes 00h-1Dh)");
 
     // A successful "Program" makes the image the chip's.
     run.Select("03:00:0");
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    ASSERT_EQ(run.Status(), "Programming OK");
+    ASSERT_EQ(run.Status(), "Programming OK; nothing needed writing");
     run.Select("33:00:0");
     EXPECT_EQ(run.Status(), notRead + "the image programmed into " + kb23);
 }
@@ -437,30 +443,39 @@ TEST(FrameEeprom, AReadThatFailedOrWasRefusedIsNotPassedOffAsTheImage) {
     }
 }
 
-// A serial flash's read ends where its length word says: the bytes beyond it are shown blank
-// (FFh), never the bytes of the chip read before. The RG47's controller reaches 00h-FFh only:
-// the status says that 100h-1FFh are shown as FFh without having been read.
+// A serial flash's read covers every byte its page shows, beyond the length word too: the
+// page shows what the flash holds there, and the bytes no page shows are blank (FFh), never
+// the bytes of the chip read before. The RG47's controller reaches 00h-FFh only: the status
+// says that 100h-1FFh are shown as FFh without having been read.
 TEST(FrameEeprom, BytesTheReadDidNotDeliverAreBlankAndTheStatusNamesAnUnreachableRange) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     run.Select("16:00:0");  // a GS81A: 0x160 bytes read
     ASSERT_NE(ep[0x40], 0xFF);
-    int index = run.Select("10:00:0");  // the GS95's flash holds 3Ch bytes after its header
+    const int index = run.IndexOf("10:00:0");  // the GS95's flash holds 3Ch bytes after its header
     ASSERT_GE(index, 0);
-    EXPECT_EQ(run.Status(), std::string(17, ' '));
     auto chip = ChipOf(run, index);
     ASSERT_TRUE(chip);
+    // A pair beyond the count: 80 00 AA BB CC DD at 40h.
+    std::vector<uint8_t> contents = chip->Contents();
+    const uint8_t pair[] = {0x80, 0x00, 0xAA, 0xBB, 0xCC, 0xDD};
+    std::copy(std::begin(pair), std::end(pair), contents.begin() + 0x40);
+    chip->SetContents(contents);
+    run.Select(index);
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
     unsigned end = 4 + (chip->Contents()[2] | chip->Contents()[3] << 8);
     ASSERT_EQ(end, 0x40u);
-    for (unsigned a = 0; a < end; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
-    for (unsigned a = end; a < 512; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
-    EXPECT_EQ(std::memcmp(ep, ep_old, sizeof ep), 0);
-    // The first pair beyond the count (the address word at 40h) shows blank.
+    for (unsigned a = 0; a < 0xB2; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
+    for (unsigned a = 0xB2; a < 512; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
+    // The first pair beyond the count (the address word at 40h, the data at 42h) shows what
+    // the flash holds.
     wxPanel* page = run.frame->Page(kPageEepromGS95);
     ASSERT_TRUE(page);
     auto* pairAddress = dynamic_cast<wxTextCtrl*>(page->FindWindow(29039));
-    ASSERT_TRUE(pairAddress);
-    EXPECT_EQ(pairAddress->GetValue().Upper(), "FFFF");
+    auto* pairData = dynamic_cast<wxTextCtrl*>(page->FindWindow(29040));
+    ASSERT_TRUE(pairAddress && pairData);
+    EXPECT_EQ(pairAddress->GetValue().Upper(), "0080");
+    EXPECT_EQ(pairData->GetValue().Upper(), "DDCCBBAA");
 
     run.Select("02:00:0");
     EXPECT_EQ(run.Status(), "EEPROM bytes 100h-1FFh cannot be read through this controller and are shown as FFh");

@@ -37,7 +37,8 @@ using testsupport::TempDir;
 
 constexpr machine::Bdf kGs95{0x10, 0x00, 0}, kKb23{0x03, 0x00, 0}, kRg47{0x02, 0x00, 0}, kSu68{0x01, 0x00, 0};
 
-const std::string kRg47Ok = "Programming OK; 100h-1FFh not read or written (the EEPROM controller reaches 00h-FFh only)";
+const std::string kRg47Beyond = "100h-1FFh not read or written (the EEPROM controller reaches 00h-FFh only)";
+const std::string kNothingOk = "Programming OK; nothing needed writing";
 
 // The text box of the field that starts at `offset` on an EEPROM page, in the layout in force.
 template <class Page>
@@ -48,6 +49,15 @@ wxTextCtrl* BoxAt(FrameRun& run, int pageNumber, unsigned offset) {
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].offset == offset && Text(page->Fields().FieldControl(i)))
             return Text(page->Fields().FieldControl(i));
+    return nullptr;
+}
+
+// The first text box in a window, wherever it stands among its windows.
+wxTextCtrl* FirstBox(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
+        if (wxTextCtrl* box = FirstBox(child)) return box;
+    }
     return nullptr;
 }
 
@@ -199,7 +209,9 @@ TEST_F(ProgramOutcome, ProgrammingOkExactlyWhenTheChipHoldsThePages) {
                         }
                     } else {
                         EXPECT_EQ(status.rfind("Programming fail: ", 0), 0u) << status;
-                        if (!mayHold) EXPECT_NE(held, programmed) << "\"" << status << "\", but the chip holds the pages";
+                        if (!mayHold) {
+                            EXPECT_NE(held, programmed) << "\"" << status << "\", but the chip holds the pages";
+                        }
                     }
                 };
 
@@ -210,7 +222,9 @@ TEST_F(ProgramOutcome, ProgrammingOkExactlyWhenTheChipHoldsThePages) {
                 if (!fault.atSelection) fault.arm(*chip, kind);
                 run.Menu(ID_MENU_PROGRAM_EEPROM);
                 std::string status = run.Status();
-                if (std::string(fault.what) != "none" && !fault.atSelection) EXPECT_FALSE(IsOk(status)) << status;
+                if (std::string(fault.what) != "none" && !fault.atSelection) {
+                    EXPECT_FALSE(IsOk(status)) << status;
+                }
                 judge(status, ShownValues(run), fault.mayHoldAnyway);
 
                 // The faults have passed, and the chip was selected anew: "Program" of the same
@@ -227,7 +241,7 @@ TEST_F(ProgramOutcome, ProgrammingOkExactlyWhenTheChipHoldsThePages) {
                 judge(status, ShownValues(run), false);
                 // And, selected anew, nothing left to write.
                 run.Menu(ID_MENU_PROGRAM_EEPROM);
-                EXPECT_EQ(run.Status(), kind.bdf == kRg47 ? kRg47Ok : "Programming OK");
+                EXPECT_EQ(run.Status(), kind.bdf == kRg47 ? kNothingOk + "; " + kRg47Beyond : kNothingOk);
             }
         }
     }
@@ -242,7 +256,7 @@ TEST_F(ProgramOutcome, BytesNoCommandReachesAreNamed) {
     ASSERT_GE(run.Select("02:00:0"), 0);
     ASSERT_NE(before[0x114], 0xFF) << "the chip holds its group settings from 114h on";
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), kRg47Ok);
+    EXPECT_EQ(run.Status(), kNothingOk + "; " + kRg47Beyond);
     EXPECT_TRUE(chip->Stats().writtenAddresses.empty());
 
     // A file that holds exactly what the chip holds, loaded and programmed.
@@ -255,8 +269,12 @@ TEST_F(ProgramOutcome, BytesNoCommandReachesAreNamed) {
     EXPECT_EQ(Value(BoxAt<wxPanelEEPROMRG47_2>(run, kPageEepromRG47_2, 0x114)), Hex(before[0x114] | before[0x115] << 8, 4));
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     const std::string status = run.Status();
-    EXPECT_EQ(status.rfind("Programming fail: 114h-119h, ", 0), 0u) << status;
-    const std::string tail = " not read or written (the EEPROM controller reaches 00h-FFh only); nothing needed writing";
+    EXPECT_EQ(status.rfind("Programming fail: the pages show bytes beyond the controller's reach: the chip holds every "
+                           "byte it reaches; nothing was written; 114h-119h, ",
+                           0),
+              0u)
+        << status;
+    const std::string tail = " not read or written (the EEPROM controller reaches 00h-FFh only)";
     EXPECT_EQ(status.substr(status.size() - std::min(status.size(), tail.size())), tail) << status;
     EXPECT_EQ(chip->Contents(), before);
 }
@@ -271,7 +289,9 @@ TEST_F(ProgramOutcome, AWordTheSelectionReadWrongIsNamedByTheReadBack) {
     EXPECT_EQ(Value(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x0C)), "0000");
     Type(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06), "A024");
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail: 0Ch-0Dh read back as 23 5C; 06h-07h programmed");
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the read-back differs from the pages: the chip holds 20 of the 22 bytes shown; "
+              "06h-07h programmed; 0Ch-0Dh read back as 23 5C");
     EXPECT_EQ(chip->Word(0x06), 0xA024);
     EXPECT_EQ(chip->Word(0x0C), 0x5C23);
 
@@ -279,7 +299,7 @@ TEST_F(ProgramOutcome, AWordTheSelectionReadWrongIsNamedByTheReadBack) {
     EXPECT_EQ(run.Status(), std::string(17, ' '));
     EXPECT_EQ(Value(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x0C)), "5C23");
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming OK");
+    EXPECT_EQ(run.Status(), kNothingOk);
 }
 
 // A write that does not take: the status says what the read-back found, the old content. A
@@ -293,8 +313,8 @@ TEST_F(ProgramOutcome, AWriteThatDidNotTakeIsNamedAndItsImageNotPassedOffAsTheCh
     Type(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06), "A024");
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(),
-              "Programming fail: the write stopped at 06h (it read back A023h, not A024h); 06h hold the old content; "
-              "nothing programmed; the image is kept: \"Program\" writes it again");
+              "Programming fail: the check after writing 06h read A023h, not A024h: the chip holds 21 of the 22 bytes "
+              "shown; nothing programmed; 06h hold the old content; the image is kept: \"Program\" writes it again");
     EXPECT_EQ(chip->Contents(), before);
 
     run.Select("05:01:0");
@@ -311,7 +331,10 @@ TEST_F(ProgramOutcome, ReadReadsTheChipOrSaysWhyNot) {
     wxTextCtrl* pair = BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x40);
     Type(pair, "1234");
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    ASSERT_EQ(run.Status().rfind("Programming fail: 40h-41h not written", 0), 0u) << run.Status();
+    ASSERT_EQ(run.Status(),
+              "Programming fail: the pages show pairs beyond the count: the chip holds 176 of the 178 bytes shown; "
+              "nothing was written; 40h-41h not written (the count word 003Ch covers 00h-3Fh only) and read back "
+              "blank (FFh)");
     run.Menu(ID_MENU_READ_EEPROM);
     EXPECT_EQ(run.Status(), std::string(17, ' '));
     EXPECT_EQ(Value(pair), "FFFF");
@@ -324,15 +347,17 @@ TEST_F(ProgramOutcome, ReadReadsTheChipOrSaysWhyNot) {
                           Case{"11:01:0", "this function is no upstream port, where the EEPROM is read"}}) {
         SCOPED_TRACE(c.at);
         ASSERT_GE(run.Select(c.at), 0);
-        std::vector<std::string> shown = ShownValues(run);
+        // The user types into the first box in view; "Read" keeps it and every value shown.
+        wxTextCtrl* typed = nullptr;
         for (wxWindow* page : run.Pages())
-            if (auto* box = dynamic_cast<wxTextCtrl*>(page->FindWindow(28000))) box->ChangeValue("4321");
-        shown = ShownValues(run);
-        const std::vector<unsigned char> image(std::begin(ep), std::end(ep));
+            if (!typed) typed = FirstBox(page);
+        ASSERT_TRUE(typed);
+        typed->ChangeValue("4321");
+        const std::vector<std::string> shown = ShownValues(run);
         run.Menu(ID_MENU_READ_EEPROM);
         EXPECT_EQ(run.Status(), std::string("EEPROM not read: ") + c.why);
         EXPECT_EQ(ShownValues(run), shown);
-        EXPECT_EQ(std::vector<unsigned char>(std::begin(ep), std::end(ep)), image);
+        EXPECT_EQ(Value(typed), "4321");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -93,9 +94,9 @@ void ExpectAnEditProgrammed(FrameRun& run, machine::SimEeprom& flash, const std:
 }  // namespace
 
 // Beyond the content the count word announces, nothing is written: "Program" writes what the
-// count covers, reads the flash back beyond it, and names the bytes the pages show there that
-// the flash does not hold, whether typed or loaded from a file. Once the user raises the count,
-// they are written.
+// count covers (erasing the flash only where the content changed), reads the flash back beyond
+// it, and names the bytes the pages show there that the flash does not hold, whether typed or
+// loaded from a file. Once the user raises the count, they are written.
 TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
     struct Case {
         const char* what;
@@ -104,17 +105,18 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
         std::vector<uint8_t> fileBeyond;  // bytes from 40h on in a file of the flash's content
         const char* named;                // the ranges and the count, as the status names them
         const char* count;                // a count that covers the edits beyond
+        const char* held;                 // what the chip holds of the bytes shown, as the status says it
     };
     const Case cases[] = {
         {"GS-95, one pair beyond the count", false, {}, {{"CFG Addr 20 (7Ch)", "1234"}}, {},
-         "7Ch-7Dh not written (the count word 003Ch covers 00h-3Fh only)", "0082"},
+         "7Ch-7Dh not written (the count word 003Ch covers 00h-3Fh only)", "0082", "176 of the 178"},
         {"GS-95, a pair inside the count and one beyond", false, {{"CFG Data 2 (12h)", "0000ABCD"}},
          {{"CFG Addr 22 (88h)", "4321"}}, {}, "88h-89h not written (the count word 003Ch covers 00h-3Fh only)",
-         "0088"},
+         "0088", "176 of the 178"},
         {"HS-44 in eight-byte pairs, a pair beyond the count", true, {}, {{"CFG Addr 5 (2Ch)", "12345678"}}, {},
-         "2Ch-2Fh not written (the count word 0018h covers 00h-1Bh only)", "0030"},
+         "2Ch-2Fh not written (the count word 0018h covers 00h-1Bh only)", "0030", "232 of the 236"},
         {"GS-95, a file's pair beyond the count", false, {}, {}, {0x80, 0x00, 0xAA, 0xBB, 0xCC, 0xDD},
-         "40h-45h not written (the count word 003Ch covers 00h-3Fh only)", "0042"},
+         "40h-45h not written (the count word 003Ch covers 00h-3Fh only)", "0042", "172 of the 178"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,11 +142,18 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
             ASSERT_EQ(Value(Box(run, "CFG Addr 10 (40h)")), "0080");
         }
         run.lines.clear();
+        const uint64_t erasesBefore = flash->Stats().erases;
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        // Nothing was known of the flash beyond its count: it is erased and its content written
-        // again, and then read back blank beyond the count.
-        EXPECT_EQ(run.Status(), "Programming fail: " + std::string(c.named) + " and read back blank (FFh); 00h-" +
-                                    largepages::Hex(counted - 1, 2) + "h programmed");
+        // The flash was read beyond its count at the selection: it is erased and its content
+        // written again only for an edit inside the count; beyond it, it reads blank.
+        const std::string beyond = "Programming fail: the pages show pairs beyond the count: the chip holds " +
+                                   std::string(c.held) + " bytes shown; ";
+        const std::string named = "; " + std::string(c.named) + " and read back blank (FFh)";
+        EXPECT_EQ(run.Status(), beyond +
+                                    (c.inside.empty() ? std::string("nothing was written")
+                                                      : "00h-" + largepages::Hex(counted - 1, 2) + "h programmed") +
+                                    named);
+        EXPECT_EQ(flash->Stats().erases, erasesBefore + (c.inside.empty() ? 0 : 1));
         char lengthLine[64];
         std::snprintf(lengthLine, sizeof lengthLine, "Corvane: before call eeprom_write, ulLength=%x", counted);
         EXPECT_TRUE(run.HasLine(lengthLine));
@@ -156,8 +165,7 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
         // The same again: the flash, as read back, needs nothing written.
         const uint64_t erases = flash->Stats().erases;
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(run.Status(), "Programming fail: " + std::string(c.named) + " and read back blank (FFh); nothing "
-                                                                              "needed writing");
+        EXPECT_EQ(run.Status(), beyond + "nothing was written" + named);
         EXPECT_EQ(flash->Stats().erases, erases);
 
         // The user raises the count over the pair: it is written.
@@ -190,9 +198,10 @@ private:
     std::unique_ptr<FrameRun> m_run;
 };
 
-// A flash may hold bytes beyond its count that the selection never read (and shows blank):
-// "Program", with nothing edited, makes the flash hold what the pages show there.
-TEST_F(FrameProgramGs95, AFlashHoldingBytesBeyondItsCountIsMadeToHoldThePages) {
+// A flash may hold bytes beyond its count: the selection reads and shows them, and "Program"
+// with nothing edited leaves the flash as it is, its state file untouched. Cleared on the page,
+// they are erased.
+TEST_F(FrameProgramGs95, AFlashHoldingBytesBeyondItsCountShowsThemAndIsErasedOnlyWhenTheyAreCleared) {
     FrameRun& run = Run();
     std::vector<uint8_t> content = before;
     ASSERT_EQ(content[2], 0x3C);
@@ -200,19 +209,29 @@ TEST_F(FrameProgramGs95, AFlashHoldingBytesBeyondItsCountIsMadeToHoldThePages) {
     std::copy(beyond.begin(), beyond.end(), content.begin() + 0x40);
     flash->SetContents(content);
     ASSERT_GE(run.Select("10:00:0"), 0);
-    EXPECT_EQ(Value(Box(run, "CFG Addr 10 (40h)")), "FFFF");
-    EXPECT_EQ(Value(Box(run, "CFG Data 10 (42h)")), "FFFFFFFF");
+    EXPECT_EQ(run.Status(), std::string(17, ' '));
+    EXPECT_EQ(Value(Box(run, "CFG Addr 10 (40h)")), "0080");
+    EXPECT_EQ(Value(Box(run, "CFG Data 10 (42h)")), "DDCCBBAA");
 
+    ASSERT_FALSE(flash->File().empty());
+    const auto stamp = std::filesystem::last_write_time(flash->File());
+    const std::string file = frametest::ReadFile(flash->File());
+    flash->Stats() = {};
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK; nothing needed writing");
+    EXPECT_EQ(flash->Stats().erases + flash->Stats().writes, 0u);
+    EXPECT_EQ(flash->Contents(), content);
+    EXPECT_EQ(std::filesystem::last_write_time(flash->File()), stamp);
+    EXPECT_EQ(frametest::ReadFile(flash->File()), file);
+
+    // The pair cleared on the page: the flash is erased and written to hold the pages.
+    Type(run, {{"CFG Addr 10 (40h)", "FFFF"}, {"CFG Data 10 (42h)", "FFFFFFFF"}});
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(), "Programming OK");
     std::vector<uint8_t> want = content;
     std::fill(want.begin() + 0x40, want.begin() + 0x46, 0xFF);
     EXPECT_EQ(flash->Contents(), want);
-    // Read back, the flash is known now: nothing more to write.
-    const uint64_t erases = flash->Stats().erases;
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming OK");
-    EXPECT_EQ(flash->Stats().erases, erases);
+    EXPECT_EQ(flash->Stats().erases, 1u);
 }
 
 // A count lower than the flash's: the erase wipes the content beyond it, which the page still
@@ -222,9 +241,11 @@ TEST_F(FrameProgramGs95, ALowerCountNamesTheContentTheEraseWiped) {
     const std::string pair3 = Value(Box(run, "CFG Data 3 (18h)"));
     Type(run, {{"Count (02h)", "0010"}, {"CFG Addr 3 (16h) ", "4321"}});
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    const std::string wiped =
-        "Programming fail: 14h-3Fh not written (the count word 0010h covers 00h-13h only) and read back blank (FFh); ";
-    EXPECT_EQ(run.Status(), wiped + "00h-13h programmed");
+    auto wiped = [](const std::string& written) {
+        return "Programming fail: the pages show pairs beyond the count: the chip holds 134 of the 178 bytes shown; " +
+               written + "; 14h-3Fh not written (the count word 0010h covers 00h-13h only) and read back blank (FFh)";
+    };
+    EXPECT_EQ(run.Status(), wiped("00h-13h programmed"));
     std::vector<uint8_t> want(before.size(), 0xFF);
     std::copy(before.begin(), before.begin() + 0x14, want.begin());
     want[2] = 0x10;
@@ -233,7 +254,7 @@ TEST_F(FrameProgramGs95, ALowerCountNamesTheContentTheEraseWiped) {
     EXPECT_EQ(Value(Box(run, "CFG Addr 3 (16h) ")), "4321");
 
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), wiped + "nothing needed writing");
+    EXPECT_EQ(run.Status(), wiped("nothing was written"));
     EXPECT_EQ(flash->Contents(), want);
 }
 
@@ -260,9 +281,10 @@ TEST_F(FrameProgramGs95, AFlashStillBusyIsNotTakenForABlankOne) {
     flash->Faults().eraseBusy = true;
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(),
-              "Programming fail: the erase of the flash did not end; 00h-3Fh could not be read back (the flash is "
-              "busy); 40h-B1h not written (the count word 003Ch covers 00h-3Fh only) and could not be read back (the "
-              "flash is busy); nothing programmed; the image is kept: \"Program\" writes it again");
+              "Programming fail: the erase of the flash did not end: nothing could be read back; the flash was erased, "
+              "nothing programmed; 00h-3Fh could not be read back (the flash is busy); 40h-B1h not written (the count "
+              "word 003Ch covers 00h-3Fh only) and could not be read back (the flash is busy); the image is kept: "
+              "\"Program\" writes it again");
 
     ASSERT_GE(run.Select("10:00:0"), 0);
     EXPECT_EQ(run.Status(),
@@ -304,8 +326,9 @@ TEST(FrameProgram, AfterAFailedReadBytesBeyondTheCountAreComparedWithTheErasedFl
         if (typedBeyond) Type(run, {{"CFG Addr 20 (7Ch)", "1234"}});
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         // The erased flash holds FFh beyond the count: a pair typed there is named.
-        EXPECT_EQ(run.Status(), typedBeyond ? "Programming fail: 7Ch-7Dh not written (the count word 000Ch covers "
-                                              "00h-0Fh only) and read back blank (FFh); 00h-0Fh programmed"
+        EXPECT_EQ(run.Status(), typedBeyond ? "Programming fail: the pages show pairs beyond the count: the chip holds "
+                                              "176 of the 178 bytes shown; 00h-0Fh programmed; 7Ch-7Dh not written (the "
+                                              "count word 000Ch covers 00h-0Fh only) and read back blank (FFh)"
                                             : "Programming OK");
         std::vector<uint8_t> content(std::begin(ep), std::begin(ep) + 0x10);
         EXPECT_EQ(flash->Contents(), Flash(content, flash->Contents().size()));
@@ -330,8 +353,9 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         flash->Faults().badReads = 2;  // the first word and the length word read back 0
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(),
-                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh; 00h-3Fh read back blank (FFh); "
-                  "nothing programmed; the image is kept: \"Program\" writes it again");
+                  "Programming fail: the erased flash read 0000h at 00h, not FFFFh: the chip holds 114 of the 178 bytes "
+                  "shown; the flash was erased, nothing programmed; 00h-3Fh read back blank (FFh); the image is kept: "
+                  "\"Program\" writes it again");
         EXPECT_TRUE(std::all_of(flash->Contents().begin(), flash->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
         EXPECT_EQ(Value(Box(run, "CFG Data 2 (12h)")), "0000ABCD") << "the page keeps the image";
         EXPECT_FALSE(run.HasLine("Corvane: size=0"));
@@ -374,7 +398,9 @@ TEST(FrameProgram, AFlashWhoseAddressModeTheSelectionCouldNotTellIsNotErased) {
         const std::vector<uint8_t> before = flash->Contents();
         ASSERT_GE(run.Select(at), 0);
         EXPECT_NE(Value(Box(run, "Signature (00h)")), "1516") << "the read went wrong";
-        if (c.saysSo) EXPECT_EQ(run.Status(), kFlashModeUnreadText);
+        if (c.saysSo) {
+            EXPECT_EQ(run.Status(), kFlashModeUnreadText);
+        }
 
         // The user puts in the header the flash should hold and programs.
         const unsigned count = before[2] + 256u * before[3];

@@ -9,6 +9,7 @@
 #include "accessible_support.h"
 #include "controls/logo.h"
 #include "frame_support.h"
+#include "machine/sim_eeprom.h"
 #include "wait_support.h"
 
 using frametest::FrameRun;
@@ -48,7 +49,6 @@ void CheckMenus(FrameRun& run, Menu6 menus, const std::string& what) {
 void SelectAndCheck(FrameRun& run, const Expected& e) {
     std::string what = e.at;
     std::memset(ep, 0x11, sizeof ep);
-    std::memset(ep_old, 0x22, sizeof ep_old);
     run.lines.clear();
     // The user looks at the last page of the function shown before.
     wxNotebook* book = run.frame->m_pNotebook;
@@ -93,12 +93,17 @@ void SelectAndCheck(FrameRun& run, const Expected& e) {
                          uint32_t(g_pCfgImage[offset + 2]) << 16 | uint32_t(g_pCfgImage[offset + 3]) << 24;
         ASSERT_EQ(dword, run.Machine().ConfigRead(bdf, uint32_t(offset), 4)) << what << " offset " << offset;
     }
-    // The EEPROM image: read (ep_old is then a copy of ep) or untouched.
+    // The EEPROM image: what the chip holds, as far as its controller reaches, or untouched.
     if (e.readsEeprom) {
-        EXPECT_EQ(std::memcmp(ep, ep_old, sizeof ep), 0) << what;
+        auto chip = machine::FindEeprom(run.Machine(), bdf);
+        if (!chip) chip = machine::FindEeprom(run.Machine(), machine::Bdf{bdf.bus, 0, 0});
+        ASSERT_TRUE(chip) << what;
+        const uint32_t end = std::min<uint32_t>(
+            {record.usEepromLength, eeprom_reach(EepromTypeOf(record.usDeviceId)), uint32_t(chip->Contents().size())});
+        for (uint32_t a = 0; a < end; ++a) ASSERT_EQ(ep[a], chip->Contents()[a]) << what << " byte " << a;
+        EXPECT_FALSE(std::all_of(std::begin(ep), std::end(ep), [](unsigned char b) { return b == 0x11; })) << what;
     } else {
         EXPECT_TRUE(std::all_of(std::begin(ep), std::end(ep), [](unsigned char b) { return b == 0x11; })) << what;
-        EXPECT_TRUE(std::all_of(std::begin(ep_old), std::end(ep_old), [](unsigned char b) { return b == 0x22; })) << what;
     }
     CheckMenus(run, e.menus, what);
     EXPECT_EQ(run.Pages(), run.Existing(e.pages)) << what;

@@ -25,11 +25,13 @@ uint32_t eeprom_read(uint64_t base, uint32_t bus, uint32_t device, uint32_t func
 
 // Programs the words of pNew that differ from pOld (the serial flashes: the whole content);
 // returns the number of words handled, 0 on failure or refusal. Every word it programs is read
-// back through the protocol's own read. pOld is only compared with: what the EEPROM holds is
-// known only from a read of it (eeprom_program reads it back after the write).
-// eeprom_last_write tells what the call did and why it stopped.
+// back through the protocol's own read; a word that reads back otherwise does not stop the
+// command-register protocols (the next words are written all the same, and the result is 0).
+// pOld is only compared with: what the EEPROM holds is known only from a read of it
+// (eeprom_program reads it back after the write). eeprom_last_write tells what the call did and
+// why it stopped.
 int eeprom_write(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                 unsigned char* pNew, unsigned char* pOld, uint32_t ulLength);
+                 unsigned char* pNew, const unsigned char* pOld, uint32_t ulLength);
 
 // Why the last eeprom_write returned 0, or None when it did not.
 enum class EepromWriteStop : uint8_t {
@@ -40,14 +42,15 @@ enum class EepromWriteStop : uint8_t {
     UartSwitchOff,     // the UART EEPROMs only with g_blSu6xEP
     NoLength,          // nothing to program (a length of 0)
     BeyondReach,       // a changed word lies beyond what the controller addresses
-    FlashModeUnknown,  // a serial flash whose address mode the last read could not tell
+    FlashBusy,         // a serial flash still busy with an erase or a write: nothing read or written
+    FlashModeUnknown,  // a serial flash whose address mode the last read of it could not tell
     CountRefused,      // a serial flash's count word of 0, or one whose content runs past the image
     // Failures after the EEPROM was reached.
     EraseUnfinished,  // the erase of a serial flash did not end (or could not be started)
     EraseCheck,       // the erased flash did not read blank, or could not be read
     ModeTest,         // the test word of the address-mode test could not be programmed or read
     Word,             // the write of the word at `at` did not end (timeout, failed access)
-    Verify,           // the word at `at` read back as `read` after the last attempt
+    Verify,           // the word at `at` read back as `read` (the first such word)
 };
 
 // Whether the stop is a refusal: the write ended before anything reached the EEPROM.
@@ -63,7 +66,10 @@ struct EepromWriteReport {
     uint16_t read = 0;      // Verify: the word read back; EraseCheck: the word read at 0
     bool readFailed = false;  // EraseCheck: the erased flash could not be read at all
     uint16_t count = 0;     // CountRefused: the count word
-    // Word k (EEPROM bytes 2k and 2k + 1) was programmed and read back as programmed.
+    bool busyAtRead = false;  // FlashModeUnknown: the flash was busy when it was read
+    // Word k (EEPROM bytes 2k and 2k + 1) was sent to the EEPROM, taken or not.
+    bool sent[256] = {};
+    // Word k was programmed and read back as programmed.
     bool written[256] = {};
 };
 EepromWriteReport eeprom_last_write();
@@ -91,23 +97,23 @@ EepromWriteStop eeprom_read_refusal(uint16_t ulType, uint32_t device);
 // A function's key: bus << 16 | device << 8 | function.
 uint32_t eeprom_function_key(uint32_t bus, uint32_t device, uint32_t function);
 
-// ep_old: the EEPROM of one function (`function`) as the last read of it delivered, byte by
-// byte where `known` is set. Only a read sets it: the read of eeprom_read_known (at selection
-// and by "Read") and the read-back of eeprom_program. A byte the read delivered is known; a
-// byte it could not read (it failed or was not to be trusted, it stopped where a serial
-// flash's content ends) is not, and a byte the controller cannot reach never is. Nothing a
-// write reports about itself sets it.
-extern unsigned char ep_old[512];
+// The engine's record: the EEPROM of one function (`function`) as the last read of it
+// delivered, byte by byte where `known` is set. Only a read sets it: the read of
+// eeprom_read_known (at selection and by "Read") and the reads of eeprom_program (before the
+// write, of what it did not know, and the read-back after it). A byte the read delivered is
+// known; a byte it could not read (it failed or was not to be trusted) is not, and a byte the
+// controller cannot reach never is. Nothing a write reports about itself sets it.
 struct EepromRecord {
     static constexpr uint32_t kNoFunction = 0xFFFFFFFFu;
     uint32_t function = kNoFunction;
-    const unsigned char* bytes = ep_old;
+    const unsigned char* bytes = nullptr;
     const bool* known = nullptr;
     bool Of(uint32_t key) const { return function != kNoFunction && function == key; }
     bool Holds(uint32_t address, unsigned char value) const { return known[address] && bytes[address] == value; }
 };
 EepromRecord eeprom_record();
-// Forgets what the record knows (a rescan, a test).
+// Forgets what the record knows, and the address mode of the serial flash last read: after a
+// rescan, what the program knows of a chip comes again from a read.
 void eeprom_forget();
 
 // How a read of eeprom_read_known went.
@@ -119,44 +125,66 @@ struct EepromReadOutcome {
     bool modeUnknown = false;  // a serial flash whose address mode the read could not tell
 };
 
-// Reads the EEPROM into the image as eeprom_read does, then makes the image what the read
-// showed of the chip: bytes the read did not deliver are blank (FFh), and after a failed read
-// all of it is. The record then holds what the read delivered, for this function; a refused
-// read changes neither the image nor the record.
+// Reads the EEPROM into the image as eeprom_read does, then every word beyond what that read
+// covers that holds a byte of `shown` (the bytes the caller's pages show; null for none) and
+// that the controller reaches: a serial flash's bytes beyond its count included. The image is
+// then what the reads showed of the chip: bytes they did not deliver are blank (FFh), and
+// after a failed read all of it is. The record then holds what they delivered, for this
+// function; a refused read changes neither the image nor the record.
 EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                                    unsigned char* image, uint32_t ulLength);
+                                    unsigned char* image, uint32_t ulLength, const bool* shown = nullptr);
 
-// What eeprom_program did: the write, and the read-back of the chip after it.
+// What "Program" found at one byte of the image.
+enum class EepromFound : uint8_t {
+    NotCompared,        // neither shown by the pages nor covered by the write
+    Held,               // the chip, read back, holds what the pages show
+    NotReadBack,        // the read-back stopped before it, or could not be made
+    OldContent,         // it differs, and the word holds what a read found there before the write
+    Blank,              // it differs, and the word reads FFFFh
+    Other,              // it differs otherwise
+    BeyondReachAsRead,  // beyond the controller's reach, where the pages show FFh (as a read shows it)
+    BeyondReach,        // beyond the controller's reach, where the pages show anything else
+};
+
+// What eeprom_program did: the write, the reads around it, and what it found byte by byte.
 struct EepromProgramOutcome {
-    int result = 0;              // what eeprom_write returned
+    int result = 0;              // what eeprom_write returned (0 when it was not called)
     EepromWriteReport write;     // what the write did and why it stopped
-    bool refused = false;        // the write was refused: nothing reached the chip, nothing was read
+    bool refused = false;        // refused: nothing reached the chip (`write.stop` says why)
+    bool ok = false;             // not refused, and the chip holds every byte the pages show
     uint32_t reach = 0;          // the bytes the controller reaches, from 0
     uint32_t length = 0;         // the EEPROM's content length (ulLength, at most the image)
     uint32_t writeEnd = 0;       // the write covers the bytes below it (a serial flash: its count)
     bool serialFlash = false;    // the write is sized by the count word `count` of the new image
     uint16_t count = 0;
-    // The bytes the outcome is about: those the caller's pages show, and those the write covers.
-    bool compared[512] = {};
-    // The chip before the write, as the record knew it (nothing where it knew another function).
-    unsigned char before[512] = {};
-    bool beforeKnown[512] = {};
-    // The chip after it, as the read-back delivered it (the record now), and why the read-back
-    // stopped short where it did.
+    EepromFound found[512] = {};
+    // Bytes of words this "Program" wrote that the chip did not hold before, and that the
+    // read-back found as the pages show them.
+    bool programmed[512] = {};
+    bool wroteAny = false;       // a word or an erase reached the chip
+    // The chip after it, as the read-back delivered it (FFh where it did not).
     unsigned char after[512] = {};
-    bool afterKnown[512] = {};
-    bool readBackFailed = false;     // the read-back stopped at a word that could not be read
-    bool readBackFlashBusy = false;  // the flash reported busy: nothing read back
+    bool preRead = false;        // what was not known was read before anything was written
+    bool readBackFlashBusy = false;    // the flash reported busy: nothing read back
     bool readBackModeUnknown = false;  // the flash's address mode is not known: nothing read back
 };
 
 // "Program": writes every reachable word of pNew where it differs from what the record knows
-// of this function's EEPROM, or where the record knows nothing (a serial flash is then erased
-// and written whole), then reads back every byte of `shown` (the bytes the caller's pages
-// show) and of the write's range that the controller reaches, beyond a serial flash's count
-// too, and keeps that in the record. ulLength as for eeprom_write.
+// of this function's EEPROM, or where the record knows nothing. Before a serial flash is
+// erased, what is not known of the bytes the write covers and the pages show (`shown`) is
+// read, and a flash that holds them already is neither erased nor written. Then every byte of
+// `shown` and of the write's range that the controller reaches is read back (beyond a serial
+// flash's count too) and kept in the record. ulLength as for eeprom_write.
 EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                                     unsigned char* pNew, uint32_t ulLength, const bool* shown);
+
+// The bytes of an image, from 0, that are the EEPROM's content for the type code: a serial
+// flash's header and the content its count word announces, and every address/data pair the
+// pages show beyond it (`shown`, null: none) that is not blank (pairs of six bytes from 04h
+// on, or of eight in the third-generation layout); for the others ulLength, and every byte
+// the pages show beyond it. At most the image.
+uint32_t eeprom_content_end(uint16_t ulType, const unsigned char* image, uint32_t ulLength,
+                            const bool* shown = nullptr);
 
 // The count words a serial flash's write takes: the content (count bytes after the 4-byte
 // header) has to lie in the 512-byte image.

@@ -31,7 +31,11 @@ inline void PutWord(unsigned char* image, uint32_t address, uint16_t word) {
 // What the running eeprom_write reports besides its result (reset when the call starts).
 extern EepromWriteReport g_lastWrite;
 
-// The word at an even byte address was programmed and read back as programmed.
+// The word at an even byte address was sent to the EEPROM; was programmed and read back as
+// programmed.
+inline void MarkSent(uint32_t address) {
+    if (address / 2 < kImageBytes / 2) g_lastWrite.sent[address / 2] = true;
+}
 inline void MarkWritten(uint32_t address) {
     if (address / 2 < kImageBytes / 2) g_lastWrite.written[address / 2] = true;
 }
@@ -44,7 +48,7 @@ int Stop(EepromWriteStop why);
 struct ReadReport {
     uint32_t delivered = 0;  // the bytes from 0 that the read stored, whatever ended it
     bool flashBusy = false;  // a serial flash reported busy, and nothing was read
-    bool modeUnsettled = false;  // a serial flash's read-back found its address mode not settled
+    bool modeUnsettled = false;  // a serial flash's address mode is not settled: nothing read
 };
 extern ReadReport g_lastRead;
 
@@ -55,19 +59,40 @@ inline bool WordChanged(const unsigned char* pNew, const unsigned char* pOld, co
     return GetWord(pNew, address) != GetWord(pOld, address);
 }
 
-// The serial-flash branches of eeprom_read and eeprom_write (registers at function 0 of
-// device 0 on the bus). The write compares with pOld where `known` says it is known (null:
-// all of it); `shown` (null: none) marks the bytes beyond the count that the caller's pages
-// show, where the erase makes the flash hold what the pages show when they show it blank.
+// ---- The serial flashes (registers at function 0 of device 0 on the bus) ----
+
+// The bus whose flash the address mode in force (over64k, g_eFlashMode) was found for by its
+// size detection or its size test; kNoBus when none was.
+constexpr uint32_t kNoBus = 0xFFFFFFFFu;
+extern uint32_t g_ulFlashModeBus;
+// The mode of that flash is unknown because the flash was busy when a read would detect it.
+extern bool g_blFlashBusyAtRead;
+
+// The serial-flash branch of eeprom_read.
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                             uint32_t ulLength);
+// The serial-flash branch of eeprom_write. It compares with pOld where `known` says it is
+// known (null: all of it); `shown` (null: none) marks the bytes beyond the count that the
+// caller's pages show, where the erase makes the flash hold what the pages show when they
+// show it blank.
 int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* pNew,
                         const unsigned char* pOld, const bool* known, const bool* shown);
-// Reads the words below `end` in the address mode the last detection or write settled, with
-// no detection and whatever the count word says; false when the flash is busy, its mode is
-// not settled, or a read failed (the words before it are stored).
-bool serial_eeprom_read_back(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
-                             uint32_t end);
+// Why the serial write refuses the new image before it touches the flash (its count word),
+// or None.
+EepromWriteStop SerialCountRefusal(const unsigned char* pNew);
+// Whether the flash is ready for a read: false when it is busy (g_lastRead.flashBusy) or
+// could not be asked.
+bool serial_eeprom_ready(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg);
+// The size detection for the flash on this bus (it reads, and never erases or writes).
+void serial_eeprom_detect(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg);
+// Reads, in the address mode settled for this bus, each word below `end` that holds a byte of
+// `want`, into the image, and marks its bytes in `known`. A word that reads FFFFh or 0000h is
+// read again until two reads agree (four at most). False when the mode is not settled for this
+// flash, or a read failed (the words read before it stay marked). A flash whose mode was only
+// taken because it read blank is read as long as it reads blank: a word that does not leaves
+// its mode unknown and nothing of the read marked.
+bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
+                              bool* known, const bool* want, uint32_t end);
 
 // The byte after the content a serial flash's count word announces (the header and the
 // count bytes, the last word whole), at most the image.
