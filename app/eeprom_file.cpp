@@ -125,9 +125,17 @@ private:
             std::string field = m_text.substr(p, fieldEnd - p);
             const bool byte = field.size() == 2 && HexDigitValue(field[0]) >= 0 && HexDigitValue(field[1]) >= 0;
             if (!byte && lastLineOpen && fieldEnd == end) return Refuse(result, at, CutOff(number));
+            // GCC 12 -O3 false positive: "text" + string never copies the literal over the string it is in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             if (!byte)
                 return Refuse(result, at, "\"" + Shown(field) + "\" in " + RowName(number) +
                                               " is not a byte of two hexadecimal digits");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             if (*count == kRowBytes)
                 return Refuse(result, at, RowName(number) + Format(" holds more than %u bytes", kRowBytes));
             row[(*count)++] = static_cast<unsigned char>(HexDigitValue(field[0]) * 16 + HexDigitValue(field[1]));

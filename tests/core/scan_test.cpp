@@ -192,7 +192,7 @@ std::string RawListFunction(int device, const std::string& config) {
 // Express capability of a downstream port (its port type byte right after it).
 std::string ChainEndingInPciExpress(int count) {
     std::string bytes;
-    char hex[8];
+    char hex[16];  // room for a pointer field of any int, not only a byte
     for (int k = 0; k < count; ++k) {
         bool last = k == count - 1;
         std::snprintf(hex, sizeof hex, "%s%02X %02X", k ? " " : "", last ? 0x10 : 0x09, last ? 0 : 0x40 + 2 * (k + 1));
