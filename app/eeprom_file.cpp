@@ -167,10 +167,15 @@ std::string FormatEepromFile(const std::string& title, const unsigned char* imag
     return out;
 }
 
-std::string EepromFileTitle(const std::string& text) {
-    static const std::string kEnding = " EEPROM";
+std::string EepromFileFirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string EepromFileTitle(const std::string& text) {
+    static const std::string kEnding = " EEPROM";
+    const std::string line = EepromFileFirstLine(text);
     if (line.size() <= kEnding.size() || line.compare(line.size() - kEnding.size(), kEnding.size(), kEnding) != 0)
         return std::string();
     return line.substr(0, line.size() - kEnding.size());
