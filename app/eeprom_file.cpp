@@ -125,9 +125,17 @@ private:
             std::string field = m_text.substr(p, fieldEnd - p);
             const bool byte = field.size() == 2 && HexDigitValue(field[0]) >= 0 && HexDigitValue(field[1]) >= 0;
             if (!byte && lastLineOpen && fieldEnd == end) return Refuse(result, at, CutOff(number));
+            // GCC 12 -O3 false positive: "text" + string never copies the literal over the string it is in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             if (!byte)
                 return Refuse(result, at, "\"" + Shown(field) + "\" in " + RowName(number) +
                                               " is not a byte of two hexadecimal digits");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             if (*count == kRowBytes)
                 return Refuse(result, at, RowName(number) + Format(" holds more than %u bytes", kRowBytes));
             row[(*count)++] = static_cast<unsigned char>(HexDigitValue(field[0]) * 16 + HexDigitValue(field[1]));
@@ -159,10 +167,15 @@ std::string FormatEepromFile(const std::string& title, const unsigned char* imag
     return out;
 }
 
-std::string EepromFileTitle(const std::string& text) {
-    static const std::string kEnding = " EEPROM";
+std::string EepromFileFirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string EepromFileTitle(const std::string& text) {
+    static const std::string kEnding = " EEPROM";
+    const std::string line = EepromFileFirstLine(text);
     if (line.size() <= kEnding.size() || line.compare(line.size() - kEnding.size(), kEnding.size(), kEnding) != 0)
         return std::string();
     return line.substr(0, line.size() - kEnding.size());

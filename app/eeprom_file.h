@@ -22,9 +22,12 @@ constexpr unsigned kEepromFileMaxBytes = kLargestSavedEepromFile + 30 * 1024;
 // after each row). `length` is taken as at most 512.
 std::string FormatEepromFile(const std::string& title, const unsigned char* image, unsigned length);
 
-// The title a text's first line gives, as FormatEepromFile wrote it: the first line (up to its
-// line end, a carriage return before the line feed not counted) without its " EEPROM" ending.
-// Empty when the first line does not end in " EEPROM" or holds nothing before it.
+// A text's first line: up to its line end, a carriage return before the line feed not counted.
+std::string EepromFileFirstLine(const std::string& text);
+
+// The title a text's first line gives, as FormatEepromFile wrote it: the first line without
+// its " EEPROM" ending. Empty when the first line does not end in " EEPROM" or holds nothing
+// before it.
 std::string EepromFileTitle(const std::string& text);
 
 // What ParseEepromFile made of a text.

@@ -268,12 +268,14 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
     // A file that holds another kind of part's image is loaded only when the user says so: a
     // "Program" would write that part's bytes into this one.
     const std::string title = EepromFileTitle(file.text);
-    ListLineFields named, selected;
-    if (DeviceSelected() && SplitListLine(title, &named) && SplitListLine(Selected().szName, &selected) &&
+    const NamedPart named = FindNamedPart(EepromFileFirstLine(file.text));
+    ListLineFields selected;
+    if (DeviceSelected() && !named.part.empty() && SplitListLine(Selected().szName, &selected) &&
         named.part != selected.part) {
         const wxString question = wxString::Format(
-            "The file %s holds the EEPROM image of a %s (%s); the selected function is a %s (%s). Load it anyway?",
-            path, named.part, title.substr(0, 7), selected.part, std::string(Selected().szName, 7));
+            "The file %s holds the EEPROM image of a %s%s; the selected function is a %s (%s). Load it anyway?",
+            path, named.part, named.function.empty() ? "" : " (" + named.function + ")", selected.part,
+            std::string(Selected().szName, 7));
         if (!AskYesNo(this, "Load EEPROM file", question)) {
             SetStatus("EEPROM file not loaded: " + path + " holds the EEPROM image of a " + wxString(named.part));
             return false;

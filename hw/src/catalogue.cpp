@@ -2,8 +2,10 @@
 // bytes of EEPROM content it has; the last row names everything else.
 #include "hw/catalogue.h"
 
+#include <cctype>
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 const DeviceTableEntry g_DeviceTable[] = {
     {0x1C3A, 0x5C21, 0x0100, 0x0000, "Corvane KB-21 Asynchronous 2 Port PCI to PCI Bridge"},
@@ -126,4 +128,74 @@ bool SplitListLine(const std::string& line, ListLineFields* fields) {
     fields->function = uint32_t(line[6] - '0');
     fields->part = line.substr(9);
     return true;
+}
+
+namespace {
+
+// The words of a text: its runs of characters other than blanks and control characters.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool HexDigits(const std::string& text, size_t from, size_t count) {
+    for (size_t i = from; i < from + count; ++i)
+        if (i >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+// "BB:DD:F" or "BB:DD.F" with a device of at most 1Fh and a function of 0 to 7, as a list line
+// writes it; empty for any other word.
+std::string FunctionOf(const std::string& word) {
+    if (word.size() != 7 || !HexDigits(word, 0, 2) || word[2] != ':' || !HexDigits(word, 3, 2) ||
+        (word[5] != ':' && word[5] != '.') || word[6] < '0' || word[6] > '7')
+        return std::string();
+    if (std::stoul(word.substr(3, 2), nullptr, 16) > 0x1F) return std::string();
+    std::string function = Upper(word);
+    function[5] = ':';
+    return function;
+}
+
+}  // namespace
+
+NamedPart FindNamedPart(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    auto wordsAt = [&words](size_t at, const std::vector<std::string>& name) {
+        if (at + name.size() > words.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (Upper(words[at + i]) != Upper(name[i])) return false;
+        return true;
+    };
+    NamedPart named;
+    for (size_t at = 0; at < words.size() && named.part.empty(); ++at) {
+        size_t longest = 0;
+        for (int row = 0; row + 1 < g_nDeviceTableSize; ++row) {  // the catch-all row names no part alone
+            const std::vector<std::string> name = Words(g_DeviceTable[row].pszName);
+            if (name.size() > longest && wordsAt(at, name)) {
+                longest = name.size();
+                named.part = g_DeviceTable[row].pszName;
+            }
+        }
+        const std::string& ids = words[at];
+        if (named.part.empty() && ids.size() == 9 && HexDigits(ids, 0, 4) && ids[4] == '.' && HexDigits(ids, 5, 4) &&
+            wordsAt(at + 1, Words(g_DeviceTable[g_nDeviceTableSize - 1].pszName)))
+            named.part = Upper(ids) + "  " + g_DeviceTable[g_nDeviceTableSize - 1].pszName;
+        if (!named.part.empty() && at > 0) named.function = FunctionOf(words[at - 1]);
+    }
+    return named;
 }

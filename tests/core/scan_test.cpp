@@ -75,6 +75,60 @@ TEST(Catalogue, ListLinesSplitIntoTheFunctionAndItsName) {
         EXPECT_FALSE(SplitListLine(text, &fields)) << text;
 }
 
+TEST(Catalogue, ThePartALineNamesIsFoundHoweverTheLineIsSpaced) {
+    const std::string rg47 = "Corvane RG-47 GENII PCI Express Bridge";
+    const std::string lowPower = "Corvane GS-73B Low Power GENII PCI Express Packet Switch";
+    struct Case {
+        const char* line;
+        std::string part;
+        std::string function;
+    } cases[] = {
+        // As saved, with one blank or many, tabs, a carriage return, with or without the
+        // function, in any letter case.
+        {"02:00:0  Corvane RG-47 GENII PCI Express Bridge EEPROM", rg47, "02:00:0"},
+        {"02:00:0 Corvane RG-47 GENII PCI Express Bridge EEPROM", rg47, "02:00:0"},
+        {" 02:00:0\tCorvane   RG-47  GENII PCI\t Express Bridge   EEPROM  \r", rg47, "02:00:0"},
+        {"Corvane RG-47 GENII PCI Express Bridge EEPROM", rg47, ""},
+        {"corvane rg-47 genii pci express bridge", rg47, ""},
+        {"a1:1f.7 Corvane RG-47 GENII PCI Express Bridge", rg47, "A1:1F:7"},
+        {"Image for board 7: Corvane RG-47 GENII PCI Express Bridge as first run", rg47, ""},
+        // A word before the name that is no function gives none.
+        {"02:20:0 Corvane RG-47 GENII PCI Express Bridge", rg47, ""},
+        {"02:00:8 Corvane RG-47 GENII PCI Express Bridge", rg47, ""},
+        {"02:00:0 copy Corvane RG-47 GENII PCI Express Bridge", rg47, ""},
+        // Two names that begin alike; the first name in the line counts.
+        {"2E:00:0 Corvane GS-73B Low Power GENII PCI Express Packet Switch EEPROM", lowPower, "2E:00:0"},
+        {"Corvane GS-73B GENII PCI Express Packet Switch then Corvane RG-47 GENII PCI Express Bridge",
+         "Corvane GS-73B GENII PCI Express Packet Switch", ""},
+        // Another vendor's function, named by its identifiers.
+        {"03:00:0  8086.1533  Unknown Device EEPROM", "8086.1533  Unknown Device", "03:00:0"},
+        {"8086.a808 unknown device", "8086.A808  Unknown Device", ""},
+        // No part named: a short name, a name cut off or run together, the catch-all name alone.
+        {"KB-23 for board 7 EEPROM", "", ""},
+        {"02:00:0  Corvane RG-47 GENII PCI Express EEPROM", "", ""},
+        {"02:00:0  Corvane RG-47GENII PCI Express Bridge EEPROM", "", ""},
+        {"03:00:0  Unknown Device EEPROM", "", ""},
+        {"03:00:0  8086.153  Unknown Device EEPROM", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const NamedPart named = FindNamedPart(c.line);
+        EXPECT_EQ(named.part, c.part) << c.line;
+        EXPECT_EQ(named.function, c.function) << c.line;
+    }
+    // Every list line of a part names that part and its function.
+    for (int row = 0; row + 1 < g_nDeviceTableSize; ++row) {
+        const DeviceTableEntry& entry = g_DeviceTable[row];
+        char line[260];
+        GetDeviceName(0x3B, 0x1F, 7, entry.usVendorId, entry.usDeviceId, line);
+        ListLineFields fields;
+        ASSERT_TRUE(SplitListLine(line, &fields)) << line;
+        const NamedPart named = FindNamedPart(std::string(line) + " EEPROM");
+        EXPECT_EQ(named.part, fields.part) << line;
+        EXPECT_EQ(named.function, "3B:1F:7") << line;
+    }
+}
+
 class ScanTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -192,7 +246,7 @@ std::string RawListFunction(int device, const std::string& config) {
 // Express capability of a downstream port (its port type byte right after it).
 std::string ChainEndingInPciExpress(int count) {
     std::string bytes;
-    char hex[8];
+    char hex[16];  // room for a pointer field of any int, not only a byte
     for (int k = 0; k < count; ++k) {
         bool last = k == count - 1;
         std::snprintf(hex, sizeof hex, "%s%02X %02X", k ? " " : "", last ? 0x10 : 0x09, last ? 0 : 0x40 + 2 * (k + 1));

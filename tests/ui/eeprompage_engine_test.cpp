@@ -160,14 +160,15 @@ TEST_F(EepromPageFixture, GridColumnsFollowTheDevice) {
     EXPECT_TRUE(Cell(0, 2)->IsEnabled());
     EXPECT_FALSE(Cell(0, 0)->IsEnabled());
     EXPECT_FALSE(Cell(2, 0)->IsEnabled());
-    EXPECT_EQ(Cell(2, 0)->GetValue(), "0000") << "a box without a field keeps its text";
+    EXPECT_EQ(Cell(2, 0)->GetValue(), "") << "a box without a field shows nothing";
 
-    // Device 2 lacks port 2: that column is disabled, keeps its text, and a collect neither
-    // reads it (its text may be anything) nor writes its bytes.
-    Cell(0, 2)->ChangeValue("not a number");
+    // Device 2 lacks port 2: that column is disabled and shows nothing of what device 3's image
+    // put there, and a collect neither reads it (its text may be anything) nor writes its bytes.
     m_page.Show(2, image.data());
     EXPECT_FALSE(Cell(0, 2)->IsEnabled());
-    EXPECT_EQ(Cell(0, 2)->GetValue(), "not a number");
+    EXPECT_EQ(Cell(0, 2)->GetValue(), "");
+    EXPECT_EQ(Cell(1, 2)->GetValue(), "");
+    Cell(0, 2)->ChangeValue("not a number");
     Image collected = image;
     collected[0x24] = collected[0x25] = collected[0x34] = collected[0x42] = 0xEE;
     Cell(1, 0)->ChangeValue("ab");

@@ -146,7 +146,7 @@ const std::vector<PageCase>& Pages() {
           Mx10Funcs("Device Capability 0 (D8h/DAh/DCh)", 2, {0xD8, 0xDA, 0xDC}, 12, {"8001"}),
           Mx10Funcs("Device Capability 1 (E8h/EAh/ECh)", 2, {0xE8, 0xEA, 0xEC}, 13, {"0000"}),
           Mx10Funcs("Device Control (2Eh/6Eh/AEh)", 2, {0x2E, 0x6E, 0xAE}, 14, {"0010", "0010", "0000"}),
-          Mx10Funcs("Miscllaneous Register (3Eh)", 2, {kNone, kNone, 0x3E}, 15, {"0000", "0000", "9010"})},
+          Mx10Funcs("Miscllaneous Register (3Eh)", 2, {kNone, kNone, 0x3E}, 15, {"", "", "9010"})},
          {28615, 28715},
          kMx10Image},
         {"MS71", kPageEepromMS71, "EEPROM",
@@ -401,7 +401,7 @@ TEST(EepromPageMx10Ms71, ShowAndCollectTheirOwnBytesOnlyTheMx10PagesNeverShareOn
                 bool off = (line.disabledAtShow >> p & 1) || line.offsets[p] == kNone;
                 EXPECT_EQ(host.Cell(r, p)->IsEnabled(), !off) << line.label << " column " << p;
                 if (line.offsets[p] == kNone) {
-                    EXPECT_EQ(Value(host.Cell(r, p)), "0000");
+                    EXPECT_EQ(Value(host.Cell(r, p)), "") << "a box without a field shows nothing";
                 }
                 if (line.disabledAtShow >> p & 1) {
                     Text(host.Cell(r, p))->ChangeValue("ABCD");

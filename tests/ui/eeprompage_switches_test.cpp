@@ -359,8 +359,8 @@ TEST(SwitchEepromPages, EachBoxShowsAndCollectsTheBytesItsLabelNamesForThePortsT
             const int most = page.ports(page.deviceIds.back());
             std::vector<Box> boxes = BoxesOf(host.Engine());
 
-            // First a device with every port, then this one: the columns it lacks keep what the
-            // first showed, greyed.
+            // First a device with every port, then this one: the columns it lacks are greyed and
+            // show nothing of what the first showed.
             Image first = RandomImage(1);
             host.Show(page.deviceIds.back(), first);
             Image a = RandomImage(device);
@@ -371,8 +371,7 @@ TEST(SwitchEepromPages, EachBoxShowsAndCollectsTheBytesItsLabelNamesForThePortsT
                 bool slot = box.label.rfind("Slot Capability", 0) == 0;
                 if (box.port >= live) {
                     EXPECT_FALSE(box.control->IsEnabled()) << what << " " << box.label << " port " << box.port;
-                    unsigned width = unsigned(box.control->GetValue().size()) / 2;
-                    EXPECT_EQ(box.control->GetValue(), Hex(first.data(), box.offset, width)) << what << " " << box.label;
+                    EXPECT_EQ(box.control->GetValue(), "") << what << " " << box.label << " port " << box.port;
                 } else {
                     EXPECT_EQ(box.control->IsEnabled(), !(slot && box.port == 0)) << what << " " << box.label;
                 }
@@ -622,9 +621,10 @@ TEST(SwitchEepromPagesThroughTheFrame, OneEditOfEachKindReachesOnlyItsBytesAbove
     }
 }
 
-TEST(SwitchEepromPagesThroughTheFrame, APartWithFewerPortsKeepsTheBytesOfTheColumnsItLacks) {
+TEST(SwitchEepromPagesThroughTheFrame, APartWithFewerPortsShowsNothingInTheColumnsItLacksAndKeepsTheirBytes) {
     // Pairs of one family on one machine: the part with fewer ports first, then the one with
-    // every port, then the first again. Both EEPROMs start with distinct patterns.
+    // every port, then the first again. Both EEPROMs start with distinct patterns, so that a
+    // box showing the other part's value is seen.
     struct Pair {
         const char* controller;
         Family family;
@@ -676,26 +676,23 @@ TEST(SwitchEepromPagesThroughTheFrame, APartWithFewerPortsKeepsTheBytesOfTheColu
         const int fewPorts = page.ports(pair.few), allPorts = page.ports(pair.all);
         ASSERT_LT(fewPorts, allPorts);
 
-        // Selected first after start: the columns the part lacks are greyed with their zeros.
+        // The columns the part lacks are greyed and show nothing: selected first after start,
+        // and after the part with every port, whose values stay out of them. An edit of a live
+        // box is programmed and the bytes of the lacking columns stay as read.
         ASSERT_GE(run.Select(few), 0);
         for (const Box& box : BoxesOf(EngineIn(run, pair.page)))
             if (box.port >= fewPorts) {
                 EXPECT_FALSE(box.control->IsEnabled()) << box.label;
-                EXPECT_TRUE(box.control->GetValue() == "0000" || box.control->GetValue() == "00") << box.label;
+                EXPECT_EQ(box.control->GetValue(), "") << box.label << " port " << box.port;
             }
-
-        // After the part with every port, they keep that part's values, greyed; an edit of a
-        // live box is programmed and the bytes of the lacking columns stay as read.
         ASSERT_GE(run.Select(all), 0);
-        std::vector<unsigned char> allImage(ep, ep + 512);
         ASSERT_GE(run.Select(few), 0);
         std::vector<uint8_t> before = fewPart->Contents();
         std::vector<Box> boxes = BoxesOf(EngineIn(run, pair.page));
         for (const Box& box : boxes)
             if (box.port >= fewPorts) {
                 EXPECT_FALSE(box.control->IsEnabled()) << box.label;
-                unsigned width = unsigned(box.control->GetValue().size()) / 2;
-                EXPECT_EQ(box.control->GetValue(), Hex(allImage.data(), box.offset, width)) << box.label;
+                EXPECT_EQ(box.control->GetValue(), "") << box.label << " port " << box.port;
             }
         const Box& first = *std::find_if(boxes.begin(), boxes.end(), [](const Box& box) { return box.port == 1; });
         first.control->ChangeValue("1");  // port 1 of the first grid row, a word

@@ -31,3 +31,18 @@ struct ListLineFields {
 // each (the device at most 1Fh), the function a digit from 0 to 7, two spaces and the part's
 // name (printable characters, not empty, not starting with a space). False for any other text.
 bool SplitListLine(const std::string& line, ListLineFields* fields);
+
+// The part a line of text names, and the function it gives for it.
+struct NamedPart {
+    std::string part;      // the part's name as a list line gives it ("Corvane KB-23 ...",
+                           // "8086.1533  Unknown Device"); empty: the line names no part
+    std::string function;  // "BB:DD:F" as a list line gives it; empty: none stands before the name
+};
+
+// Finds the part a line names however it is spaced or typed: the first place in the line
+// (words split at blanks and control characters, compared without regard to letter case) where
+// the words of a catalogue name follow one another, the longest name there when several do, or
+// "VVVV.DDDD Unknown Device" with four hexadecimal digits on each side of the dot. A function
+// "BB:DD:F" (or "BB:DD.F") is taken from the word just before the name. A line naming none of
+// these names no part ("KB-23 for board 7" among them).
+NamedPart FindNamedPart(const std::string& line);

@@ -578,8 +578,11 @@ void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
             if (value.hasField) ShowSlot(slot, value, image);
             continue;
         }
-        // A column the device lacks, and a box without a field, keep their text.
+        // A column the device lacks, and a box without a field, show nothing: they stand for
+        // no field of this chip, and whatever they showed before came from another chip or
+        // from the build. They are not collected, so their bytes keep what the image holds.
         if (!IsLive(slot, live.data()) || !value.hasField) {
+            if (IsTextKind(slot.builtKind)) static_cast<wxTextCtrl*>(slot.control)->SetValue(wxString());
             slot.control->Disable();
             continue;
         }

@@ -89,7 +89,7 @@ struct GridRow {
 enum class DisableAt : uint8_t { Build, Show };
 
 // A per-port grid: an optional heading row ("Port 0", ...) and its rows; columns of ports that
-// the shown device lacks are disabled, keep their text and are not collected.
+// the shown device lacks are disabled, show nothing and are not collected.
 struct Grid {
     std::span<const GridRow> rows;
     int ports;
