@@ -197,11 +197,14 @@ void TessalFrame::CreateControls() {
     splitter->SplitVertically(m_pListBox, m_pNotebook, 50);
 
     // A status longer than the bar is cut at its end with an ellipsis, and its whole text is
-    // the bar's tooltip: the first words of every status say what happened.
-    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR,
-                                   wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxSTB_SHOW_TIPS | wxFULL_REPAINT_ON_RESIZE |
-                                       wxNO_BORDER,
+    // the bar's tooltip (ShowStatusWhole): the first words of every status say what happened.
+    m_pStatusBar = new wxStatusBar(this, ID_STATUSBAR, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE |
+                                                           wxNO_BORDER,
                                    "statusBar");
+    m_pStatusBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        ShowStatusWhole();
+    });
     m_pStatusBar->SetFieldsCount(1);
     SetStatusBar(m_pStatusBar);
     // The splitter fills the client area, now and whenever the frame is resized (OnSize).
@@ -361,10 +364,20 @@ DeviceRecord& TessalFrame::Selected() const { return g_arrDevices[size_t(m_iSele
 void TessalFrame::SetStatus(const wxString& text) {
     if (!m_pStatusBar) return;
     m_pStatusBar->SetStatusText(text, 0);
+    ShowStatusWhole();
     // The bar draws its text itself: an assistive tool is given the whole of it.
     SetAccessibleName(m_pStatusBar, text);
     // Shown at once: the work that follows blocks the event loop.
     m_pStatusBar->Update();
+}
+
+void TessalFrame::ShowStatusWhole() {
+    if (!m_pStatusBar) return;
+    const wxString text = m_pStatusBar->GetStatusText(0);
+    wxRect field;
+    const bool cut = m_pStatusBar->GetFieldRect(0, field) && m_pStatusBar->GetTextExtent(text).x > field.width;
+    if (cut && m_pStatusBar->GetToolTipText() != text) m_pStatusBar->SetToolTip(text);
+    else if (!cut && m_pStatusBar->GetToolTip()) m_pStatusBar->UnsetToolTip();
 }
 
 void TessalFrame::OnSize(wxSizeEvent& event) {

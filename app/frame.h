@@ -131,6 +131,8 @@ private:
     bool DeviceSelected() const { return m_iSelected >= 0 && m_iSelected < m_nNumberOfDevice; }
     DeviceRecord& Selected() const;
     void SetStatus(const wxString& text);
+    // Gives the status bar the whole status as its tooltip while the bar is too narrow for it.
+    void ShowStatusWhole();
     void FillDeviceList();
     // The page area the largest page a listed function may show needs (found without building
     // the pages not built yet), and the frame's opening size.

@@ -1,8 +1,6 @@
 // "Save EEPROM File", "Load EEPROM File" and "Save Registers" on the real window over the
 // demo machine, with the file dialog answered by the test and real files.
 #include <gtest/gtest.h>
-#include <wx/checkbox.h>
-#include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -15,6 +13,7 @@
 
 #include "app/eeprom_file.h"
 #include "app/register_dump.h"
+#include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs85.h"
@@ -22,6 +21,10 @@
 #include "pages/eeprom/eeprom_kb23.h"
 #include "pages/eeprom/eeprom_rg47.h"
 
+using eepromboxes::BoxAt;
+using eepromboxes::EepromValues;
+using eepromboxes::FirstBox;
+using eepromboxes::TypeOther;
 using frametest::DialogAnswer;
 using frametest::FrameRun;
 using frametest::QuestionAnswer;
@@ -55,19 +58,10 @@ wxTextCtrl* Su88Field(FrameRun& run) {
     return box;
 }
 
-// The first text box of a page, wherever it stands in the page's windows.
-wxTextCtrl* FirstField(wxWindow* window) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
-        if (wxTextCtrl* box = FirstField(child)) return box;
-    }
-    return nullptr;
-}
-
 // The KB-23 page's first field.
 wxTextCtrl* Kb23Field(FrameRun& run) {
     wxPanel* page = run.frame->Page(kPageEepromKB23);
-    return page ? FirstField(page) : nullptr;
+    return page ? FirstBox(page) : nullptr;
 }
 
 void Pattern(unsigned char* image, int seed) {
@@ -112,45 +106,6 @@ void WriteSaved(const std::string& path, const std::string& title, const unsigne
 
 }  // namespace
 
-// What the EEPROM pages in view show, control by control, in order.
-void CollectShown(wxWindow* window, std::vector<std::string>& values) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) values.push_back(text->GetValue().Upper().ToStdString());
-        else if (auto* check = dynamic_cast<wxCheckBox*>(child)) values.push_back(check->IsChecked() ? "x" : "-");
-        else if (auto* combo = dynamic_cast<wxComboBox*>(child)) values.push_back(combo->GetValue().ToStdString());
-        CollectShown(child, values);
-    }
-}
-std::vector<std::string> EepromValues(FrameRun& run) {
-    std::vector<std::string> values;
-    const std::vector<std::string> tabs = run.Tabs();
-    const std::vector<wxWindow*> pages = run.Pages();
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (tabs[i].rfind("EEPROM", 0) == 0) CollectShown(pages[i], values);
-    return values;
-}
-
-// The text box of the field at `offset` on an EEPROM page.
-template <class Page>
-wxTextCtrl* BoxAt(FrameRun& run, int number, unsigned offset) {
-    auto* page = dynamic_cast<Page*>(run.frame->Page(number));
-    if (!page) return nullptr;
-    auto fields = page->Fields().CurrentFields();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].offset == offset)
-            if (auto* box = dynamic_cast<wxTextCtrl*>(page->Fields().FieldControl(i))) return box;
-    return nullptr;
-}
-
-// Types into a box a value it does not show, of as many digits as it shows.
-void TypeOther(wxTextCtrl* box) {
-    ASSERT_TRUE(box);
-    std::string value = box->GetValue().Upper().ToStdString();
-    ASSERT_FALSE(value.empty());
-    value[0] = value[0] == '5' ? 'A' : '5';
-    box->ChangeValue(value);
-}
-
 // "Save EEPROM File" writes what the pages show, typed values included, as many bytes as the
 // selected function's pages show (a serial flash: its count, and the pairs beyond it that are
 // not blank), under the selected function's name; "Load EEPROM File" of that file, after
@@ -173,8 +128,8 @@ TEST(FilesEeprom, SaveThenLoadGivesBackWhatThePagesShowed) {
         {"SU-88", "33:00:0", {0x33, 0, 0}, [](FrameRun& r) { TypeOther(Su88Field(r)); }, 0x1E},
         {"GS-81A, two pages", "16:00:0", {0x16, 0, 0},
          [](FrameRun& r) {
-             TypeOther(FirstField(r.frame->Page(kPageEepromGS85)));
-             TypeOther(FirstField(r.frame->Page(kPageEepromGS85_2)));
+             TypeOther(FirstBox(r.frame->Page(kPageEepromGS85)));
+             TypeOther(FirstBox(r.frame->Page(kPageEepromGS85_2)));
          },
          0x160},
         {"RG-47, 512 bytes, an edit beyond the controller's reach", "02:00:0", {0x02, 0, 0},
@@ -282,7 +237,7 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     // fields after them keep what the chip gave.
     ASSERT_GE(run.Select("16:00:0"), 0);
     wxTextCtrl* early = BoxAt<wxPanelEEPROMGS85>(run, kPageEepromGS85, 0x02);
-    wxTextCtrl* late = FirstField(run.frame->Page(kPageEepromGS85_2));
+    wxTextCtrl* late = FirstBox(run.frame->Page(kPageEepromGS85_2));
     ASSERT_TRUE(early && late);
     const std::string lateValue = late->GetValue().ToStdString();
     WriteSaved(path, "board 7", saved.bytes.data(), 0x1E);
@@ -448,7 +403,7 @@ TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
         std::vector<unsigned char> image(ep, ep + 512);
         wxPanel* page = run.frame->Page(kPageEepromGS85);
         ASSERT_TRUE(page);
-        wxTextCtrl* field = FirstField(page);
+        wxTextCtrl* field = FirstBox(page);
         ASSERT_TRUE(field);
         field->ChangeValue("1234");
 

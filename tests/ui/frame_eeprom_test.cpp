@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
 
@@ -19,14 +20,6 @@ constexpr int kSu88VendorBox = 32401;  // the SU88 page's first field: the word 
 wxTextCtrl* Su88Box(FrameRun& run) {
     wxPanel* page = run.frame->Page(kPageEepromSU88);
     return page ? dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(kSu88VendorBox, page)) : nullptr;
-}
-
-wxTextCtrl* FirstField(wxWindow* window) {
-    for (wxWindow* child : window ? window->GetChildren() : wxWindowList()) {
-        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
-        if (wxTextCtrl* box = FirstField(child)) return box;
-    }
-    return nullptr;
 }
 
 bool All(const unsigned char* image, unsigned char value) {
@@ -226,7 +219,7 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
     for (unsigned a = 0; a < record.usEepromLength; ++a) ASSERT_EQ(ep[a], chip->Contents()[a]) << a;
 
     // The user changes the first field of the page and programs it.
-    wxTextCtrl* box = FirstField(run.frame->Page(kPageEepromGS73));
+    wxTextCtrl* box = eepromboxes::FirstBox(run.frame->Page(kPageEepromGS73));
     ASSERT_TRUE(box);
     std::string typed = box->GetValue().Upper().ToStdString();
     ASSERT_FALSE(typed.empty());

@@ -18,6 +18,7 @@
 
 #include "app/eeprom_file.h"
 #include "app/program_report.h"
+#include "eeprom_boxes_support.h"
 #include "eeprompage_large_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
@@ -27,6 +28,9 @@
 
 namespace {
 
+using eepromboxes::BoxAt;
+using eepromboxes::FirstBox;
+using eepromboxes::TypeOther;
 using frametest::DemoWithFault;
 using frametest::DialogAnswer;
 using frametest::FrameRun;
@@ -40,59 +44,12 @@ constexpr machine::Bdf kGs95{0x10, 0x00, 0}, kKb23{0x03, 0x00, 0}, kRg47{0x02, 0
 const std::string kRg47Beyond = "100h-1FFh not read or written (the EEPROM controller reaches 00h-FFh only)";
 const std::string kNothingOk = "Programming OK; nothing needed writing";
 
-// The text box of the field that starts at `offset` on an EEPROM page, in the layout in force.
-template <class Page>
-wxTextCtrl* BoxAt(FrameRun& run, int pageNumber, unsigned offset) {
-    auto* page = static_cast<Page*>(run.frame->Page(pageNumber));
-    if (!page) return nullptr;
-    auto fields = page->Fields().CurrentFields();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].offset == offset && Text(page->Fields().FieldControl(i)))
-            return Text(page->Fields().FieldControl(i));
-    return nullptr;
-}
-
-// The first text box in a window, wherever it stands among its windows.
-wxTextCtrl* FirstBox(wxWindow* window) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
-        if (wxTextCtrl* box = FirstBox(child)) return box;
-    }
-    return nullptr;
-}
-
-// Types a value into the box that differs from what it shows, as a user changes a field.
-void TypeOther(wxTextCtrl* box) {
-    ASSERT_TRUE(box);
-    std::string value = box->GetValue().Upper().ToStdString();
-    ASSERT_FALSE(value.empty());
-    value[0] = value[0] == '5' ? 'A' : '5';
-    box->ChangeValue(value);
-}
-
 void Type(wxTextCtrl* box, const std::string& text) {
     ASSERT_TRUE(box);
     box->ChangeValue(text);
 }
 
-// What the EEPROM pages in view show, control by control, in order.
-void CollectShown(wxWindow* window, std::vector<std::string>& values) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) values.push_back(text->GetValue().Upper().ToStdString());
-        else if (auto* check = dynamic_cast<wxCheckBox*>(child)) values.push_back(check->IsChecked() ? "x" : "-");
-        else if (auto* combo = dynamic_cast<wxComboBox*>(child)) values.push_back(combo->GetValue().ToStdString());
-        else if (auto* choice = dynamic_cast<wxChoice*>(child)) values.push_back(choice->GetStringSelection().ToStdString());
-        CollectShown(child, values);
-    }
-}
-std::vector<std::string> ShownValues(FrameRun& run) {
-    std::vector<std::string> values;
-    const std::vector<std::string> tabs = run.Tabs();
-    const std::vector<wxWindow*> pages = run.Pages();
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (tabs[i].rfind("EEPROM", 0) == 0) CollectShown(pages[i], values);
-    return values;
-}
+std::vector<std::string> ShownValues(FrameRun& run) { return eepromboxes::EepromValues(run); }
 
 bool IsOk(const std::string& status) { return status.rfind("Programming OK", 0) == 0; }
 
