@@ -279,9 +279,7 @@ void TessalFrame::PreparePage(int number) {
     // Shown for one layout and hidden again before anything is drawn, the page and its
     // controls take their places in the notebook now: a selection that shows it later finds
     // them placed at the same size and does not place them again.
-    ShowNotebookPage(page, true);
-    LayOutNow(m_pNotebook);
-    ShowNotebookPage(page, false);
+    LayOutHiddenNotebookPage(page);
 }
 
 void TessalFrame::DeferPageBuilding() {

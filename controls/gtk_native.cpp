@@ -142,10 +142,6 @@ struct NotebookAccessibleClass {
 NotebookAccessibleClass g_gtkNotebook;  // GTK's own functions of the notebook's accessible
 int (*g_gtkTabIndex)(void*) = nullptr;  // and of a tab's
 
-// The key of the mark a notebook widget carries once it has its accessible object: GTK's
-// call for the object makes one where there is none.
-constexpr const char* kHasAccessibleKey = "quillon64-has-accessible";
-
 void* AccessibleWidget(void* accessible) {
     static auto widget = NativeFunction<void* (*)(void*)>("gtk_accessible_get_widget");
     return accessible && widget ? widget(accessible) : nullptr;
@@ -185,6 +181,95 @@ int IndexAmongShown(void* notebook, int at) {
     return IsShownPage(NthPage(notebook, at)) ? ShownBefore(notebook, at) : -1;
 }
 
+// GTK's accessible notebook makes the tab of each page given to the notebook and tells every
+// listener at once that it came, at the page's place among all pages ("children-changed::add";
+// the bridge to a desktop's accessibility service hears every object's notifications as they
+// are emitted, before any handler of the object could stop them). A page given to the
+// notebook hidden is not told of: GTK's handler of the notebook's page-added signal, which
+// makes the tab and tells of it, is held back for it, and the tab is made when the page is
+// first shown (ShowNotebookPage), and told of at its index among the shown pages. The program
+// connects handlers of its own to the notebook before GTK connects its handlers, so that they
+// run first: they hold GTK's handler back for a hidden page and mark the page, whose tab then
+// waits; GTK's handler of a page's removal, which takes the tab for granted, is held back for
+// a page whose tab waits.
+struct Following {
+    unsigned long gtkTabMaker = 0, gtkTabRemover = 0;  // GTK's handlers (0: not found)
+    bool makerHeld = false, removerHeld = false;
+};
+
+// The key of a notebook widget's Following, which it carries once it has its accessible
+// object (GTK's call for the object makes one where there is none), and the key of the mark of
+// a page whose tab waits.
+constexpr const char* kFollowingKey = "quillon64-following";
+constexpr const char* kTabWaitsKey = "quillon64-tab-waits";
+
+void* ObjectData(void* object, const char* key) {
+    static auto getData = NativeFunction<void* (*)(void*, const char*)>("g_object_get_data");
+    return object && getData ? getData(object, key) : nullptr;
+}
+
+void SetObjectData(void* object, const char* key, void* data) {
+    static auto setData = NativeFunction<void (*)(void*, const char*, void*)>("g_object_set_data");
+    if (object && setData) setData(object, key, data);
+}
+
+bool TabWaits(void* page) { return ObjectData(page, kTabWaitsKey) != nullptr; }
+
+// GTK's handler is held back for one emission of its signal: blocked by the notebook's handler
+// that runs before it, unblocked by the one that runs after the emission's handlers (GLib
+// runs a handler unblocked during an emission only from the next emission on).
+void Hold(void* notebook, unsigned long handler, bool& held) {
+    static auto block = NativeFunction<void (*)(void*, unsigned long)>("g_signal_handler_block");
+    if (handler && !held && block) {
+        block(notebook, handler);
+        held = true;
+    }
+}
+
+void Release(void* notebook, unsigned long handler, bool& held) {
+    static auto unblock = NativeFunction<void (*)(void*, unsigned long)>("g_signal_handler_unblock");
+    if (held && unblock) {
+        unblock(notebook, handler);
+        held = false;
+    }
+}
+
+void OnPageAdded(void* notebook, void* page, unsigned /*place*/, void* following) {
+    auto* f = static_cast<Following*>(following);
+    bool hidden = f->gtkTabMaker && !IsShownPage(page);
+    if (hidden) Hold(notebook, f->gtkTabMaker, f->makerHeld);
+    SetObjectData(page, kTabWaitsKey, hidden ? following : nullptr);
+}
+
+void AfterPageAdded(void* notebook, void* /*page*/, unsigned /*place*/, void* following) {
+    auto* f = static_cast<Following*>(following);
+    Release(notebook, f->gtkTabMaker, f->makerHeld);
+}
+
+void OnPageRemoved(void* notebook, void* page, unsigned /*place*/, void* following) {
+    auto* f = static_cast<Following*>(following);
+    if (TabWaits(page)) Hold(notebook, f->gtkTabRemover, f->removerHeld);
+    SetObjectData(page, kTabWaitsKey, nullptr);
+}
+
+void AfterPageRemoved(void* notebook, void* /*page*/, unsigned /*place*/, void* following) {
+    auto* f = static_cast<Following*>(following);
+    Release(notebook, f->gtkTabRemover, f->removerHeld);
+}
+
+// The first handler of the notebook's signal connected without data of its own (as GTK connects
+// its accessible object's handlers), or 0.
+unsigned long HandlerWithoutData(void* notebook, const char* signal) {
+    enum { kMatchId = 1, kMatchData = 16 };
+    static auto lookup = NativeFunction<unsigned (*)(const char*, GType)>("g_signal_lookup");
+    static auto find = NativeFunction<unsigned long (*)(void*, int, unsigned, unsigned, void*, void*, void*)>(
+        "g_signal_handler_find");
+    static auto notebookType = NativeFunction<GType (*)()>("gtk_notebook_get_type");
+    if (!lookup || !find || !notebookType) return 0;
+    unsigned id = lookup(signal, notebookType());
+    return id ? find(notebook, kMatchId | kMatchData, id, 0, nullptr, nullptr, nullptr) : 0;
+}
+
 int ShownChildren(void* accessible) {
     void* notebook = AccessibleWidget(accessible);
     return notebook ? ShownBefore(notebook, PageCount(notebook)) : 0;
@@ -199,6 +284,14 @@ void* RefShownChild(void* accessible, int index) {
     // page is hidden too, and it is given GTK's own tab, as before.
     if (at < 0 && notebook && currentPage && index == currentPage(notebook) && !IsShownPage(NthPage(notebook, index)))
         at = index;
+    // GTK's look-up of a page's accessible parent asks for the child at the page's place among
+    // all pages too, and takes it for granted: a hidden page whose tab waits stands in the
+    // notebook, outside its tabs, and is given the notebook's own object.
+    static auto ref = NativeFunction<void* (*)(void*)>("g_object_ref");
+    if (at < 0 && notebook && ref) {
+        void* page = NthPage(notebook, index);
+        if (page && TabWaits(page) && !IsShownPage(page)) return ref(accessible);
+    }
     return at >= 0 ? g_gtkNotebook.refChild(accessible, at) : nullptr;
 }
 
@@ -219,10 +312,37 @@ int IsShownChildSelected(void* accessible, int index) {
     return at >= 0 && g_gtkNotebook.isChildSelected(accessible, at);
 }
 
+void FreeFollowing(void* following) { delete static_cast<Following*>(following); }
+
 void InitializeNotebookAccessible(void* accessible, void* notebook) {
-    static auto setData = NativeFunction<void (*)(void*, const char*, void*)>("g_object_set_data");
+    using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                      void (*destroy)(void* data, void* closure), int flags);
+    static auto connect = NativeFunction<Connect>("g_signal_connect_data");
+    static auto setDataFull =
+        NativeFunction<void (*)(void*, const char*, void*, void (*)(void*))>("g_object_set_data_full");
+    if (!notebook || ObjectData(notebook, kFollowingKey) || !connect || !setDataFull) {
+        g_gtkNotebook.initialize(accessible, notebook);
+        return;
+    }
+    // The program's handlers come first. GTK's are told apart as the ones its set-up connects
+    // without data; where some other handler without data was there before, or GTK's are not
+    // found, no tab is held back.
+    auto* following = new Following;
+    setDataFull(notebook, kFollowingKey, following, &FreeFollowing);
+    constexpr int kAfter = 1;  // G_CONNECT_AFTER
+    connect(notebook, "page-added", reinterpret_cast<void (*)()>(&OnPageAdded), following, nullptr, 0);
+    connect(notebook, "page-added", reinterpret_cast<void (*)()>(&AfterPageAdded), following, nullptr, kAfter);
+    connect(notebook, "page-removed", reinterpret_cast<void (*)()>(&OnPageRemoved), following, nullptr, 0);
+    connect(notebook, "page-removed", reinterpret_cast<void (*)()>(&AfterPageRemoved), following, nullptr, kAfter);
+    unsigned long makerBefore = HandlerWithoutData(notebook, "page-added");
+    unsigned long removerBefore = HandlerWithoutData(notebook, "page-removed");
     g_gtkNotebook.initialize(accessible, notebook);
-    if (setData && notebook) setData(notebook, kHasAccessibleKey, accessible);
+    unsigned long maker = HandlerWithoutData(notebook, "page-added");
+    unsigned long remover = HandlerWithoutData(notebook, "page-removed");
+    if (!makerBefore && !removerBefore && maker && remover) {
+        following->gtkTabMaker = maker;
+        following->gtkTabRemover = remover;
+    }
 }
 
 // The functions of the accessible class of the type that `typeFunction` answers (the class
@@ -294,10 +414,7 @@ namespace {
 
 // Whether the notebook has its accessible object, which an assistive tool may follow: only
 // then is there anyone to tell of its tabs (and their places worth working out).
-bool Followed(void* notebook) {
-    static auto getData = NativeFunction<void* (*)(void*, const char*)>("g_object_get_data");
-    return notebook && g_gtkNotebook.refChild && getData && getData(notebook, kHasAccessibleKey);
-}
+bool Followed(void* notebook) { return g_gtkNotebook.refChild && ObjectData(notebook, kFollowingKey); }
 
 // Tells an assistive tool that follows the notebook's accessible object (see Followed) that
 // the tab of the page now at `at` came (at `index` among the shown pages) or went (from
@@ -314,9 +431,17 @@ void TellTabChange(void* notebook, int at, int index, bool came) {
     }
 }
 
-}  // namespace
+// Makes the tab of the shown page at `at`, which waited while the page was hidden, as GTK makes
+// the tab of a page given to the notebook: GTK's handler of the notebook's page-added signal
+// makes it and tells an assistive tool that it came, at its index among the shown pages.
+void MakeWaitingTab(void* notebook, void* page, int at) {
+    static auto emit = NativeFunction<void (*)(void*, const char*, ...)>("g_signal_emit_by_name");
+    if (emit && IsShownPage(page)) emit(notebook, "page-added", page, unsigned(IndexAmongShown(notebook, at)));
+}
 
-void ShowNotebookPage(wxWindow* page, bool show) {
+// Shows or hides the page with its tab label; where `tell`, tells an assistive tool that
+// follows the notebook that the tab came or went.
+void SetPageShown(wxWindow* page, bool show, bool tell) {
     if (!page) return;
     static auto tabLabel = NativeFunction<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
     static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
@@ -326,15 +451,27 @@ void ShowNotebookPage(wxWindow* page, bool show) {
     bool isPage = tabLabel && IsPageOf(notebook, widget);
     // A selection shows and hides every page: the places of tabs are worked out only where an
     // assistive tool may be told of them.
-    bool followed = isPage && Followed(notebook);
+    bool followed = tell && isPage && Followed(notebook);
     int at = followed ? pageNumber(notebook, widget) : -1;
     bool wasShown = IsShownPage(widget);
     int before = followed ? IndexAmongShown(notebook, at) : -1;
     page->Show(show);
     if (!isPage) return;
     if (void* tab = tabLabel(notebook, widget)) ShowLabels(tab, &show);
-    if (followed && wasShown != IsShownPage(widget))
+    if (followed && TabWaits(widget)) MakeWaitingTab(notebook, widget, at);
+    else if (followed && wasShown != IsShownPage(widget))
         TellTabChange(notebook, at, show ? IndexAmongShown(notebook, at) : before, show);
+}
+
+}  // namespace
+
+void ShowNotebookPage(wxWindow* page, bool show) { SetPageShown(page, show, true); }
+
+void LayOutHiddenNotebookPage(wxWindow* page) {
+    if (!page || !page->GetParent()) return;
+    SetPageShown(page, true, false);
+    LayOutNow(page->GetParent());
+    SetPageShown(page, false, false);
 }
 
 void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {

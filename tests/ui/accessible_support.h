@@ -100,10 +100,15 @@ inline std::vector<Tab> TabsOf(wxNotebook* book) {
     return tabs;
 }
 
-// The index that the tab of one page of the notebook reports in its parent.
+// The index that the tab of one page of the notebook reports in its parent: -1 for a tab in no
+// list, and for a page whose accessible parent is no tab (a page the notebook holds outside its
+// tabs); -2 for a page without an accessible parent.
 inline int TabIndexOf(wxWindow* page) {
-    void* tab = native::Parent(native::Accessible(page));
-    return tab ? native::IndexInParent(tab) : -2;
+    static auto role = NativeFunction<int (*)(void*)>("atk_object_get_role");
+    static auto named = NativeFunction<int (*)(const char*)>("atk_role_for_name");
+    void* parent = native::Parent(native::Accessible(page));
+    if (!parent || !role || !named) return -2;
+    return role(parent) == named("page tab") ? native::IndexInParent(parent) : -1;
 }
 
 // Selects the notebook's child at `index` through the notebook's accessible selection, as an

@@ -10,6 +10,7 @@
 #include "controls/logo.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
+#include "native_complaints.h"
 #include "wait_support.h"
 
 using frametest::FrameRun;
@@ -406,31 +407,50 @@ TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools
 }
 
 TEST(FrameSelection, AssistiveToolsFollowTheTabsThatComeAndGo) {
-    // A screen reader keeps its own list of the notebook's tabs and changes it as the
-    // notebook's accessible object says tabs come and go: after each switch between families
-    // its list is the tabs the notebook shows. And a tab it selects by its index (among the
-    // shown tabs) is the one that comes to the front.
-    TempDir state;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    LetThePagesBePrepared(run);
-    wxNotebook* book = run.frame->m_pNotebook;
-    ASSERT_GE(run.Select("03:00:0"), 0);
-    Settle();
-    a11ytest::TabList list(book);
-    for (const char* at : {"10:00:0", "11:01:0", "03:00:0", "01:00:0", "10:00:0", "03:00:0"}) {
-        ASSERT_GE(run.Select(at), 0);
-        Settle();
-        std::vector<void*> shown;
-        for (const a11ytest::Tab& tab : a11ytest::TabsOf(book)) shown.push_back(tab.object);
-        EXPECT_EQ(shown.size(), run.Pages().size()) << at;
-        EXPECT_EQ(list.Tabs(), shown) << at << ": the tool's list is not the tabs shown";
-        EXPECT_EQ(list.Faults(), std::vector<std::string>{}) << at;
-        std::vector<wxWindow*> pages = run.Pages();
-        for (int i : {int(pages.size()) - 1, 1}) {
-            EXPECT_TRUE(a11ytest::SelectTabAt(book, i)) << at << ": tab " << i;
-            Settle();
-            EXPECT_EQ(book->GetCurrentPage(), pages[size_t(i)]) << at << ": tab " << i;
+    // A screen reader keeps its own list of the notebook's tabs, from the moment the window
+    // appears, and changes it as the notebook's accessible object says tabs come and go: it is
+    // never told of a page the window gives the notebook hidden (those it prepares in idle time,
+    // and those a selection gives it before that), and after each switch between families its
+    // list is the tabs the notebook shows. A tab it selects by its index (among the shown tabs)
+    // is the one that comes to the front. GTK, GLib and ATK say nothing all the while, up to
+    // the window's end. Once with every page prepared before the first selection, once with the
+    // selections first.
+    for (bool preparedFirst : {true, false}) {
+        const std::string order = preparedFirst ? "pages prepared first, " : "selections first, ";
+        uitest::NativeComplaints complaints;
+        {
+            TempDir state;
+            FrameRun run(frametest::DemoMachine(state.Path()));
+            wxNotebook* book = run.frame->m_pNotebook;
+            a11ytest::TabList list(book);
+            auto expectTheShownTabs = [&](const std::string& what) {
+                Settle();
+                std::vector<void*> shown;
+                for (const a11ytest::Tab& tab : a11ytest::TabsOf(book)) shown.push_back(tab.object);
+                EXPECT_EQ(list.Tabs(), shown) << what << ": the tool's list is not the tabs shown";
+                EXPECT_EQ(list.Faults(), std::vector<std::string>{}) << what;
+                ExpectTabsForAssistiveTools(run, run.Tabs(), what);
+            };
+            if (preparedFirst) {
+                LetThePagesBePrepared(run);
+                expectTheShownTabs(order + "the pages prepared");
+            }
+            for (const char* at : {"10:00:0", "01:00:0", "11:10:0", "03:00:0", "11:01:0", "10:00:0", "03:00:0"}) {
+                ASSERT_GE(run.Select(at), 0);
+                expectTheShownTabs(order + at);
+                std::vector<wxWindow*> pages = run.Pages();
+                for (int i : {int(pages.size()) - 1, 1}) {
+                    EXPECT_TRUE(a11ytest::SelectTabAt(book, i)) << order << at << ": tab " << i;
+                    Settle();
+                    EXPECT_EQ(book->GetCurrentPage(), pages[size_t(i)]) << order << at << ": tab " << i;
+                }
+            }
+            if (!preparedFirst) {
+                LetThePagesBePrepared(run);
+                expectTheShownTabs(order + "the pages prepared");
+            }
         }
+        EXPECT_EQ(complaints.lines, std::vector<std::string>{}) << order;
     }
 }
 

@@ -78,9 +78,14 @@ void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to);
 // neither the keyboard nor a click reaches it; its accessibility layer, though, takes a tab
 // as visible while the label in the tab is, so the label is shown and hidden with the page.
 // Where an assistive tool follows the notebook, it is told that the tab came or went (see
-// ListOnlyShownPagesToAssistiveTools). A page that is not in its notebook is only shown or
-// hidden.
+// ListOnlyShownPagesToAssistiveTools); a page given to the notebook hidden is told of when it
+// is first shown. A page that is not in its notebook is only shown or hidden.
 void ShowNotebookPage(wxWindow* page, bool show);
+
+// Shows a hidden page of a notebook, with its tab, for one layout and hides it again before
+// anything is drawn, so that the page and its controls take their places now: nobody is told
+// of its tab (an assistive tool hears of a tab only when the page is shown).
+void LayOutHiddenNotebookPage(wxWindow* page);
 
 // Whether GTK takes the window as shown, as its own Show left it, whatever its parents (the
 // toolkit's IsShown answers false for a notebook page behind another tab). A notebook shows
