@@ -362,6 +362,10 @@ TEST(FrameEeprom, EepromPagesShownWithoutAReadSayWhoseImageTheyShow) {
     EXPECT_EQ(run.Status(), std::string(17, ' '));
     run.Select("05:01:0");
     EXPECT_EQ(run.Status(), notRead + "the image read from " + kb23);
+    // After a rescan, nothing the program read before counts as known: a read tells it anew.
+    run.Menu(ID_MENU_RESCAN);
+    run.Select("05:01:0");
+    EXPECT_EQ(run.Status(), notRead + "the image read from " + kb23 + ", which that chip is not known to hold");
 
     run.Menu(ID_MENU_CLEAR_EEPROM);
     run.Select("33:00:0");  // the SU-88 without /su6xep: its page, no read

@@ -18,7 +18,7 @@ extern bool g_blEditEnabled;
 
 // The EEPROM image the EEPROM pages show and collect into (256 little-endian words: the word
 // at byte address a lies at ep[a] and ep[a + 1]). What the chip holds, as a read of it
-// delivered, is the EEPROM engine's record (ep_old, eeprom/eeprom.h).
+// delivered, is the EEPROM engine's own record (eeprom_record(), eeprom/eeprom.h).
 extern unsigned char ep[512];
 
 // Records an edit of the register of `width` bytes at `offset` for "Set": its entries of
