@@ -20,7 +20,6 @@
 #include "app/dispatch.h"
 #include "app/program_report.h"
 #include "pagekit/page_protocol.h"
-#include "controls/accessible_text.h"
 #include "controls/gtk_native.h"
 #include "controls/hextextctrl.h"
 #include "controls/logo.h"
@@ -364,7 +363,7 @@ void TessalFrame::SetStatus(const wxString& text) {
     m_pStatusBar->SetStatusText(text, 0);
     ShowStatusWhole();
     // The bar draws its text itself: an assistive tool is given the whole of it.
-    SetAccessibleName(m_pStatusBar, text);
+    SetAccessibleName(m_pStatusBar, text.utf8_str());
     // Shown at once: the work that follows blocks the event loop.
     m_pStatusBar->Update();
 }

@@ -120,9 +120,8 @@ wxString WholeText(const EepromProgramOutcome& o) {
     return wxString::Format("the chip holds %u of the %u bytes shown", held, compared);
 }
 
-// What this "Program" wrote.
-wxString WrittenText(const EepromProgramOutcome& o) {
-    std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) { return o.programmed[a]; });
+// What this "Program" wrote (`programmed`: the ranges of o.programmed).
+wxString WrittenText(const EepromProgramOutcome& o, const std::vector<ByteRange>& programmed) {
     if (!o.wroteAny) return "nothing was written";
     if (programmed.empty()) return o.write.erased ? "the flash was erased, nothing programmed" : "nothing programmed";
     if (programmed.size() <= 2) return RangeListText(programmed) + " programmed";
@@ -183,7 +182,9 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
         return {true, text, "Programming OK"};
     }
 
-    const wxString summary = "Programming fail: " + CauseText(o) + ": " + WholeText(o) + "; " + WrittenText(o);
+    const std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) { return o.programmed[a]; });
+    const wxString summary =
+        "Programming fail: " + CauseText(o) + ": " + WholeText(o) + "; " + WrittenText(o, programmed);
     std::vector<wxString> parts;
     for (bool beyondWrite : {false, true}) {
         const wxString prefix = beyondWrite ? "not written (" + LimitText(o) + ") and " : wxString();
@@ -202,9 +203,8 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
             ByteRangesWhere(0, 512, [&](uint32_t a) { return o.found[a] == EepromFound::BeyondReach; });
         !ranges.empty())
         parts.push_back(RangeListText(ranges) + " " + reachText);
-    if (std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) { return o.programmed[a]; });
-        programmed.size() > 2)
-        parts.push_back(RangeListText(programmed) + " programmed");
+    // The summary counts the words of more than two ranges; the ranges follow here.
+    if (programmed.size() > 2) parts.push_back(RangeListText(programmed) + " programmed");
     if (o.result == 0) parts.push_back("the image is kept: \"Program\" writes it again");
 
     wxString text = summary;

@@ -524,3 +524,11 @@ void StopWatchingState(wxWindow* window, unsigned long handle) {
     static auto disconnect = NativeFunction<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
     if (void* widget = Widget(window); widget && handle && disconnect) disconnect(widget, handle);
 }
+
+void SetAccessibleName(wxWindow* window, const char* name) {
+    static auto accessibleOf = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
+    static auto setName = NativeFunction<void (*)(void*, const char*)>("atk_object_set_name");
+    void* widget = Widget(window);
+    if (void* accessible = widget && accessibleOf ? accessibleOf(widget) : nullptr; accessible && setName)
+        setName(accessible, name);
+}

@@ -669,19 +669,14 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
     // A flash whose mode the read of it could not tell (or that was busy then) is not erased:
     // the pages may not show what it holds, and a new read of it tells.
     if (serial) {
-        bool differs = false, unknown = false;
-        for (uint32_t a = 0; a < o.reach; ++a) {
-            if (!compared[a]) continue;
-            if (!beforeKnown[a]) unknown = true;
-            else if (a < o.writeEnd ? before[a] != pNew[a] : pNew[a] == 0xFF && before[a] != 0xFF) differs = true;
-        }
+        const auto [differs, unknown] = SerialCompare(pNew, before, beforeKnown, shown);
         const bool modeOfThisFlash = g_ulFlashModeBus == bus;
         const bool unread = modeOfThisFlash && g_eFlashMode == FlashMode::Unknown;
         if (!modeOfThisFlash || unread || (unknown && !differs)) {
             BusyShow();
             g_lastRead = {};
             const bool ready = serial_eeprom_ready(base, bus, d.reg, d.reg2);
-            if (ready && !modeOfThisFlash) serial_eeprom_detect(base, bus, d.reg, d.reg2);
+            if (ready && !modeOfThisFlash) EEPROM_Detect_Size(base, d.reg, d.reg2, bus);
             if (ready && !unread && unknown && !differs && g_eFlashMode != FlashMode::Unknown) {
                 bool known[kImageBytes] = {};
                 std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);

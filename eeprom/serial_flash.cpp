@@ -264,10 +264,6 @@ bool serial_eeprom_ready(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32
     return ready == 1;
 }
 
-void serial_eeprom_detect(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
-    EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
-}
-
 uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                             uint32_t ulLength) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
@@ -340,6 +336,19 @@ bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, u
 
 uint32_t SerialContentEnd(uint16_t count) { return std::min((uint32_t(count) + 4 + 1) & ~1u, kImageBytes); }
 
+SerialComparison SerialCompare(const unsigned char* pNew, const unsigned char* pOld, const bool* known,
+                               const bool* shown) {
+    SerialComparison c;
+    const uint32_t end = SerialContentEnd(GetWord(pNew, 2));
+    for (uint32_t a = 0; a < kImageBytes; ++a) {
+        // Beyond the content, the erase leaves FFh: only a byte the pages show blank there counts.
+        if (a >= end && !(shown && shown[a] && pNew[a] == 0xFF)) continue;
+        if (known && !known[a]) c.unknown = true;
+        else if (pOld[a] != pNew[a]) c.differs = true;
+    }
+    return c;
+}
+
 namespace {
 
 // The content of a new image: the 4-byte header and the count bytes after it. It has to lie in
@@ -385,11 +394,8 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     // that the caller shows blank: the erase makes the flash hold FFh there, so a flash not
     // known to hold FFh there is erased and written. A flash that holds all of it already is
     // neither erased nor written.
-    bool differs = false;
-    for (uint32_t t = 0; t < end && !differs; t += 2) differs = WordChanged(pNew, pOld, known, t);
-    for (uint32_t a = end; shown && a < kImageBytes && !differs; ++a)
-        differs = shown[a] && pNew[a] == 0xFF && !(known ? known[a] && pOld[a] == 0xFF : pOld[a] == 0xFF);
-    if (!differs) return int(std::min(size, end) / 2);
+    const SerialComparison compared = SerialCompare(pNew, pOld, known, shown);
+    if (!compared.differs && !compared.unknown) return int(std::min(size, end) / 2);
     DebugLine("Corvane: size=%ld", long(size));
 
     DebugLine("Corvane: ulIndex=0 case, erase first");

@@ -31,6 +31,13 @@ inline void* Accessible(wxWindow* window) {
     static auto get = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
     return get && window ? get(window->GetHandle()) : nullptr;
 }
+// The name an assistive tool reads out for the window.
+inline std::string Name(wxWindow* window) {
+    static auto name = NativeFunction<const char* (*)(void*)>("atk_object_get_name");
+    void* accessible = Accessible(window);
+    const char* text = accessible && name ? name(accessible) : nullptr;
+    return text ? text : "";
+}
 inline void* AccessibleWidget(void* accessible) {
     static auto get = NativeFunction<void* (*)(void*)>("gtk_accessible_get_widget");
     return get && accessible ? get(accessible) : nullptr;

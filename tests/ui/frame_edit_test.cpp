@@ -280,9 +280,9 @@ TEST(FrameEdit, RefreshShowsTheChipsCurrentValuesInTheSamePages) {
     EXPECT_EQ(g_pCfgImage[0x0C], 0x20);
     EXPECT_TRUE(NoPendingEdit());
     EXPECT_EQ(run.Pages(), pagesBefore);
-    if (wxTextCtrl* box = Box(run, kPageType1, kCacheLineSizeBox)) {
-        EXPECT_EQ(ReadHexLenient(box->GetValue().c_str()), 0x20u);
-    }
+    wxTextCtrl* box = Box(run, kPageType1, kCacheLineSizeBox);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(ReadHexLenient(box->GetValue().c_str()), 0x20u);
 }
 
 TEST(FrameEdit, RescanReturnsToTheLogoAndSetWritesNothingUntilTheNextSelection) {

@@ -41,27 +41,25 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     run.Select("33:00:0");  // an SU88 PCI UART: its page shows without any switch
+    wxTextCtrl* box = Su88Box(run);
+    ASSERT_TRUE(box);
 
     run.lines.clear();
     run.Menu(ID_MENU_CLEAR_EEPROM);
     EXPECT_EQ(run.Status(), "Done");
     EXPECT_TRUE(run.HasLine("ClearEpromClick"));
     EXPECT_TRUE(All(ep, 0xFF));
-    if (wxTextCtrl* box = Su88Box(run)) {
-        EXPECT_EQ(box->GetValue().Upper(), "FFFF");
-    }
+    EXPECT_EQ(box->GetValue().Upper(), "FFFF");
 
     // "Read" reads the chip as a selection does: without /su6xep, a selection of the SU88
     // reads nothing, so "Read" says why and changes nothing, not the chip, not the page.
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
-    if (wxTextCtrl* box = Su88Box(run)) box->ChangeValue("1234");
+    box->ChangeValue("1234");
     run.Menu(ID_MENU_READ_EEPROM);
     EXPECT_EQ(run.Status(), "EEPROM not read: the UART EEPROMs are read only with the /su6xep switch");
     EXPECT_TRUE(run.Machine().Log().empty());
-    if (wxTextCtrl* box = Su88Box(run)) {
-        EXPECT_EQ(box->GetValue().Upper(), "1234");
-    }
+    EXPECT_EQ(box->GetValue().Upper(), "1234");
 
     // "Load Default Content": the image becomes zeros (this page shows its defaults in its
     // fields only).
@@ -69,9 +67,7 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     run.Menu(ID_MENU_LOAD_DEFAULT_CONTENT);
     EXPECT_EQ(run.Status(), "Done");
     EXPECT_TRUE(All(ep, 0x00));
-    if (wxTextCtrl* box = Su88Box(run)) {
-        EXPECT_NE(box->GetValue(), "FFFF");
-    }
+    EXPECT_NE(box->GetValue(), "FFFF");
 }
 
 TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
@@ -113,7 +109,9 @@ TEST(FrameEeprom, ProgramOfASerialFlashTakesTheWholeLengthWord) {
         ep[1] = 0x15;
         ep[2] = static_cast<unsigned char>(low);
         ep[3] = static_cast<unsigned char>(high);
-        if (wxPanel* page = run.frame->Page(kPageEepromGS95)) PageRow(kPageEepromGS95).binding->showEEPROM(page, g_arrDevices[size_t(index)], ep);
+        wxPanel* page = run.frame->Page(kPageEepromGS95);
+        ASSERT_TRUE(page);
+        PageRow(kPageEepromGS95).binding->showEEPROM(page, g_arrDevices[size_t(index)], ep);
         run.lines.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         unsigned expected = std::min(512u, unsigned(low | high << 8) + 4);

@@ -7,26 +7,15 @@
 #include <fstream>
 
 #include "app/eeprom_file.h"
+#include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
 
+using eepromboxes::FirstBox;
 using frametest::DialogAnswer;
 using frametest::FrameRun;
 using frametest::QuestionAnswer;
 using testsupport::TempDir;
-
-namespace {
-
-// The first text box of a page, wherever it stands in the page's windows.
-wxTextCtrl* FirstBox(wxWindow* window) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) return box;
-        if (wxTextCtrl* box = FirstBox(child)) return box;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 TEST(LoadQuestion, AnotherPartsFileIsAskedForHoweverItsFirstLineIsWritten) {
     TempDir state, files;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/accessible_text.h"
+#include "accessible_support.h"
 #include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
@@ -158,11 +158,11 @@ TEST(ProgramStatusOn1280x800, ALongFailureIsReadableWhole) {
     EXPECT_TRUE(bar->HasFlag(wxSTB_ELLIPSIZE_END)) << "the bar cuts the text at its end";
     ASSERT_TRUE(bar->GetToolTip());
     EXPECT_EQ(bar->GetToolTip()->GetTip().ToStdString(), text);
-    EXPECT_EQ(AccessibleName(bar).ToStdString(), text);
+    EXPECT_EQ(a11ytest::native::Name(bar), text);
 
     // A short status shows whole.
     run.Menu(ID_MENU_READ_EEPROM);
     EXPECT_LT(bar->GetTextExtent(run.Status()).x, field.width);
     EXPECT_FALSE(bar->GetToolTip());
-    EXPECT_EQ(AccessibleName(bar).ToStdString(), run.Status());
+    EXPECT_EQ(a11ytest::native::Name(bar), run.Status());
 }

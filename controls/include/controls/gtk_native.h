@@ -102,3 +102,7 @@ bool IsSensitive(wxWindow* window);
 // parent is enabled or disabled). Answers a handle for StopWatchingState, 0 for none.
 unsigned long WatchState(wxWindow* window, void (*changed)(void* data), void* data);
 void StopWatchingState(wxWindow* window, unsigned long handle);
+
+// Gives the window's accessible object the name an assistive tool reads out for it: the text
+// of a window that draws its text itself (the status bar), of which GTK knows nothing.
+void SetAccessibleName(wxWindow* window, const char* name);

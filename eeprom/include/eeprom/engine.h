@@ -83,8 +83,6 @@ EepromWriteStop SerialCountRefusal(const unsigned char* pNew);
 // Whether the flash is ready for a read: false when it is busy (g_lastRead.flashBusy) or
 // could not be asked.
 bool serial_eeprom_ready(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg);
-// The size detection for the flash on this bus (it reads, and never erases or writes).
-void serial_eeprom_detect(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg);
 // Reads, in the address mode settled for this bus, each word below `end` that holds a byte of
 // `want`, into the image, and marks its bytes in `known`. A word that reads FFFFh or 0000h is
 // read again until two reads agree (four at most). False when the mode is not settled for this
@@ -97,5 +95,15 @@ bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, u
 // The byte after the content a serial flash's count word announces (the header and the
 // count bytes, the last word whole), at most the image.
 uint32_t SerialContentEnd(uint16_t count);
+
+// What is known of a flash (pOld where `known` says so; null: all of it) against a new image,
+// over the bytes a serial write decides its erase on: the content the new count announces,
+// and the bytes beyond it that `shown` marks and the new image holds blank (the erase leaves
+// FFh there). `differs`: one of them is known to hold otherwise; `unknown`: one is not known.
+struct SerialComparison {
+    bool differs = false, unknown = false;
+};
+SerialComparison SerialCompare(const unsigned char* pNew, const unsigned char* pOld, const bool* known,
+                               const bool* shown);
 
 }  // namespace eeprom_engine
