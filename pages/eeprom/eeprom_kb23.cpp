@@ -8,11 +8,11 @@ namespace {
 
 using namespace eepage;
 
-// Byte 02h, bits 4:1: how far the chip loads its EEPROM. A code that is none of the first four
-// shows "Autoload All".
+// Byte 02h, bits 4:1: how far the chip loads its EEPROM. Any other code is shown as it is
+// and kept.
 constexpr Choice kRegion[] = {
     {"Stop at 02h", 0x00, 0x1E}, {"Stop at 04h", 0x02, 0x1E}, {"Stop at 07h", 0x06, 0x1E},
-    {"Stop at 11h", 0x0E, 0x1E}, {"Autoload All", 0x1E, 0x00},
+    {"Stop at 11h", 0x0E, 0x1E}, {"Autoload All", 0x1E, 0x1E},
 };
 
 // Byte 09h, bits 6:5.
@@ -20,7 +20,8 @@ constexpr Choice kBehavior[] = {
     {"4 DTR", 0x00, 0x60}, {"3 DTR", 0x20, 0x60}, {"2 DTR", 0x40, 0x60}, {"None", 0x60, 0x60},
 };
 
-// Byte 0Fh: bit 7 turns pre-emption off, otherwise bits 6:4 give its time.
+// Byte 0Fh: bit 7 turns pre-emption off, otherwise bits 6:4 give its time (which "Off" leaves
+// as they are).
 constexpr Choice kPreemption[] = {
     {"0 clock", 0x00, 0xF0},  {"1 clock", 0x10, 0xF0},  {"2 clock", 0x20, 0xF0},
     {"4 clock", 0x30, 0xF0},  {"8 clock", 0x40, 0xF0},  {"16 clock", 0x50, 0xF0},

@@ -185,7 +185,7 @@ TEST_F(EepromPageFixture, GridColumnsFollowTheDevice) {
     EXPECT_EQ(Cell(0, 2)->GetValue(), "04FD");
 }
 
-TEST_F(EepromPageFixture, BitFieldBytesAreRebuiltFromTheirControls) {
+TEST_F(EepromPageFixture, BitFieldControlsWriteBackTheirOwnBitsAlone) {
     auto* low = dynamic_cast<wxCheckBox*>(m_page.FieldControl(1));
     auto* mode = dynamic_cast<wxComboBox*>(m_page.FieldControl(2));
     auto* high = dynamic_cast<wxCheckBox*>(m_page.FieldControl(3));
@@ -194,10 +194,11 @@ TEST_F(EepromPageFixture, BitFieldBytesAreRebuiltFromTheirControls) {
         uint8_t shown;
         bool low, high;
         const char* mode;
-        uint8_t collected;  // bits that no control stands for are cleared
+        uint8_t collected;  // bits that no control stands for keep their value
     } cases[] = {
         {0x00, false, false, "zero", 0x00}, {0x03, true, false, "one", 0x03},  {0x87, true, true, "three", 0x87},
-        {0x7C, false, false, "other", 0x00}, {0xFF, true, true, "three", 0x87},
+        // The choice that takes what no other does writes its own value into the box's bits.
+        {0x7C, false, false, "other", 0x78}, {0xFF, true, true, "three", 0xFF},
     };
     for (const Case& c : cases) {
         Image image{};

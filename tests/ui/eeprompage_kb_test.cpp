@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/eeprom_file.h"
 #include "app/ids.h"
 #include "eeprompage_support.h"
 #include "frame_support.h"
@@ -78,17 +79,18 @@ const CheckBit kChecks[] = {
     {"memory read underflow control", 0x0E, 4},
 };
 
-// A KB23 image as collecting gives it back: the bits no control shows cleared, a region
-// code that is none of the four "Stop at" codes made "Autoload All".
-Image AsCollected(Image image) {
-    unsigned region = (image[0x02] >> 1) & 0x0F;
-    image[0x02] = uint8_t((region == 0 || region == 1 || region == 3 || region == 7 ? region : 15) << 1);
-    image[0x03] &= 0x1F;
-    image[0x08] &= 0x8F;
-    image[0x09] &= 0xFD;
-    image[0x0E] &= 0x1F;
-    image[0x0F] = image[0x0F] & 0x80 ? 0x80 : image[0x0F] & 0x70;
-    return image;
+// The bits of each bit-field byte of the KB23 page that its controls show; a collect writes
+// these and keeps every other bit.
+uint8_t ShownBits(unsigned byte) {
+    switch (byte) {
+    case 0x02: return 0x1E;
+    case 0x03: return 0x1F;
+    case 0x08: return 0x8F;
+    case 0x09: return 0xFD;
+    case 0x0E: return 0x1F;
+    case 0x0F: return 0xF0;
+    default: return 0x00;
+    }
 }
 
 Shown ShownBy(const eepage::EepromPage& fields, size_t count) {
@@ -194,49 +196,55 @@ TEST(EepromPageKB23, EachCheckBoxFollowsItsOwnBitAlone) {
                 EXPECT_EQ(check->GetValue(), &other == &c) << other.label;
             }
         }
-        // Collected over ones, its bit alone stays 1 in its byte.
+        // Collected over ones: of the bits the controls show, its bit alone stays 1 in its
+        // byte; the bits no control shows keep their ones.
         Image collected;
         collected.fill(0xFF);
         ASSERT_TRUE(host.Collect(collected));
-        EXPECT_EQ(collected[c.byte], image[c.byte]);
+        EXPECT_EQ(collected[c.byte], uint8_t(~ShownBits(c.byte) | image[c.byte]));
     }
 }
 
-TEST(EepromPageKB23, BitFieldBytesShowTheirChoiceAndCollectOnlyWhatTheControlsShow) {
+TEST(EepromPageKB23, BitFieldBytesShowTheirValueAndWriteBackOnlyWhatTheControlsShow) {
     struct Case {
         unsigned byte;
         uint8_t value;
         size_t combo;        // the combo box of the byte, or SIZE_MAX
         const char* choice;  // what it shows
-        uint8_t collected;
+        const char* picked;  // a choice the user picks then (null: none)
+        uint8_t collected;   // the byte collected after the pick (without one: the value itself)
     } cases[] = {
-        {0x02, 0x00, kRegion, "Stop at 02h", 0x00},
-        {0x02, 0x02, kRegion, "Stop at 04h", 0x02},
-        {0x02, 0x06, kRegion, "Stop at 07h", 0x06},
-        {0x02, 0x0E, kRegion, "Stop at 11h", 0x0E},
-        {0x02, 0x1E, kRegion, "Autoload All", 0x1E},
-        // Codes 2, 4, 5, 6 and 8 to 15 show "Autoload All" and collect as 15.
-        {0x02, 0x04, kRegion, "Autoload All", 0x1E},
-        {0x02, 0x08, kRegion, "Autoload All", 0x1E},
-        {0x02, 0x0A, kRegion, "Autoload All", 0x1E},
-        {0x02, 0x0C, kRegion, "Autoload All", 0x1E},
-        {0x02, 0x10, kRegion, "Autoload All", 0x1E},
-        {0x02, 0x1C, kRegion, "Autoload All", 0x1E},
-        // Reserved bits read as 1 (02h bits 0 and 7:5) come back 0.
-        {0x02, 0x0F, kRegion, "Stop at 11h", 0x0E},
-        {0x02, 0xE1, kRegion, "Stop at 02h", 0x00},
-        {0x09, 0x20, kBehavior, "3 DTR", 0x20},
-        {0x09, 0x40, kBehavior, "2 DTR", 0x40},
-        {0x09, 0x62, kBehavior, "None", 0x60},  // bit 1 reserved
-        {0x0F, 0x35, kPreemption, "4 clock", 0x30},
-        {0x0F, 0x70, kPreemption, "64 clock", 0x70},
-        {0x0F, 0x9A, kPreemption, "Off", 0x80},
-        {0x0F, 0x80, kPreemption, "Off", 0x80},
-        {0x0F, 0x0F, kPreemption, "0 clock", 0x00},  // bits 3:0 reserved
-        // The check-box bytes: reserved bits 03h 7:5, 08h 6:4, 0Eh 7:5 come back 0.
-        {0x03, 0xE3, SIZE_MAX, nullptr, 0x03},
-        {0x08, 0x7A, SIZE_MAX, nullptr, 0x0A},
-        {0x0E, 0xF0, SIZE_MAX, nullptr, 0x10},
+        {0x02, 0x00, kRegion, "Stop at 02h", nullptr, 0},
+        {0x02, 0x02, kRegion, "Stop at 04h", nullptr, 0},
+        {0x02, 0x06, kRegion, "Stop at 07h", nullptr, 0},
+        {0x02, 0x0E, kRegion, "Stop at 11h", nullptr, 0},
+        {0x02, 0x1E, kRegion, "Autoload All", nullptr, 0},
+        // Codes no choice stands for are shown as they are and kept...
+        {0x02, 0x04, kRegion, "Code 2 (bits 4:1)", nullptr, 0},
+        {0x02, 0x08, kRegion, "Code 4 (bits 4:1)", nullptr, 0},
+        {0x02, 0x0A, kRegion, "Code 5 (bits 4:1)", nullptr, 0},
+        {0x02, 0x1C, kRegion, "Code 14 (bits 4:1)", nullptr, 0},
+        // ... until the user picks a choice, which writes its bits and keeps the others.
+        {0x02, 0xE9, kRegion, "Code 4 (bits 4:1)", "Autoload All", 0xFF},
+        {0x02, 0xE9, kRegion, "Code 4 (bits 4:1)", "Stop at 04h", 0xE3},
+        // Bits no control shows (02h bits 0 and 7:5, 09h bit 1, 0Fh bits 3:0) keep their value.
+        {0x02, 0x0F, kRegion, "Stop at 11h", nullptr, 0},
+        {0x02, 0xE1, kRegion, "Stop at 02h", nullptr, 0},
+        {0x09, 0x20, kBehavior, "3 DTR", nullptr, 0},
+        {0x09, 0x40, kBehavior, "2 DTR", nullptr, 0},
+        {0x09, 0x62, kBehavior, "None", "4 DTR", 0x02},
+        {0x0F, 0x35, kPreemption, "4 clock", nullptr, 0},
+        {0x0F, 0x70, kPreemption, "64 clock", nullptr, 0},
+        // "Off" stands for bit 7 alone: the time in bits 6:4 stays as it was.
+        {0x0F, 0x9A, kPreemption, "Off", nullptr, 0},
+        {0x0F, 0xA0, kPreemption, "Off", nullptr, 0},
+        {0x0F, 0x35, kPreemption, "4 clock", "Off", 0xB5},
+        {0x0F, 0x9A, kPreemption, "Off", "64 clock", 0x7A},
+        {0x0F, 0x0F, kPreemption, "0 clock", nullptr, 0},
+        // The check-box bytes: 03h 7:5, 08h 6:4, 0Eh 7:5 keep their value.
+        {0x03, 0xE3, SIZE_MAX, nullptr, nullptr, 0},
+        {0x08, 0x7A, SIZE_MAX, nullptr, nullptr, 0},
+        {0x0E, 0xF0, SIZE_MAX, nullptr, nullptr, 0},
     };
     KB23Host host(kPageEepromKB23);
     for (const Case& c : cases) {
@@ -245,22 +253,38 @@ TEST(EepromPageKB23, BitFieldBytesShowTheirChoiceAndCollectOnlyWhatTheControlsSh
         image[c.byte] = c.value;
         host.Show(image);
         if (c.combo != SIZE_MAX) {
-            EXPECT_EQ(ComboOf(host.Fields(), c.combo)->GetStringSelection(), c.choice);
+            wxComboBox* combo = ComboOf(host.Fields(), c.combo);
+            EXPECT_EQ(combo->GetStringSelection(), c.choice);
+            if (c.picked) {
+                ASSERT_NE(combo->FindString(c.picked), wxNOT_FOUND);
+                combo->SetSelection(combo->FindString(c.picked));
+            }
         }
         Image collected = image;
         ASSERT_TRUE(host.Collect(collected));
-        EXPECT_EQ(collected[c.byte], c.collected);
+        Image want = image;
+        if (c.picked) want[c.byte] = c.collected;
+        EXPECT_EQ(collected, want);
     }
+    // The entry of a value no choice stands for goes with the next show.
+    Image image = RandomImage(7);
+    image[0x02] = 0x08;
+    host.Show(image);
+    EXPECT_EQ(ComboOf(host.Fields(), kRegion)->GetCount(), 6u);
+    image[0x02] = 0x1E;
+    host.Show(image);
+    EXPECT_EQ(ComboOf(host.Fields(), kRegion)->GetCount(), 5u);
+    EXPECT_EQ(ComboOf(host.Fields(), kRegion)->GetStringSelection(), "Autoload All");
 }
 
-TEST(EepromPageKB23, ShowThenCollectChangesNothingButTheBitsNoControlShows) {
+TEST(EepromPageKB23, ShowThenCollectChangesNothing) {
     KB23Host host(kPageEepromKB23);
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         Image image = RandomImage(seed);
         host.Show(image);
         Image collected = image;
         ASSERT_TRUE(host.Collect(collected));
-        EXPECT_EQ(collected, AsCollected(image)) << "seed " << seed;
+        EXPECT_EQ(collected, image) << "seed " << seed;
         // The page reads only 02h to 15h: other bytes change nothing it shows.
         Shown shown = host.Texts();
         Image other = image;
@@ -277,9 +301,7 @@ TEST(EepromPageKB23, ShowThenCollectChangesNothingButTheBitsNoControlShows) {
                                    "1",    "1",    "1",    "1",    "1",            "1", "1", "1", "None", "Off", "1",
                                    "1",    "1",    "1",    "1",    "FFFF",         "FF", "FFFF"}));
     ASSERT_TRUE(host.Collect(blank));
-    const std::pair<unsigned, uint8_t> bytes[] = {{0x02, 0x1E}, {0x03, 0x1F}, {0x08, 0x8F},
-                                                  {0x09, 0xFD}, {0x0E, 0x1F}, {0x0F, 0x80}, {0x12, 0xFF}};
-    for (auto [offset, value] : bytes) EXPECT_EQ(blank[offset], value) << std::hex << offset;
+    for (unsigned offset = 0; offset < 512; ++offset) ASSERT_EQ(blank[offset], 0xFF) << std::hex << offset;
 }
 
 TEST(EepromPageKB23, AComboBoxWithoutAChoiceOrABoxWithoutANumberStopsTheCollect) {
@@ -485,7 +507,8 @@ TEST(EepromPageKB23OnTheDemoMachine, AnEditOfEachKindChangesExactlyItsBytes) {
         {"check box on", [&] { CheckOf(fields, "S_CLKOUT[4]")->SetValue(true); }, {{0x03, 0x1F}}},
         {"check box off", [&] { CheckOf(fields, "Bridge port")->SetValue(false); }, {{0x08, 0x0F}}},
         {"combo box of two bits", [&] { ComboOf(fields, kBehavior)->SetStringSelection("None"); }, {{0x09, 0x71}}},
-        {"combo box of a byte", [&] { ComboOf(fields, kPreemption)->SetStringSelection("Off"); }, {{0x0F, 0x80}}},
+        // "Off" stands for bit 7: the 2-clock time in bits 6:4 stays.
+        {"combo box of a byte", [&] { ComboOf(fields, kPreemption)->SetStringSelection("Off"); }, {{0x0F, 0xA0}}},
         {"region", [&] { ComboOf(fields, kRegion)->SetStringSelection("Stop at 07h"); }, {{0x02, 0x06}}},
     };
     for (const Case& c : cases) {
@@ -505,20 +528,49 @@ TEST(EepromPageKB23OnTheDemoMachine, AnEditOfEachKindChangesExactlyItsBytes) {
     }
 }
 
-TEST(EepromPageKB23OnTheDemoMachine, ReservedBitsReadAsOneAreProgrammedAsZero) {
-    KB23OnDemo demo;
-    ASSERT_TRUE(demo.chip);
-    // Every bit that no control shows set to 1 in the six bit-field bytes.
-    std::vector<uint8_t> content = demo.chip->Contents();
-    const std::pair<unsigned, uint8_t> reserved[] = {{0x02, 0xE1}, {0x03, 0xE0}, {0x08, 0x70},
-                                                     {0x09, 0x02}, {0x0E, 0xE0}, {0x0F, 0x0F}};
-    std::vector<uint8_t> want = content;
-    for (auto [offset, bits] : reserved) content[offset] |= bits;
-    demo.chip->SetContents(content);
-    ASSERT_TRUE(demo.Select());
-    demo.run.Menu(ID_MENU_PROGRAM_EEPROM);  // no edit
-    EXPECT_EQ(demo.run.Status(), "Programming OK");
-    EXPECT_EQ(demo.chip->Contents(), want) << "each reserved bit comes back 0, every other bit as it was";
+// A chip with every bit of the page's bytes set, and one with every bit clear: "Program"
+// without an edit writes nothing and "Save EEPROM File" saves what the chip holds, bits no
+// control shows and a region code no choice stands for included; a check box changed
+// changes its bit alone.
+TEST(EepromPageKB23OnTheDemoMachine, APageWritesBackOnlyWhatItShows) {
+    for (uint8_t fill : {uint8_t(0xFF), uint8_t(0x00), uint8_t(0x08)}) {
+        SCOPED_TRACE(testing::Message() << "every byte " << unsigned(fill));
+        KB23OnDemo demo;
+        ASSERT_TRUE(demo.chip);
+        std::vector<uint8_t> content = demo.chip->Contents();
+        std::fill(content.begin(), content.begin() + kKB23Length, fill);
+        demo.chip->SetContents(content);
+        ASSERT_TRUE(demo.Select());
+        if (fill == 0x08) {
+            EXPECT_EQ(ComboOf(demo.Fields(), kRegion)->GetStringSelection(), "Code 4 (bits 4:1)");
+        }
+
+        demo.chip->Stats().writtenAddresses.clear();
+        demo.run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(demo.run.Status(), "Programming OK; nothing needed writing");
+        EXPECT_EQ(demo.chip->Contents(), content);
+        EXPECT_TRUE(demo.chip->Stats().writtenAddresses.empty());
+
+        const std::string path = demo.state.Path() + "/kb23.txt";
+        {
+            frametest::DialogAnswer answer(path);
+            demo.run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        }
+        unsigned char saved[512] = {};
+        EepromFileParse parsed = ParseEepromFile(frametest::ReadFile(path), saved);
+        ASSERT_TRUE(parsed.loaded) << parsed.fault;
+        EXPECT_EQ(std::vector<uint8_t>(saved, saved + parsed.stored),
+                  std::vector<uint8_t>(content.begin(), content.begin() + kKB23Length));
+
+        wxCheckBox* clock2 = CheckOf(demo.Fields(), "S_CLKOUT[2]");
+        clock2->SetValue(!clock2->GetValue());
+        demo.run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(demo.run.Status(), "Programming OK");
+        std::vector<uint8_t> want = content;
+        want[0x03] ^= 0x04;
+        EXPECT_EQ(demo.chip->Contents(), want);
+        EXPECT_EQ(demo.chip->Stats().writtenAddresses, std::vector<uint32_t>{0x02});
+    }
 }
 
 TEST(EepromPageKB23OnTheDemoMachine, AComboBoxWithoutAChoiceStopsProgramAndNothingIsWritten) {

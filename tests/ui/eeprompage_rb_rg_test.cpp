@@ -458,7 +458,7 @@ TEST(EepromPageBridges, AnEditIsStoredAtItsFieldsWidthAndOffset) {
         {&kRb84, 0, "", {0x00}},                                // an emptied box collects 0
         {&kRb84_2, 0, "ABCDEF", {0xEF, 0xCD, 0xAB}},            // GPIO at 79h; 7Ch stays
         {&kRg47, 19, "ABCD", {0xCD, 0xAB}},                     // PCIX Capability at 37h
-        {&kRg47_2, 22, "12345678", {0x78, 0x56, 0x34}},         // three bytes at 164h; 167h stays
+        {&kRg47_2, 22, "00345678", {0x78, 0x56, 0x34}},         // three bytes at 164h; 167h stays
         {&kRg47_2, 33, "FFFF", {0xFF, 0xFF, 0x00, 0x00}},       // 18Dh-190h
         {&kRg47_2, 30, " ", {0x00, 0x00}},                      // Bridge Control emptied
     };

@@ -192,7 +192,7 @@ TEST(EepromPageUart, BoxTextsCollectByTheStrictReading) {
         {0, 0, "-1", 0x02, {0xFF, 0xFF}},         // the negated number, cut to the field
         {0, 13, "ab", 0x1C, {0xAB}},              // lower case
         {0, 1, " 0x1F", 0x04, {0x1F, 0x00}},      // leading blank and prefix
-        {0, 12, "12345", 0x1A, {0x45, 0x23}},     // more digits than the field: its low bytes
+        {0, 12, "0000002345", 0x1A, {0x45, 0x23}},  // leading zeros count for nothing
         {1, 4, "0102", 0x0A, {0x02, 0x01}},       // the SU88 revision is a whole word
         {1, 0, "1c3a", 0x02, {0x3A, 0x1C}},
         // A box the user emptied zeroes its field, whatever its width.
@@ -218,6 +218,30 @@ TEST(EepromPageUart, BoxTextsCollectByTheStrictReading) {
                 EXPECT_EQ(image[i], before[i]) << c.text << " byte " << i;
             }
         }
+    }
+}
+
+// A number the field cannot hold is not cut to it: the collect stops, names the field and
+// how many digits it holds, and changes nothing.
+TEST(EepromPageUart, ANumberLongerThanItsFieldStopsTheCollect) {
+    struct Case {
+        int page;
+        size_t field;
+        const char* text;
+        unsigned digits;
+    } cases[] = {{0, 12, "12345", 4}, {0, 13, "100", 2}, {0, 0, "-10001", 4}, {1, 4, "1FFFF", 4}};
+    for (const Case& c : cases) {
+        const PageCase& page = Pages()[size_t(c.page)];
+        PageHost host(page);
+        Image image = RandomImage(12);
+        host.Show(image);
+        host.Box(c.field)->ChangeValue(c.text);
+        const Image before = image;
+        CollectResult result = host.Collect(image);
+        EXPECT_EQ(result.fault, CollectResult::Fault::TooLong) << page.name << " '" << c.text << "'";
+        EXPECT_EQ(result.digits, c.digits) << c.text;
+        EXPECT_FALSE(result.field.empty()) << c.text;
+        EXPECT_EQ(image, before) << c.text;
     }
 }
 

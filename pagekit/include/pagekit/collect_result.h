@@ -13,11 +13,13 @@ struct CollectResult {
         None,
         NotHexadecimal,  // a text box holds text that is not a hexadecimal number
         NoChoice,        // a combo box has nothing selected
+        TooLong,         // a text box holds a number its field cannot hold (more digits than it has)
     };
     Fault fault = Fault::None;
-    wxString field;  // the field's name as its label shows it (empty when it collected)
+    wxString field;       // the field's name as its label shows it (empty when it collected)
+    unsigned digits = 0;  // TooLong: the hexadecimal digits the field holds
 
     static CollectResult Collected() { return {}; }
-    static CollectResult Refused(Fault why, const wxString& name) { return {why, name}; }
+    static CollectResult Refused(Fault why, const wxString& name, unsigned digits = 0) { return {why, name, digits}; }
     explicit operator bool() const { return fault == Fault::None; }
 };

@@ -177,6 +177,26 @@ void AlignGridColumns(const GridCells<Place>& cells) {
 
 unsigned FieldDigits(const Field& field) { return field.digits ? field.digits : 2u * field.width; }
 
+// The bits of a byte that a combo box stands for: those its choices match and set.
+uint8_t ChoiceBits(std::span<const Choice> choices) {
+    uint8_t bits = 0;
+    for (const Choice& choice : choices) bits = uint8_t(bits | choice.match | choice.value);
+    return bits;
+}
+
+// The entry of a combo box whose bits hold a value none of its choices stands for: the value
+// as it is, and where it lies ("Code 4 (bits 4:1)").
+wxString OtherChoiceText(std::span<const Choice> choices, uint8_t byte) {
+    const uint8_t bits = ChoiceBits(choices);
+    if (bits == 0) return wxString();
+    unsigned low = 0, high = 7;
+    while (!((bits >> low) & 1)) ++low;
+    while (!((bits >> high) & 1)) --high;
+    const unsigned code = unsigned(byte & bits) >> low;
+    if (low == high) return wxString::Format(_("Code %u (bit %u)"), code, low);
+    return wxString::Format(_("Code %u (bits %u:%u)"), code, high, low);
+}
+
 // A field's text box always takes the widest text its field can show.
 unsigned long TypingLimit(const Field& field) { return std::max<unsigned long>(FieldDigits(field), 2ul * field.width); }
 
@@ -556,14 +576,20 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
         static_cast<wxCheckBox*>(slot.control)->SetValue((image[value.offset] >> value.bit) & 1);
         break;
     case Kind::Choice: {
-        uint8_t byte = image[value.offset];
+        auto* combo = static_cast<wxComboBox*>(slot.control);
+        // The entry of a value no choice stands for belongs to the show that made it.
+        while (combo->GetCount() > value.choices.size()) combo->Delete(combo->GetCount() - 1);
+        const uint8_t byte = image[value.offset];
         int chosen = wxNOT_FOUND;
         for (size_t i = 0; i < value.choices.size(); ++i)
             if ((byte & value.choices[i].match) == (value.choices[i].value & value.choices[i].match)) {
                 chosen = int(i);
                 break;
             }
-        static_cast<wxComboBox*>(slot.control)->SetSelection(chosen);
+        slot.otherValue = chosen == wxNOT_FOUND && !value.choices.empty();
+        slot.otherBits = uint8_t(byte & ChoiceBits(value.choices));
+        if (slot.otherValue) chosen = int(combo->Append(OtherChoiceText(value.choices, byte)));
+        combo->SetSelection(chosen);
         break;
     }
     }
@@ -657,11 +683,8 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
 CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
     std::vector<int> live = LivePorts(deviceId);
 
-    // Bytes of bit fields are rebuilt from zero out of their controls.
-    for (const Slot& slot : m_slots) {
-        Value value = ValueOf(slot);
-        if (value.hasField && !IsTextKind(value.kind)) copy[value.offset] = 0;
-    }
+    // A bit field writes its own bits alone: the bits of its byte that no control shows keep
+    // what the image holds.
     for (const Slot& slot : m_slots) {
         Value value = ValueOf(slot);
         if (!value.hasField || !IsLive(slot, live.data())) continue;
@@ -678,19 +701,40 @@ CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
                 Focus(slot.control);
                 return CollectResult::Refused(CollectResult::Fault::NotHexadecimal, NameOf(slot, value));
             }
+            // A number the field cannot hold is not cut to it: the user meant all of it. (A
+            // negative number counts down from the field's end: -1 is all ones.)
+            const size_t first = boxText.find_first_not_of(" \t\n\v\f\r");
+            const bool negative = !emptied && boxText[first] == '-';
+            const uint64_t room = uint64_t(1) << (8 * value.width);
+            const bool fits = negative ? uint64_t(uint32_t(0u - number)) <= room : number < room;
+            if (!emptied && !fits) {
+                Focus(slot.control);
+                return CollectResult::Refused(CollectResult::Fault::TooLong, NameOf(slot, value), 2u * value.width);
+            }
             WriteField(copy, value.offset, value.width, number);
             break;
         }
-        case Kind::Check:
-            if (static_cast<wxCheckBox*>(slot.control)->GetValue()) copy[value.offset] |= uint8_t(1u << value.bit);
+        case Kind::Check: {
+            const uint8_t bit = uint8_t(1u << value.bit);
+            const bool checked = static_cast<wxCheckBox*>(slot.control)->GetValue();
+            copy[value.offset] = uint8_t((copy[value.offset] & ~bit) | (checked ? bit : 0));
             break;
+        }
         case Kind::Choice: {
             int chosen = static_cast<wxComboBox*>(slot.control)->GetSelection();
+            const uint8_t bits = ChoiceBits(value.choices);
+            if (slot.otherValue && size_t(chosen) == value.choices.size()) {
+                // The value no choice stands for, as shown: kept until the user picks a choice.
+                copy[value.offset] = uint8_t((copy[value.offset] & ~bits) | slot.otherBits);
+                break;
+            }
             if (chosen == wxNOT_FOUND || size_t(chosen) >= value.choices.size()) {
                 Focus(slot.control);
                 return CollectResult::Refused(CollectResult::Fault::NoChoice, NameOf(slot, value));
             }
-            copy[value.offset] |= value.choices[size_t(chosen)].value;
+            const Choice& choice = value.choices[size_t(chosen)];
+            const uint8_t written = choice.match ? choice.match : bits;
+            copy[value.offset] = uint8_t((copy[value.offset] & ~written) | (choice.value & written));
             break;
         }
         }

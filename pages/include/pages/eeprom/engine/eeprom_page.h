@@ -10,8 +10,9 @@
 // is not a hexadecimal number makes the whole collect fail and change nothing. A box the user
 // emptied (nothing but blanks in it) collects 0, so that emptying a box zeroes its field.
 //
-// Bit fields (check boxes and read-only combo boxes) share whole bytes: a collect rebuilds
-// each such byte from zero out of the controls that stand for its bits.
+// Bit fields (check boxes and read-only combo boxes) share whole bytes: a collect writes the
+// bits each control stands for and leaves every other bit of the byte as the image holds it,
+// so that a page writes back only what it shows.
 //
 // A page class (see eeprom_su68.h/.cpp) is made with the shell of eeprom_page_shell.h: it
 // derives from wxScrolledWindow (a wxPanel that scrolls, created by CreatePagePanel of
@@ -53,7 +54,11 @@ enum class Kind : uint8_t {
 
 // One choice of a read-only combo box. The choice shown for a byte is the first whose
 // `match` bits of the byte equal its own `value` bits (match 0: a choice that takes every
-// byte no earlier choice took); collecting puts `value` into the byte.
+// byte no earlier choice took); collecting puts its `value` bits into the `match` bits of the
+// byte (match 0: into all the box's bits) and leaves its other bits as they are. The box's
+// bits are those its choices match and set. Bits that hold a value no choice stands for are
+// shown as that value, an entry of its own after the choices, and collected as they are
+// until the user picks a choice.
 struct Choice {
     const char* label;
     uint8_t value;
@@ -251,6 +256,8 @@ public:
     // are first taken at the fields their labels name, the page is laid out anew and shows
     // what was taken, and that is collected: what the page shows is what it collects.
     CollectResult Collect(uint16_t deviceId, unsigned char* image);
+    // (A text box's number must fit its field: one with more digits than the field holds is
+    // refused as well, naming the field.)
 
     // Builds the default content for the ids, copies its first `copyLength` bytes into the
     // image, and shows it.
@@ -283,6 +290,10 @@ private:
         bool alwaysDisabled = false;
         Kind builtKind = Kind::Hex;   // the kind of control built for the slot
         unsigned long maxLength = 0;  // text boxes: the typing limit
+        // Combo boxes: the box's bits as the last show found them, when no choice stands for
+        // them (then shown as an entry of their own after the choices).
+        bool otherValue = false;
+        uint8_t otherBits = 0;
     };
     struct Value {  // what a slot stands for in the current layout
         bool hasField = false;
