@@ -17,12 +17,17 @@ constexpr unsigned kRows = kEepromImageSize / kRowBytes;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// One row layout: the header text of a row number, and whether one character after the
-// header is skipped before the fields.
+// One row layout: the header of a row (the row's number in it as hexadecimal digits of
+// either case), and whether one character after the header is skipped before the fields.
 struct Layout {
-    std::string (*header)(unsigned row);
-    bool skipsOneCharacter;
+    unsigned digits;         // hexadecimal digits of the number
+    const char* after;       // the text that follows them
+    bool byteIndex;          // the number is the row's first byte index (else the row number)
+    bool skipsOneCharacter;  // one character of any kind but a line end follows, skipped
 };
+
+constexpr Layout kLayoutA{4, " : ", true, false};
+constexpr Layout kLayoutB{3, "x:", false, true};
 
 std::string HeaderA(unsigned row) {
     char h[16];
@@ -30,10 +35,23 @@ std::string HeaderA(unsigned row) {
     return h;
 }
 
-std::string HeaderB(unsigned row) {
-    char h[16];
-    std::snprintf(h, sizeof h, "%03Xx:", row);
-    return h;
+// Where a row header of the layout starts a line (after blanks) at `line`: the number it
+// gives and the length of the header; false when the line starts with no such header.
+bool HeaderAt(const std::string& text, size_t line, const Layout& layout, unsigned* number, size_t* length) {
+    size_t p = line;
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    unsigned value = 0;
+    for (unsigned k = 0; k < layout.digits; ++k, ++p) {
+        if (p >= text.size()) return false;
+        const int digit = HexDigitValue(text[p]);
+        if (digit < 0) return false;
+        value = value * 16 + unsigned(digit);
+    }
+    const size_t afterLength = std::strlen(layout.after);
+    if (text.compare(p, afterLength, layout.after) != 0) return false;
+    *number = value;
+    *length = p + afterLength - line;
+    return true;
 }
 
 std::string Format(const char* format, unsigned a, unsigned b = 0, unsigned c = 0, unsigned d = 0) {
@@ -65,19 +83,19 @@ public:
 
     // Takes the rows into `bytes`; false with the fault set when the text is refused.
     bool Run(unsigned char* bytes, EepromFileParse* result) {
+        if (!FindRows(result)) return false;
         unsigned row = 0;
         bool shortRow = false;
         for (; row < kRows && !shortRow; ++row) {
-            size_t at = m_text.find(m_layout.header(row));
-            if (at == std::string::npos) break;
+            if (m_rows[row].at == std::string::npos) break;
             unsigned count = 0;
-            if (!TakeRow(row, at, bytes + row * kRowBytes, &count, result)) return false;
+            if (!TakeRow(row, bytes + row * kRowBytes, &count, result)) return false;
             result->stored = row * kRowBytes + count;
             shortRow = count < kRowBytes;
         }
         // The rows taken end here: no later row may occur.
         for (unsigned later = row; later < kRows; ++later) {
-            size_t at = m_text.find(m_layout.header(later));
+            const size_t at = m_rows[later].at;
             if (at == std::string::npos) continue;
             if (shortRow)
                 return Refuse(result, at,
@@ -107,9 +125,39 @@ private:
         return RowName(number) + " is cut off: the file ends inside it, without a line end";
     }
 
-    // The row whose header starts at `at`: its fields into `row`, their number into *count.
-    bool TakeRow(unsigned number, size_t at, unsigned char* row, unsigned* count, EepromFileParse* result) const {
-        size_t p = at + m_layout.header(number).size();
+    // Finds the row of each line that starts with a row header of the layout. Refused: a row
+    // that stands twice, a row beyond the image, a header that starts no row of 16 bytes.
+    bool FindRows(EepromFileParse* result) {
+        for (size_t line = 0; line < m_text.size();) {
+            size_t next = m_text.find('\n', line);
+            next = next == std::string::npos ? m_text.size() : next + 1;
+            unsigned number = 0;
+            size_t length = 0;
+            if (HeaderAt(m_text, line, m_layout, &number, &length)) {
+                if (m_layout.byteIndex && number % kRowBytes != 0)
+                    return Refuse(result, line,
+                                  Format("the row at %04Xh does not start a row of 16 bytes (rows start at 0000, "
+                                         "0010, 0020, ...)",
+                                         number));
+                const unsigned row = m_layout.byteIndex ? number / kRowBytes : number;
+                if (row >= kRows)
+                    return Refuse(result, line,
+                                  Format("the row of bytes %03Xh-%03Xh lies beyond the 512 bytes of the image",
+                                         row * kRowBytes, row * kRowBytes + kRowBytes - 1));
+                if (m_rows[row].at != std::string::npos)
+                    return Refuse(result, line,
+                                  RowName(row) + Format(" stands twice, in line %u and here", LineOf(m_rows[row].at)));
+                m_rows[row] = {line, length};
+            }
+            line = next;
+        }
+        return true;
+    }
+
+    // The row `number`: its fields into `row`, their number into *count.
+    bool TakeRow(unsigned number, unsigned char* row, unsigned* count, EepromFileParse* result) const {
+        const size_t at = m_rows[number].at;
+        size_t p = at + m_rows[number].headerLength;
         size_t end = m_text.find('\n', p);
         // The file may end after a row without a line end (an editor may drop the last one);
         // a row it ends in before the row's 16 bytes is taken for a file cut off.
@@ -148,7 +196,26 @@ private:
 
     const std::string& m_text;
     const Layout& m_layout;
+    // Each row's line (npos: the text has no such row) and the length of its header.
+    struct Row {
+        size_t at = std::string::npos;
+        size_t headerLength = 0;
+    };
+    Row m_rows[kRows];
 };
+
+// Whether a line of the text starts with the row header of byte 0 in the layout.
+bool HasRowZero(const std::string& text, const Layout& layout) {
+    for (size_t line = 0; line < text.size();) {
+        unsigned number = 0;
+        size_t length = 0;
+        if (HeaderAt(text, line, layout, &number, &length) && number == 0) return true;
+        const size_t next = text.find('\n', line);
+        if (next == std::string::npos) break;
+        line = next + 1;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -188,12 +255,10 @@ EepromFileParse ParseEepromFile(const std::string& raw, unsigned char* image) {
     for (size_t k = 0; k < raw.size(); ++k)
         if (!(raw[k] == '\r' && k + 1 < raw.size() && raw[k + 1] == '\n')) text += raw[k];
 
-    static const Layout kLayoutA{HeaderA, false};
-    static const Layout kLayoutB{HeaderB, true};
     EepromFileParse result;
-    const Layout* layout = text.find(HeaderA(0)) != std::string::npos   ? &kLayoutA
-                           : text.find(HeaderB(0)) != std::string::npos ? &kLayoutB
-                                                                        : nullptr;
+    const Layout* layout = HasRowZero(text, kLayoutA)   ? &kLayoutA
+                           : HasRowZero(text, kLayoutB) ? &kLayoutB
+                                                        : nullptr;
     if (!layout) {
         result.fault = "it holds no row of byte 0 (\"0000 : \" or \"000x:\")";
         return result;

@@ -41,32 +41,34 @@ struct EepromFileParse {
 // Reads a saved text into `image` (512 bytes), or refuses it as a whole.
 //
 // Line ends: a line feed; a carriage return just before it belongs to it.
-// Layout: the rows of the first layout, "%04X : " formatted with the row's first byte index
-// (0000, 0010, ... 01F0), when the text holds "0000 : " anywhere; otherwise the rows of the
-// second layout, "%03Xx:" formatted with the row number (000x:, 001x:, ... 01Fx:) followed by
-// one character of any kind but a line end, which is skipped.
-// Rows: each row is found by the first occurrence of its header text anywhere in the text,
-// so rows may stand in any order, and the title line and any other line may hold anything.
-// The rows are taken from row 0 on, in the order of their byte indexes, until a row's header
-// does not occur, a row holds fewer than 16 bytes (the last row of a short image), or the
-// image is full (512 bytes).
+// Rows: a row is a line that starts (after blanks) with a row header: in the first layout
+// "%04X : " with the row's first byte index (0000, 0010, ... 01F0), in the second "%03Xx:"
+// with the row number (000x:, 001x:, ... 01Fx:) followed by one character of any kind but a
+// line end, which is skipped. The digits may be of either case. The first layout is read when
+// a line starts with its row of byte 0, otherwise the second; any other line (the title, a
+// note of the user's own) may hold anything, and rows may stand in any order.
+// The rows are taken from row 0 on, in the order of their byte indexes, until a row does not
+// occur, a row holds fewer than 16 bytes (the last row of a short image), or the image is full.
 // A row's fields: the text after its header up to the row's line end, cut at blanks (spaces
 // and tabs; any number, also before the first and after the last field).
 // A complete row: 1 to 16 fields, each exactly two hexadecimal digits of either case, then
-// the line end (a row of all 16 fields may also end the text without one). Each field is stored at its own index: the row's first byte index plus the
-// field's place in the row; nothing is stored after the last field of the last row taken.
+// the line end (a row of all 16 fields may also end the text without one). Each field is
+// stored at its own index: the row's first byte index plus the field's place in the row;
+// nothing is stored after the last field of the last row taken.
 //
 // Refused, with `image` untouched, the line named where there is one:
 // - a text without a row of byte 0 in either layout;
+// - a row that stands twice, a row beyond the 512 bytes of the image (0200 and on), and in
+//   the first layout a header that starts no row (an index that is no multiple of 10h);
 // - a row taken whose field is not exactly two hexadecimal digits;
 // - a row taken with no field, or with more than 16;
 // - a row taken that is cut off: the text ends inside it, without a line end, before its
 //   16 fields;
-// - rows that stop early: the rows taken end (a row's header does not occur, or a row holds
-//   fewer than 16 bytes) while the header of a later row below 0200 occurs in the text, so
-//   that bytes between would be missing or the later row would go unread.
+// - rows that stop early: the rows taken end (a row does not occur, or a row holds fewer
+//   than 16 bytes) while a later row occurs, so that bytes between would be missing or the
+//   later row would go unread.
 // A loaded text stores the bytes of the rows taken and leaves every other byte of `image` as
-// it was; bytes of rows from 0200 (row 020x) on are never read.
+// it was.
 EepromFileParse ParseEepromFile(const std::string& text, unsigned char* image);
 
 // What ReadEepromFileText found.

@@ -174,7 +174,17 @@ std::string FunctionOf(const std::string& word) {
 }  // namespace
 
 NamedPart FindNamedPart(const std::string& line) {
-    const std::vector<std::string> words = Words(line);
+    // A function written without a blank before the name ("03:00:0Corvane KB-23") stands
+    // for two words.
+    std::vector<std::string> words;
+    for (const std::string& word : Words(line)) {
+        if (word.size() > 7 && !FunctionOf(word.substr(0, 7)).empty()) {
+            words.push_back(word.substr(0, 7));
+            words.push_back(word.substr(7));
+        } else {
+            words.push_back(word);
+        }
+    }
     auto wordsAt = [&words](size_t at, const std::vector<std::string>& name) {
         if (at + name.size() > words.size()) return false;
         for (size_t i = 0; i < name.size(); ++i)

@@ -121,23 +121,27 @@ TEST(EepromFile, SavedFilesLoadBackExactlyInBothLayoutsAndLineEnds) {
     }
 }
 
-TEST(EepromFile, RowsAreFoundByHeaderInAnyOrderFirstOccurrenceWins) {
+TEST(EepromFile, RowsStandInAnyOrderAtTheStartOfTheirLinesInEitherCase) {
     std::string text =
-        "anything at all, even 0000 : in the title? no: the header needs its blank\r\n"
-        "0010 : 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \r\n"
-        "some note of the user's own\r\n"
-        "0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n"
-        "0010 : FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF \r\n";
-    // The title holds "0000 : in", the first occurrence of the header: its row is refused.
+        "anything at all, even 0000 : in the title: a header inside a line starts no row\r\n"
+        "  00a0 : A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF \r\n"
+        "some note of the user's own\r\n";
+    for (unsigned row = 0; row < 0xA0; row += 16) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%04x : ", row);
+        text += line;
+        for (unsigned i = row; i < row + 16; ++i) {
+            std::snprintf(line, sizeof line, "%02x ", i);
+            text += line;
+        }
+        text += "\r\n";
+    }
     auto image = Filled(0x55);
-    EXPECT_FALSE(ParseEepromFile(text, image.data()).loaded);
-
-    text.replace(text.find("0000 : in"), 9, "row zero");
     EepromFileParse result = ParseEepromFile(text, image.data());
     ASSERT_TRUE(result.loaded) << result.fault;
-    EXPECT_EQ(result.stored, 32u);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(image[i], i) << i;
-    EXPECT_EQ(image[32], 0x55);
+    EXPECT_EQ(result.stored, 0xB0u);
+    for (unsigned i = 0; i < 0xB0; ++i) ASSERT_EQ(image[i], i) << i;
+    EXPECT_EQ(image[0xB0], 0x55);
 }
 
 TEST(EepromFile, FieldsMayBeSeparatedByAnyBlanksInEitherCase) {
@@ -195,6 +199,17 @@ TEST(EepromFile, DamagedTextsAreRefusedAsAWholeNamingTheLine) {
         {"000x:16 15\n", 1, "\"6\" in the row"},  // the skipped character was the first digit
         {"0000 : 01 02 \n0010 : 11 12 \n", 2,
          "the row of bytes 00h-0Fh holds only 2 bytes, but the row of bytes 10h-1Fh follows"},
+        // A row the loader would not take: one that stands twice, one beyond the image, one
+        // whose index starts no row.
+        {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n0010 : 01\nnote\n0000 : 01 02\n", 4,
+         "the row of bytes 00h-0Fh stands twice, in line 1 and here"},
+        {"000x: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n000X: 01\n000x: 07\n", 3, "stands twice"},
+        {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n0200 : 01 02\n", 2,
+         "the row of bytes 200h-20Fh lies beyond the 512 bytes of the image"},
+        {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\nFFF0 : 01\n", 2, "lies beyond the 512 bytes"},
+        {"000x:\t00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n020x: 01\n", 2, "lies beyond the 512 bytes"},
+        {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n0008 : 01\n", 2,
+         "the row at 0008h does not start a row of 16 bytes"},
         {"0000 : 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\nx\n0020 : 20\n", 3,
          "no row of bytes 10h-1Fh, but the row of bytes 20h-2Fh follows"},
         {"", 0, "it holds no row of byte 0"},
@@ -214,24 +229,23 @@ TEST(EepromFile, DamagedTextsAreRefusedAsAWholeNamingTheLine) {
     }
 }
 
-TEST(EepromFile, NeverStoresMoreThan512Bytes) {
-    // Rows up to 0x3F0 with a guard after the image: nothing past byte 511 is touched, and
-    // the rows from 0200 on are not read.
+TEST(EepromFile, RowsBeyondTheImageRefuseTheFileWithoutAnyStore) {
+    // Rows up to 0x3F0 with a guard after the image: the file is refused at the first row
+    // beyond the image, and nothing is stored (nothing past byte 511 above all).
     std::string text;
     char header[16];
     for (unsigned row = 0; row < 1024; row += 16) {
         std::snprintf(header, sizeof header, "%04X : ", row);
         text += header;
-        for (int k = 0; k < 16; ++k) text += row < 512 ? "AB " : "?? ";
+        for (int k = 0; k < 16; ++k) text += row < 512 ? "AB " : "CD ";
         text += "\n";
     }
     std::array<unsigned char, 600> buffer;
     buffer.fill(0x11);
     EepromFileParse result = ParseEepromFile(text, buffer.data());
-    ASSERT_TRUE(result.loaded) << result.fault;
-    EXPECT_EQ(result.stored, 512u);
-    for (int i = 0; i < 512; ++i) ASSERT_EQ(buffer[i], 0xAB);
-    for (int i = 512; i < 600; ++i) ASSERT_EQ(buffer[i], 0x11);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.line, 33u);
+    for (unsigned char byte : buffer) ASSERT_EQ(byte, 0x11);
 }
 
 TEST(EepromFile, OnlyABoundedRegularFileIsRead) {

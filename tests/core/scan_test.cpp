@@ -91,6 +91,9 @@ TEST(Catalogue, ThePartALineNamesIsFoundHoweverTheLineIsSpaced) {
         {"Corvane RG-47 GENII PCI Express Bridge EEPROM", rg47, ""},
         {"corvane rg-47 genii pci express bridge", rg47, ""},
         {"a1:1f.7 Corvane RG-47 GENII PCI Express Bridge", rg47, "A1:1F:7"},
+        // No blank between the function and the name.
+        {"02:00:0Corvane RG-47 GENII PCI Express Bridge EEPROM", rg47, "02:00:0"},
+        {"03:00:08086.1533  Unknown Device EEPROM", "8086.1533  Unknown Device", "03:00:0"},
         {"Image for board 7: Corvane RG-47 GENII PCI Express Bridge as first run", rg47, ""},
         // A word before the name that is no function gives none.
         {"02:20:0 Corvane RG-47 GENII PCI Express Bridge", rg47, ""},

@@ -43,6 +43,7 @@ struct NamedPart {
 // (words split at blanks and control characters, compared without regard to letter case) where
 // the words of a catalogue name follow one another, the longest name there when several do, or
 // "VVVV.DDDD Unknown Device" with four hexadecimal digits on each side of the dot. A function
-// "BB:DD:F" (or "BB:DD.F") is taken from the word just before the name. A line naming none of
+// "BB:DD:F" (or "BB:DD.F") is taken from the word just before the name, or from the start of
+// the name's first word when no blank stands between them. A line naming none of
 // these names no part ("KB-23 for board 7" among them).
 NamedPart FindNamedPart(const std::string& line);
