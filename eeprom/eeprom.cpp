@@ -57,6 +57,17 @@ bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uin
     return true;
 }
 
+bool ReadWanted(const WordReader& read, unsigned char* image, bool* known, const bool* want, uint32_t end) {
+    for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
+        if (!want[a] && !want[a + 1]) continue;
+        uint16_t word;
+        if (!read(a, &word)) return false;
+        PutWord(image, a, word);
+        known[a] = known[a + 1] = true;
+    }
+    return true;
+}
+
 bool Write32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t value) {
     if (cfg_write(base, bus, device, function, offset, 4, &value) != 4) {
         DebugLine("eeprom: cfg_write failed, bus=%x, dev=%x, func=%x, offset=%x", unsigned(bus), unsigned(device),
@@ -86,8 +97,6 @@ uint32_t WordsIn(uint32_t end) { return (end + 1) / 2; }
 
 unsigned long UL(uint32_t value) { return static_cast<unsigned long>(value); }
 
-// A protocol's read of one word at an even byte address; false when it failed.
-using WordReader = std::function<bool(uint32_t address, uint16_t* word)>;
 // A protocol's write of one word (its transaction and the wait for its end); false when the
 // transaction did not end or a register could not be reached.
 using WordWriter = std::function<bool(uint32_t address, uint16_t word)>;
@@ -445,19 +454,6 @@ void Record(uint32_t key, const unsigned char* image, const bool* known) {
     std::copy(known, known + kImageBytes, g_abRecordKnown);
 }
 
-// Reads, through the protocol's own read, each word below `end` that holds a byte of `want`,
-// into the image, and marks its bytes in `known`; stops at the first that cannot be read.
-bool ReadWanted(const WordReader& read, unsigned char* image, bool* known, const bool* want, uint32_t end) {
-    for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
-        if (!want[a] && !want[a + 1]) continue;
-        uint16_t word;
-        if (!read(a, &word)) return false;
-        PutWord(image, a, word);
-        known[a] = known[a + 1] = true;
-    }
-    return true;
-}
-
 // Reads the words of `want` below `end` (the controller's reach) with the protocol's read;
 // for a serial flash in the mode settled for its bus. False when a read failed or the flash's
 // mode is not settled.
@@ -466,13 +462,6 @@ bool ReadWantedOf(const Target& t, const Dispatch& d, unsigned char* image, bool
     if (d.protocol == Protocol::SerialFlash)
         return serial_eeprom_read_words(t.base, t.bus, d.reg, d.reg2, image, known, want, end);
     return ReadWanted(ReaderFor(t, d), image, known, want, end);
-}
-
-// Why the write refuses before it touches the EEPROM, as far as the new image alone tells.
-EepromWriteStop RefusalBeforeAnyAccess(const Dispatch& d, uint32_t device, const unsigned char* pNew) {
-    if (EepromWriteStop refusal = Refusal(d, device); refusal != EepromWriteStop::None) return refusal;
-    if (d.protocol == Protocol::SerialFlash) return SerialCountRefusal(pNew);
-    return EepromWriteStop::None;
 }
 
 }  // namespace
@@ -518,7 +507,8 @@ bool eeprom_refusal(EepromWriteStop stop) {
     case EepromWriteStop::BeyondReach:
     case EepromWriteStop::FlashBusy:
     case EepromWriteStop::FlashModeUnknown:
-    case EepromWriteStop::CountRefused: return true;
+    case EepromWriteStop::CountRefused:
+    case EepromWriteStop::NotReadBefore: return true;
     default: return false;
     }
 }
@@ -597,10 +587,12 @@ EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device
         if (std::find(std::begin(beyond), std::end(beyond), true) != std::end(beyond)) {
             const Target t{base, bus, device, function};
             BusyShow();
-            ReadWantedOf(t, d, image, known, beyond, ReachOf(d.protocol));
+            // What it could not read stays blank and unknown: the caller says so.
+            outcome.partial = !ReadWantedOf(t, d, image, known, beyond, ReachOf(d.protocol));
             BusyEnd();
             outcome.modeUnknown = serial && g_eFlashMode == FlashMode::Unknown;
             if (outcome.modeUnknown) std::fill(std::begin(known), std::end(known), false);
+            outcome.flashBusy = outcome.flashBusy || g_lastRead.flashBusy;
         }
     }
     Record(eeprom_function_key(bus, device, function), image, known);
@@ -625,7 +617,7 @@ EepromFound FoundAt(const EepromProgramOutcome& o, const unsigned char* pages, c
 }  // namespace
 
 EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                                    unsigned char* pNew, uint32_t ulLength, const bool* shown) {
+                                    unsigned char* pNew, uint32_t ulLength, const bool* shown, const bool* unread) {
     EepromProgramOutcome o;
     g_lastWrite = {};
     const Target t{base, bus, device, function};
@@ -642,14 +634,8 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
     o.reach = ReachOf(d.protocol);
     o.length = RangeEnd(ulLength);
     const bool serial = d.protocol == Protocol::SerialFlash;
-    // The words the write covers: the content a serial flash's count word announces, the
-    // reachable words of the length for the others (those beyond the reach are never written).
     o.serialFlash = serial;
-    o.count = serial && pNew ? GetWord(pNew, 2) : 0;
-    o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(o.length, o.reach));
-    // The bytes the outcome is about: those the pages show, and those the write covers.
-    bool compared[kImageBytes];
-    for (uint32_t a = 0; a < kImageBytes; ++a) compared[a] = (shown && shown[a]) || a < o.writeEnd;
+    bool compared[kImageBytes] = {};
     auto refuse = [&](EepromWriteStop why) {
         o.refused = true;
         g_lastWrite.stop = why;
@@ -657,50 +643,97 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
         std::memcpy(o.after, before, kImageBytes);
         return o;
     };
+    // A flash still busy: nothing of it can be known now.
+    auto busy = [&](EepromWriteStop why) {
+        const bool none[kImageBytes] = {};
+        Record(key, before, none);
+        return refuse(why);
+    };
     if (g_blNoEP || !pNew) return refuse(EepromWriteStop::None);
-    if (EepromWriteStop refusal = RefusalBeforeAnyAccess(Choose(ulType, true), device, pNew);
-        refusal != EepromWriteStop::None) {
-        g_lastWrite.count = o.count;
+    if (EepromWriteStop refusal = Refusal(Choose(ulType, true), device); refusal != EepromWriteStop::None)
         return refuse(refusal);
+    // A flash whose address mode the read of it could not tell: nothing of it is known, so no
+    // word of the pages counts for more than that.
+    if (serial) {
+        const EepromWriteStop stop = serial_eeprom_mode_unread(base, bus, d.reg, d.reg2);
+        if (stop == EepromWriteStop::FlashModeUnknown) return refuse(stop);
+        if (stop != EepromWriteStop::None) return busy(stop);
+    }
+
+    // Bytes the pages show blank only because a read could not deliver them take what the chip
+    // holds, read now where it is not known: the user never saw them, and the write must not
+    // put FFh over them.
+    if (unread) {
+        bool want[kImageBytes] = {};
+        for (uint32_t a = 0; a < o.reach; ++a) want[a] = unread[a] && !beforeKnown[a];
+        if (std::find(std::begin(want), std::end(want), true) != std::end(want)) {
+            unsigned char image[kImageBytes];
+            std::memcpy(image, before, kImageBytes);
+            bool known[kImageBytes];
+            std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
+            if (serial) {
+                bool read = false;
+                const EepromWriteStop stop =
+                    serial_eeprom_read_before(base, bus, d.reg, d.reg2, image, known, want, o.reach, &read);
+                if (stop == EepromWriteStop::FlashModeUnknown) return refuse(stop);
+                if (stop != EepromWriteStop::None) return busy(stop);
+            } else {
+                BusyShow();
+                ReadWanted(ReaderFor(t, d), image, known, want, o.reach);
+                BusyEnd();
+            }
+            Record(key, image, known);
+            std::memcpy(before, image, kImageBytes);
+            std::copy(std::begin(known), std::end(known), beforeKnown);
+        }
+        bool missing = false;
+        for (uint32_t a = 0; a < o.reach; ++a) {
+            if (!unread[a]) continue;
+            if (beforeKnown[a]) {
+                pNew[a] = before[a];
+                o.tookChip[a] = true;
+            } else {
+                o.notRead[a] = missing = true;
+            }
+        }
+        if (missing) return refuse(EepromWriteStop::NotReadBefore);
+    }
+
+    // The words the write covers: the content a serial flash's count word announces, the
+    // reachable words of the length for the others (those beyond the reach are never written).
+    o.count = serial ? GetWord(pNew, 2) : 0;
+    o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(o.length, o.reach));
+    // The bytes the outcome is about: those the pages show, and those the write covers.
+    for (uint32_t a = 0; a < kImageBytes; ++a) compared[a] = (shown && shown[a]) || a < o.writeEnd;
+    if (serial) {
+        if (EepromWriteStop refusal = SerialCountRefusal(pNew); refusal != EepromWriteStop::None) {
+            g_lastWrite.count = o.count;
+            return refuse(refusal);
+        }
     }
 
     // A serial flash is erased before it is written: what is not known of it is read first,
     // in its own address mode, so that a flash that holds the pages already is left as it is.
-    // A flash whose mode the read of it could not tell (or that was busy then) is not erased:
-    // the pages may not show what it holds, and a new read of it tells.
     if (serial) {
         const auto [differs, unknown] = SerialCompare(pNew, before, beforeKnown, shown);
-        const bool modeOfThisFlash = g_ulFlashModeBus == bus;
-        const bool unread = modeOfThisFlash && g_eFlashMode == FlashMode::Unknown;
-        if (!modeOfThisFlash || unread || (unknown && !differs)) {
-            BusyShow();
-            g_lastRead = {};
-            const bool ready = serial_eeprom_ready(base, bus, d.reg, d.reg2);
-            if (ready && !modeOfThisFlash) EEPROM_Detect_Size(base, d.reg, d.reg2, bus);
-            if (ready && !unread && unknown && !differs && g_eFlashMode != FlashMode::Unknown) {
-                bool known[kImageBytes] = {};
-                std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
-                unsigned char image[kImageBytes];
-                std::memcpy(image, before, kImageBytes);
-                bool want[kImageBytes] = {};
-                for (uint32_t a = 0; a < kImageBytes; ++a) want[a] = compared[a] && !known[a];
-                o.preRead = ReadWantedOf(t, d, image, known, want, o.reach);
-                if (g_eFlashMode != FlashMode::Unknown) {
-                    Record(key, image, known);
-                    std::memcpy(before, image, kImageBytes);
-                    std::copy(std::begin(known), std::end(known), beforeKnown);
-                }
-            }
-            BusyEnd();
-            if (!ready) {
-                // Still erasing or writing: nothing of it can be known now.
-                const bool none[kImageBytes] = {};
-                Record(key, before, none);
-                return refuse(g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word);
-            }
-            if (g_eFlashMode == FlashMode::Unknown) {
-                g_lastWrite.busyAtRead = unread && g_blFlashBusyAtRead;
-                return refuse(EepromWriteStop::FlashModeUnknown);
+        const bool readFirst = unknown && !differs;
+        if (!serial_eeprom_mode_known(bus) || readFirst) {
+            bool known[kImageBytes];
+            std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
+            unsigned char image[kImageBytes];
+            std::memcpy(image, before, kImageBytes);
+            bool want[kImageBytes] = {};
+            for (uint32_t a = 0; readFirst && a < kImageBytes; ++a) want[a] = compared[a] && !known[a];
+            bool read = false;
+            const EepromWriteStop stop =
+                serial_eeprom_read_before(base, bus, d.reg, d.reg2, image, known, want, o.reach, &read);
+            if (stop == EepromWriteStop::FlashModeUnknown) return refuse(stop);
+            if (stop != EepromWriteStop::None) return busy(stop);
+            if (readFirst) {
+                o.preRead = read;
+                Record(key, image, known);
+                std::memcpy(before, image, kImageBytes);
+                std::copy(std::begin(known), std::end(known), beforeKnown);
             }
         }
     }

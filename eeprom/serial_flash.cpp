@@ -304,7 +304,7 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
 bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                               bool* known, const bool* want, uint32_t end) {
     Flash f{base, bus, ulCtrlReg, ulDataReg};
-    if (g_ulFlashModeBus != bus || g_eFlashMode == FlashMode::Unknown) {
+    if (!serial_eeprom_mode_known(bus)) {
         // Read in a mode that is only a guess, or another flash's, the flash could answer
         // anything.
         DebugLine("Corvane: flash size unknown, nothing read");
@@ -314,24 +314,60 @@ bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, u
     // A flash taken for blank is read in a mode nothing has confirmed: only blank words agree
     // with that.
     const bool guessed = g_eFlashMode == FlashMode::Blank;
-    std::vector<uint32_t> marked;
-    for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
-        if (!want[a] && !want[a + 1]) continue;
-        uint16_t word;
-        if (!ReadWordConfirmed(f, a, &word)) return false;
-        if (guessed && word != 0xFFFF) {
-            DebugLine("Corvane: the flash taken for blank reads %04x at %x: its size is not known", unsigned(word),
-                      unsigned(a));
-            g_eFlashMode = FlashMode::Unknown;
-            for (uint32_t m : marked) known[m] = known[m + 1] = false;
-            g_lastRead.modeUnsettled = true;
-            return false;
-        }
-        PutWord(image, a, word);
-        known[a] = known[a + 1] = true;
-        marked.push_back(a);
+    bool disproved = false;
+    const std::vector<bool> knownBefore(known, known + kImageBytes);
+    const bool read = ReadWanted(
+        [&](uint32_t a, uint16_t* word) {
+            if (!ReadWordConfirmed(f, a, word)) return false;
+            if (guessed && *word != 0xFFFF) {
+                DebugLine("Corvane: the flash taken for blank reads %04x at %x: its size is not known",
+                          unsigned(*word), unsigned(a));
+                disproved = true;
+                return false;
+            }
+            return true;
+        },
+        image, known, want, end);
+    if (disproved) {
+        // Nothing read in the mode disproved counts as read.
+        g_eFlashMode = FlashMode::Unknown;
+        g_lastRead.modeUnsettled = true;
+        std::copy(knownBefore.begin(), knownBefore.end(), known);
     }
-    return true;
+    return read;
+}
+
+bool serial_eeprom_mode_known(uint32_t bus) { return g_ulFlashModeBus == bus && g_eFlashMode != FlashMode::Unknown; }
+
+EepromWriteStop serial_eeprom_mode_unread(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
+    if (g_ulFlashModeBus != bus || g_eFlashMode != FlashMode::Unknown) return EepromWriteStop::None;
+    BusyShow();
+    g_lastRead = {};
+    const bool ready = serial_eeprom_ready(base, bus, ulCtrlReg, ulDataReg);
+    BusyEnd();
+    if (!ready) return g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word;
+    g_lastWrite.busyAtRead = g_blFlashBusyAtRead;
+    return EepromWriteStop::FlashModeUnknown;
+}
+
+EepromWriteStop serial_eeprom_read_before(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg,
+                                          unsigned char* image, bool* known, const bool* want, uint32_t end,
+                                          bool* read) {
+    *read = true;
+    BusyShow();
+    g_lastRead = {};
+    EepromWriteStop stop = EepromWriteStop::None;
+    if (!serial_eeprom_ready(base, bus, ulCtrlReg, ulDataReg)) {
+        stop = g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word;
+    } else {
+        if (g_ulFlashModeBus != bus) EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
+        if (g_eFlashMode != FlashMode::Unknown && std::find(want, want + kImageBytes, true) != want + kImageBytes)
+            *read = serial_eeprom_read_words(base, bus, ulCtrlReg, ulDataReg, image, known, want, end);
+        // A flash taken for blank that then read otherwise has no mode either.
+        if (g_eFlashMode == FlashMode::Unknown) stop = EepromWriteStop::FlashModeUnknown;
+    }
+    BusyEnd();
+    return stop;
 }
 
 uint32_t SerialContentEnd(uint16_t count) { return std::min((uint32_t(count) + 4 + 1) & ~1u, kImageBytes); }
@@ -359,6 +395,56 @@ bool BlankContent(const unsigned char* pNew) {
     for (uint32_t t = 0; t < end; t += 2)
         if (GetWord(pNew, t) != 0xFFFF) return false;
     return true;
+}
+
+// Programs the content's words below `end`, each up to ten times until it reads back as
+// written; *iCount counts the words that took. None when all did, else why the write stopped
+// (StopAt has noted where).
+EepromWriteStop ProgramContent(const Flash& f, const unsigned char* pNew, uint32_t end, int* iCount) {
+    auto stopAt = [](uint32_t t, EepromWriteStop why) {
+        StopAt(t, why);
+        return why;
+    };
+    for (uint32_t t = 0; t < end; t += 2) {
+        uint16_t word = GetWord(pNew, t);
+        for (int attempt = 1;; ++attempt) {
+            // The flash ends its write-enable latch with every program, taken or not: each
+            // attempt enables the write anew.
+            if (!f.IssueAndWait(kWriteEnable)) return stopAt(t, EepromWriteStop::Word);
+            uint32_t dataValue = (uint32_t(word) << 16) | t;
+            DebugLine("w %x to 0x%x", unsigned(dataValue), unsigned(f.data));
+            uint32_t readBack;
+            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return stopAt(t, EepromWriteStop::Word);
+            if (!f.Issue(kProgram)) return stopAt(t, EepromWriteStop::Word);
+            MarkSent(t);
+            DebugLine("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(f.ctrl));
+            if (EEPROM_Wait_for_Stop(f.base, f.ctrl, f.bus) != 1) return stopAt(t, EepromWriteStop::Word);
+            int busy = EEPROM_Check_Busy(f.base, f.ctrl, f.data, f.bus);
+            if (busy == 0) return stopAt(t, EepromWriteStop::Word);
+            if (busy == 1) {
+                // Verify: read the word back at the address still in the data register.
+                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return stopAt(t, EepromWriteStop::Word);
+                DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack));
+                if ((readBack >> 16) == word) break;
+                if (attempt == 10) {
+                    DebugLine("write 10 times, give up!");
+                    g_lastWrite.wanted = word;
+                    g_lastWrite.read = uint16_t(readBack >> 16);
+                    return stopAt(t, EepromWriteStop::Verify);
+                }
+                DebugLine("read data!=write data, rewrite again!");
+                continue;
+            }
+            if (attempt == 10) {
+                DebugLine("write 10 times, give up!");
+                return stopAt(t, EepromWriteStop::Word);
+            }
+            DebugLine("write again!");
+        }
+        MarkWritten(t);
+        ++*iCount;
+    }
+    return EepromWriteStop::None;
 }
 
 }  // namespace
@@ -398,88 +484,62 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
     if (!compared.differs && !compared.unknown) return int(std::min(size, end) / 2);
     DebugLine("Corvane: size=%ld", long(size));
 
-    DebugLine("Corvane: ulIndex=0 case, erase first");
-    bool issued = false;
-    int erase = EraseAll(f, "erase again", &issued);
-    g_lastWrite.erased = issued;
-    if (erase != 1) return Stop(EepromWriteStop::EraseUnfinished);
-    if (g_eFlashMode == FlashMode::Blank) {
-        // The size detection could not tell the mode; the flash is erased now, so the
-        // size test may write its word, which a second erase removes again.
-        if (!SizeTest(f)) return Stop(EepromWriteStop::ModeTest);
-        if (EraseAll(f, "erase again", &issued) != 1) return Stop(EepromWriteStop::EraseUnfinished);
-    }
-
-    // The erased flash reads blank. Anything else is an erase that did not take or a read
-    // that went wrong; either way nothing read back can say what to program, nor what the
-    // flash now holds.
-    uint32_t value;
-    if (!f.ReadWord(0, &value)) {
-        g_lastWrite.readFailed = true;
-        return Stop(EepromWriteStop::EraseCheck);
-    }
-    if ((value >> 16) != 0xFFFF) {
-        DebugLine("Corvane: erased flash reads %lx, not blank, give up!", UL(value));
-        g_lastWrite.read = uint16_t(value >> 16);
-        return Stop(EepromWriteStop::EraseCheck);
-    }
-    if (blank) {
-        BusyEnd();
-        DebugLine("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
-        return 1;
-    }
-
-    int iCount = 0;
-    // A mode the size test settled and that no word then takes is no mode: the flash, erased,
-    // is tested again by the next write.
-    auto stopAt = [&](uint32_t t, EepromWriteStop why) {
-        if (iCount == 0 && g_blModeFromTest) {
-            DebugLine("Corvane: no word took in the mode the size test found, the next write tests it again");
-            g_eFlashMode = FlashMode::Blank;
+    // A mode the size test settled in which no word then takes is no mode: one glitch of the
+    // test's own word (a program that did not take) settles the wrong one. The flash is erased
+    // and tested once more before the write gives up; after that, the next write tests again.
+    for (int round = 1;; ++round) {
+        DebugLine("Corvane: ulIndex=0 case, erase first");
+        bool issued = false;
+        int erase = EraseAll(f, "erase again", &issued);
+        g_lastWrite.erased = g_lastWrite.erased || issued;
+        if (erase != 1) return Stop(EepromWriteStop::EraseUnfinished);
+        if (g_eFlashMode == FlashMode::Blank) {
+            // The size detection could not tell the mode; the flash is erased now, so the
+            // size test may write its word, which a second erase removes again.
+            if (!SizeTest(f)) return Stop(EepromWriteStop::ModeTest);
+            if (EraseAll(f, "erase again", &issued) != 1) return Stop(EepromWriteStop::EraseUnfinished);
         }
-        return StopAt(t, why);
-    };
-    for (uint32_t t = 0; t < end; t += 2) {
-        uint16_t word = GetWord(pNew, t);
-        for (int attempt = 1;; ++attempt) {
-            // The flash ends its write-enable latch with every program, taken or not: each
-            // attempt enables the write anew.
-            if (!f.IssueAndWait(kWriteEnable)) return stopAt(t, EepromWriteStop::Word);
-            uint32_t dataValue = (uint32_t(word) << 16) | t;
-            DebugLine("w %x to 0x%x", unsigned(dataValue), unsigned(ulDataReg));
-            uint32_t readBack;
-            if (!f.WriteData(dataValue) || !f.ReadData(&readBack)) return stopAt(t, EepromWriteStop::Word);
-            if (!f.Issue(kProgram)) return stopAt(t, EepromWriteStop::Word);
-            MarkSent(t);
-            DebugLine("w %x to 0x%x", unsigned(over64k | (uint32_t(kProgram) << 16) | 0x21), unsigned(ulCtrlReg));
-            if (EEPROM_Wait_for_Stop(base, ulCtrlReg, bus) != 1) return stopAt(t, EepromWriteStop::Word);
-            int busy = EEPROM_Check_Busy(base, ulCtrlReg, ulDataReg, bus);
-            if (busy == 0) return stopAt(t, EepromWriteStop::Word);
-            if (busy == 1) {
-                // Verify: read the word back at the address still in the data register.
-                if (!f.IssueAndWait(kRead) || !f.ReadData(&readBack)) return stopAt(t, EepromWriteStop::Word);
-                DebugLine("Corvane: w %04lx, read %04lx", UL(word), UL(readBack));
-                if ((readBack >> 16) == word) break;
-                if (attempt == 10) {
-                    DebugLine("write 10 times, give up!");
-                    g_lastWrite.wanted = word;
-                    g_lastWrite.read = uint16_t(readBack >> 16);
-                    return stopAt(t, EepromWriteStop::Verify);
-                }
-                DebugLine("read data!=write data, rewrite again!");
+
+        // The erased flash reads blank. Anything else is an erase that did not take or a read
+        // that went wrong; either way nothing read back can say what to program, nor what the
+        // flash now holds.
+        uint32_t value;
+        if (!f.ReadWord(0, &value)) {
+            g_lastWrite.readFailed = true;
+            return Stop(EepromWriteStop::EraseCheck);
+        }
+        if ((value >> 16) != 0xFFFF) {
+            DebugLine("Corvane: erased flash reads %lx, not blank, give up!", UL(value));
+            g_lastWrite.read = uint16_t(value >> 16);
+            return Stop(EepromWriteStop::EraseCheck);
+        }
+        if (blank) {
+            BusyEnd();
+            DebugLine("Corvane: eeprom is empty, stop4 (normal), data=%lx", UL(GetWord(pNew, 0)));
+            return 1;
+        }
+
+        int iCount = 0;
+        const EepromWriteStop stop = ProgramContent(f, pNew, end, &iCount);
+        if (stop == EepromWriteStop::None) {
+            DebugLine("Corvane: end of eeprom_write, iCount=%ld", long(iCount));
+            return iCount;
+        }
+        if (iCount == 0 && g_blModeFromTest) {
+            g_eFlashMode = FlashMode::Blank;
+            if (round == 1) {
+                DebugLine("Corvane: no word took in the mode the size test found, test it again");
+                // The stop of the first round is no stop of the write.
+                g_lastWrite.stop = EepromWriteStop::None;
+                g_lastWrite.at = 0;
+                g_lastWrite.wanted = g_lastWrite.read = 0;
                 continue;
             }
-            if (attempt == 10) {
-                DebugLine("write 10 times, give up!");
-                return stopAt(t, EepromWriteStop::Word);
-            }
-            DebugLine("write again!");
+            DebugLine("Corvane: no word took in the mode the size test found, the next write tests it again");
         }
-        MarkWritten(t);
-        ++iCount;
+        return Stop(stop);
     }
-    DebugLine("Corvane: end of eeprom_write, iCount=%ld", long(iCount));
-    return iCount;
 }
+
 
 }  // namespace eeprom_engine

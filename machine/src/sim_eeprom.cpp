@@ -61,16 +61,23 @@ void SimEeprom::Start(SimMachine& machine, uint64_t durationNs, int operation) {
 
 bool SimEeprom::Busy(SimMachine& machine, bool isRead) {
     if (!m_running) return false;
-    if (!m_faults.stuck && machine.NowNs() >= m_doneAtNs && m_readsLeft <= 0) {
+    // A transaction that hung on its read ends once the fault is taken away.
+    if (m_hung && m_faults.hangAt < 0) m_hung = false;
+    if (!m_faults.stuck && !m_hung && machine.NowNs() >= m_doneAtNs && m_readsLeft <= 0) {
         m_running = false;
         Complete(m_doneAtNs, m_operation);
-        return false;
+        if (!m_hung) return false;
+        m_running = true;  // the part did not answer the read: the transaction goes on
     }
     if (isRead && m_readsLeft > 0) --m_readsLeft;
     return true;
 }
 
 uint16_t SimEeprom::ReadPart(uint32_t byteAddress) {
+    if (m_faults.hangAt >= 0 && uint32_t(m_faults.hangAt) == byteAddress) {
+        m_hung = true;
+        return 0xFFFF;
+    }
     ++m_stats.reads;
     if (m_faults.badReads != 0 && (m_faults.badReadAt < 0 || uint32_t(m_faults.badReadAt) == byteAddress)) {
         if (m_faults.badReads > 0) --m_faults.badReads;
@@ -617,6 +624,7 @@ void BuildEeprom(SimMachine& machine, SimFunction& function, const nlohmann::jso
             else if (it.key() == "bad_reads") f.badReads = int(Integer(it.value(), kw, -1, 100000000));
             else if (it.key() == "bad_read_at") f.badReadAt = int(Integer(it.value(), kw, 0, int64_t(kLargestPart) - 2));
             else if (it.key() == "erase_busy" && serial) f.eraseBusy = Flag(it.value(), kw);
+            else if (it.key() == "hang_at") f.hangAt = int(Integer(it.value(), kw, 0, int64_t(kLargestPart) - 2));
             else Fail(kw, "is not a known fault here");
         }
     }

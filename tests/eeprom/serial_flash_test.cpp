@@ -658,19 +658,30 @@ TEST_F(SerialProgram, BusyFlashAndADisprovedModeTest) {
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(Chip()->Word(0x0C), 0x1234);
 
-    // A blank three-byte flash whose size test reads its test word wrong once.
+    // A blank three-byte flash whose size test reads its test word wrong once: no word takes
+    // in the mode that test found, so the write tests again and programs the flash, at the
+    // first "Program".
     BootFlash(kLarge, {}, R"("faults": {"bad_reads": 1, "bad_read_at": 8192})", 0x3A42);
     Image blank = ImageOf({}, 0x00);
     ASSERT_FALSE(ReadShown(blank).failed);
     ASSERT_EQ(g_eFlashMode, FlashMode::Blank);
     Image next = ImageOfWords(FlashWords(0x3C));
     o = Program(next);
-    EXPECT_FALSE(o.ok);
-    EXPECT_EQ(g_eFlashMode, FlashMode::Blank) << "no word took in the mode the test found";
-    o = Program(next);
     EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.write.stop, EepromWriteStop::None) << "the first round's stop is no stop of the write";
     EXPECT_EQ(over64k, 0x80000000u);
     for (uint32_t a = 0; a < 0x40; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << a;
+
+    // A blank flash that takes no word at all: the second test settles no better mode, the
+    // write gives up, and the next write tests the mode again.
+    BootFlash(kLarge, {}, R"("faults": {"no_take": -1})", 0x3A42);
+    ASSERT_FALSE(ReadShown(blank).failed);
+    ASSERT_EQ(g_eFlashMode, FlashMode::Blank);
+    o = Program(next);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.write.stop, EepromWriteStop::Verify);
+    EXPECT_EQ(g_eFlashMode, FlashMode::Blank) << "no word took in the mode the test found";
+    EXPECT_EQ(Chip()->Word(0), 0xFFFF);
 }
 
 // The bytes of an image that are the content, as "Program" sizes a serial flash's record and

@@ -45,6 +45,7 @@ enum class EepromWriteStop : uint8_t {
     FlashBusy,         // a serial flash still busy with an erase or a write: nothing read or written
     FlashModeUnknown,  // a serial flash whose address mode the last read of it could not tell
     CountRefused,      // a serial flash's count word of 0, or one whose content runs past the image
+    NotReadBefore,     // bytes the pages show unread could not be read before the write (see eeprom_program)
     // Failures after the EEPROM was reached.
     EraseUnfinished,  // the erase of a serial flash did not end (or could not be started)
     EraseCheck,       // the erased flash did not read blank, or could not be read
@@ -121,6 +122,8 @@ struct EepromReadOutcome {
     uint32_t words = 0;        // what eeprom_read returned
     bool tried = false;        // false: refused (no protocol, device number, switch); nothing changed
     bool failed = false;       // tried and failed: the image is blank (FFh), nothing of it is known
+    bool partial = false;      // the first read went well, a read of the words beyond it failed: the
+                               // bytes it did not deliver are blank (FFh) and not known
     bool flashBusy = false;    // a serial flash reported busy (an erase or a write has not ended)
     bool modeUnknown = false;  // a serial flash whose address mode the read could not tell
 };
@@ -167,6 +170,10 @@ struct EepromProgramOutcome {
     bool preRead = false;        // what was not known was read before anything was written
     bool readBackFlashBusy = false;    // the flash reported busy: nothing read back
     bool readBackModeUnknown = false;  // the flash's address mode is not known: nothing read back
+    // Bytes of `unread` (see eeprom_program) that took what the chip holds, and those that could
+    // not be read (NotReadBefore).
+    bool tookChip[512] = {};
+    bool notRead[512] = {};
 };
 
 // "Program": writes every reachable word of pNew where it differs from what the record knows
@@ -175,8 +182,14 @@ struct EepromProgramOutcome {
 // read, and a flash that holds them already is neither erased nor written. Then every byte of
 // `shown` and of the write's range that the controller reaches is read back (beyond a serial
 // flash's count too) and kept in the record. ulLength as for eeprom_write.
+// `unread` (null: none) marks bytes of pNew that stand for nothing the user meant: the pages
+// show them blank because a read could not deliver them. Before anything is written, each
+// such byte takes what the chip holds there (read now where the record does not know it), so
+// that "Program" never writes over content the user never saw; when they cannot be read,
+// nothing is written (NotReadBefore, `notRead` says where).
 EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                                    unsigned char* pNew, uint32_t ulLength, const bool* shown);
+                                    unsigned char* pNew, uint32_t ulLength, const bool* shown,
+                                    const bool* unread = nullptr);
 
 // The bytes of an image, from 0, that are the EEPROM's content for the type code: a serial
 // flash's header and the content its count word announces, and every address/data pair the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "eeprom/eeprom.h"
 
@@ -52,6 +53,14 @@ struct ReadReport {
 };
 extern ReadReport g_lastRead;
 
+// A protocol's read of one word at an even byte address; false when it failed.
+using WordReader = std::function<bool(uint32_t address, uint16_t* word)>;
+
+// Reads, through `read`, each word below `end` (at most the image) that holds a byte of `want`,
+// into the image, and marks its bytes in `known`; stops at the first word that cannot be read
+// (false).
+bool ReadWanted(const WordReader& read, unsigned char* image, bool* known, const bool* want, uint32_t end);
+
 // Whether the write must program the word at `address`: the old image does not hold the new
 // word there, or nothing is known of it (`known`, one flag per byte, null: all known).
 inline bool WordChanged(const unsigned char* pNew, const unsigned char* pOld, const bool* known, uint32_t address) {
@@ -91,6 +100,23 @@ bool serial_eeprom_ready(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32
 // its mode unknown and nothing of the read marked.
 bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg, unsigned char* image,
                               bool* known, const bool* want, uint32_t end);
+
+// Whether the address mode in force was found for this flash (bus) and tells it (it is not
+// unknown).
+bool serial_eeprom_mode_known(uint32_t bus);
+// A flash whose address mode the last read of it could not tell: nothing of it is known, and
+// nothing may be erased or written on a guess. None for any other flash; else why a write
+// stops before anything else: FlashBusy (still busy, or Word when its status could not be
+// read) or FlashModeUnknown (busyAtRead in the report: it was busy when it was read).
+EepromWriteStop serial_eeprom_mode_unread(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg);
+// Readies a flash for a write: it must be ready, and its address mode known (detected now
+// where the mode in force is another flash's). Then reads the words of `want` below `end`
+// into the image and marks them in `known` (*read: false when one could not be read). None
+// when the flash is ready with its mode known; else FlashBusy (Word: its status could not be
+// read) or FlashModeUnknown, and `known` as it was.
+EepromWriteStop serial_eeprom_read_before(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg,
+                                          unsigned char* image, bool* known, const bool* want, uint32_t end,
+                                          bool* read);
 
 // The byte after the content a serial flash's count word announces (the header and the
 // count bytes, the last word whole), at most the image.

@@ -26,6 +26,8 @@ struct EepromFaults {
     int badReads = 0;        // the next n reads of the part deliver 0x0000 instead of the word (-1: all)
     int badReadAt = -1;      // ... only reads of this byte address (-1: any address)
     bool eraseBusy = false;  // serial flash: an erase never finishes
+    int hangAt = -1;         // a read of this byte address hangs: its transaction never ends while
+                             // the fault is set (-1: none)
 };
 
 // What a controller saw, for tests that ask what reached the part.
@@ -86,6 +88,7 @@ private:
     bool m_running = false;
     uint64_t m_doneAtNs = 0;
     int m_readsLeft = 0;
+    bool m_hung = false;  // the running transaction read the address of the hang_at fault
     int m_operation = 0;
 };
 
