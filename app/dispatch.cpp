@@ -288,7 +288,9 @@ std::vector<int> PagesItMayShow(const DeviceRecord& record, bool noEP, bool su6x
 
 EepromMenuState EepromMenuStates(const DeviceRecord& record, bool noEP, bool su6xEP) {
     EepromMenuState state;
-    if (noEP || !TakesIdentifierDispatch(record)) return state;
+    // A function that shows no EEPROM page offers no EEPROM command: the image the commands
+    // would act on is not its own.
+    if (noEP || !TakesIdentifierDispatch(record) || EepromPageSet(record, noEP, su6xEP).empty()) return state;
     for (const MenuRow& row : MenuRows()) {
         if (!Contains(row.deviceIds, record.usDeviceId)) continue;
         state.loadFile = state.saveFile = state.read = true;

@@ -45,7 +45,8 @@ std::vector<int> EepromPageSet(const DeviceRecord& record, bool noEP, bool su6xE
 // pages, then its EEPROM pages.
 std::vector<int> PagesItMayShow(const DeviceRecord& record, bool noEP, bool su6xEP);
 
-// The six EEPROM menu items after a selection.
+// The six EEPROM menu items after a selection: all off where the function shows no EEPROM
+// page.
 struct EepromMenuState {
     bool loadFile = false;     // "Load EEPROM File"
     bool saveFile = false;     // "Save EEPROM File"

@@ -106,6 +106,7 @@ void TessalFrame::Init() {
     m_blToolTips = true;
     m_blToolTipsAsked = false;
     m_blOnScreen = false;
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
 }
 
 void TessalFrame::AskToolTips() {
@@ -419,9 +420,10 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         OutputDebugStringA(g_blNewGen3 ? "it is new gen3 board" : "it is not new gen3 board");
         // Whether the EEPROM was read (or its read tried and failed): a read the engine refuses
         // (no protocol for the chip) leaves the image as it was.
-        bool readTried = false;
+        bool readTried = false, readFailed = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
-            wxString read = ReadEeprom(record, ulType, &readTried);
+            // A read that fails shows a blank image: nothing of a chip selected before.
+            wxString read = ReadEeprom(record, ulType, ep, &readTried, &readFailed);
             if (readTried) status = read;
         }
         ShowDevicePages(m_iSelected);
@@ -454,15 +456,23 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     ScrollToStart(page);
 }
 
-wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, bool* tried) {
+wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image, bool* tried,
+                                 bool* failed) {
     // Every byte the EEPROM pages show is read (a serial flash's beyond its count too), so
     // that they show what the chip holds.
     bool shown[sizeof ep];
     MarkEepromBytes(record, shown);
-    EepromReadOutcome read = eeprom_read_known(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep,
-                                               record.usEepromLength, shown);
+    EepromReadOutcome read = eeprom_read_known(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType,
+                                               image, record.usEepromLength, shown);
     *tried = read.tried;
+    *failed = read.tried && read.failed;
     if (!read.tried) return wxString(' ', 17);
+    // What the pages show that the read did not deliver: they show it blank, and "Program"
+    // reads it before it writes (a byte beyond the controller's reach is never read).
+    const EepromRecord known = eeprom_record();
+    const uint32_t reach = std::min<uint32_t>(eeprom_reach(ulType), sizeof ep);
+    const bool ofThis = known.Of(FunctionKeyOf(record));
+    for (uint32_t a = 0; a < sizeof ep; ++a) m_abUnread[a] = shown[a] && a < reach && !(ofThis && known.known[a]);
     // A read that failed leaves a blank image (FFh), never another chip's contents; nothing of
     // the chip is known until a read succeeds.
     if (read.failed) {
@@ -476,9 +486,18 @@ wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, bo
     // A serial flash whose address mode the read could not tell may have been read in the
     // wrong mode: what it gave is shown, and nothing of it is taken as the chip's.
     if (read.modeUnknown) return kFlashModeUnreadText;
+    if (read.partial) {
+        const std::vector<ByteRange> unread = ByteRangesWhere(0, sizeof ep, [&](uint32_t a) { return m_abUnread[a]; });
+        return "EEPROM read fail at " + RangeListText(unread) + (read.flashBusy ? " (the flash is busy)" : "") +
+               ": the EEPROM pages show FFh there, not read; \"Program\" reads them before it writes";
+    }
     if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength); !unreadable.empty())
         return unreadable;
     return wxString(' ', 17);
+}
+
+bool TessalFrame::ShowsEepromPages() const {
+    return DeviceSelected() && !EepromPageSet(Selected(), g_blNoEP, g_blSu6xEP).empty();
 }
 
 wxString TessalFrame::NotReadWhy(const DeviceRecord& record, uint16_t ulType) const {
@@ -669,13 +688,28 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     // The functions listed anew may not be the ones read before: what the program knows of a
     // chip comes again from a read of it.
     eeprom_forget();
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
     m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
     FillDeviceList();
     g_blEditEnabled = false;
     m_iSelected = -1;
     ShowOnlyPages({m_pLogo});
     LayOutNow(m_pNotebook);
+    // Nothing is selected: nothing names, and no command offers to act on, a function
+    // selected before.
+    ShowAsAtStart();
     g_blEditEnabled = true;
+}
+
+void TessalFrame::ShowAsAtStart() {
+    SetTitle(_("Quillon64"));
+    EnableMenuItem(_("File"), _("Load EEPROM File"), false);
+    EnableMenuItem(_("File"), _("Save EEPROM File"), false);
+    EnableMenuItem(_("EEPROM"), _("Load Default Content"), false);
+    EnableMenuItem(_("EEPROM"), _("Clear Content"), false);
+    EnableMenuItem(_("EEPROM"), _("Read"), false);
+    EnableMenuItem(_("EEPROM"), _("Program"), false);
+    SetStatus(wxString());
 }
 
 void TessalFrame::OnMenuQuitClick(wxCommandEvent&) {

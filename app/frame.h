@@ -86,11 +86,21 @@ public:
     EepromImageSource m_epSource;
 
 private:
-    // Reads the record's EEPROM into `ep` as a selection does (the engine keeps what the read
-    // delivered) and answers the status the selection shows: blank after a good read, else
-    // what went wrong or what of the image the read could not give. *tried is false when
-    // the read was refused, and then nothing changed.
-    wxString ReadEeprom(const DeviceRecord& record, uint16_t ulType, bool* tried);
+    // Reads the record's EEPROM into `image` as a selection does (the engine keeps what the
+    // read delivered) and answers the status the selection shows: blank after a good read,
+    // else what went wrong or what of the image the read could not give. *tried is false when
+    // the read was refused, and then nothing changed; *failed tells a read that delivered
+    // nothing (the image is blank). The bytes the pages show that the read did not deliver
+    // are marked unread (m_abUnread).
+    wxString ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image, bool* tried, bool* failed);
+    // The bytes the EEPROM pages show blank only because a read could not deliver them:
+    // "Program" reads them before it writes, and keeps what the chip holds there unless the
+    // user typed over them. Cleared by whatever fills the pages anew.
+    bool m_abUnread[512];
+    // Whether the selected function shows EEPROM pages: only then does an EEPROM command act.
+    bool ShowsEepromPages() const;
+    // The window as at start: its title, the menu items a selection switches on, the status.
+    void ShowAsAtStart();
     // Why a selection of the record reads no EEPROM, after "EEPROM not read: ".
     wxString NotReadWhy(const DeviceRecord& record, uint16_t ulType) const;
     // Marks the bytes of the image that the record's EEPROM pages show.

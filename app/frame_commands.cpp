@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
 #include "app/dispatch.h"
 #include "app/eeprom_file.h"
+#include "app/file_write.h"
 #include "app/file_dialog.h"
 #include "app/question_dialog.h"
 #include "app/program_report.h"
@@ -30,14 +30,19 @@
 
 namespace {
 
-// Writes the text to the file; a file that cannot be opened, written or closed is reported
-// by the toolkit's error log, and the answer is false.
-bool WriteTextFile(const wxString& path, const std::string& text) {
-    wxFFile file(path, "w");
-    if (!file.IsOpened()) return false;
-    const bool written = file.Write(text.data(), text.size()) == text.size();
-    return file.Close() && written;
+// Writes the text as the file, whole or not at all (an earlier file of that name stays as it
+// was). A file that cannot be written is reported by the toolkit's error log, and the answer
+// is the status that says why (`what`, "EEPROM file", and the path first); empty when written.
+wxString WriteTextFile(const wxString& what, const wxString& path, const std::string& text) {
+    const std::string why = WriteFileWhole(std::string(path.fn_str()), text);
+    if (why.empty()) return wxString();
+    const wxString reason = wxString::FromUTF8(why);
+    wxLogError("%s", what + " \"" + path + "\" not saved: " + reason + ". A file that was there is unchanged.");
+    return what + " not saved: " + path + ": " + reason;
 }
+
+// Why an EEPROM command does nothing at the selected function.
+const char* const kNoEepromPageText = "the selected function shows no EEPROM page";
 
 // Why an EEPROM image file is not loaded, for the error log (after the file's name).
 wxString EepromFileTrouble(const EepromFileText& file) {
@@ -92,21 +97,48 @@ void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
     if (!DeviceSelected()) return;
     const DeviceRecord& record = Selected();
     const uint16_t ulType = EepromTypeOf(record.usDeviceId);
-    bool tried = false;
+    if (!ShowsEepromPages()) {
+        // Why a selection reads nothing here, where it tells; else that no page shows it.
+        const bool readable = ReadsEepromAtSelection(record, ulType, g_blSu6xEP) &&
+                              eeprom_read_refusal(ulType, record.ulDevice) == EepromWriteStop::None;
+        SetStatus("EEPROM not read: " + (readable ? wxString(kNoEepromPageText) : NotReadWhy(record, ulType)));
+        return;
+    }
+    // The read goes into a copy: a read that fails leaves the pages as they were, with what
+    // the user typed or loaded.
+    unsigned char image[sizeof ep];
+    std::memcpy(image, ep, sizeof ep);
+    bool unread[sizeof ep];
+    std::copy(std::begin(m_abUnread), std::end(m_abUnread), unread);
+    const EepromImageSource source = m_epSource;
+    bool tried = false, failed = false;
     wxString status;
-    if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) status = ReadEeprom(record, ulType, &tried);
+    if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) status = ReadEeprom(record, ulType, image, &tried, &failed);
     if (!tried) {
         SetStatus("EEPROM not read: " + NotReadWhy(record, ulType));
         return;
     }
+    if (failed) {
+        std::copy(std::begin(unread), std::end(unread), m_abUnread);
+        m_epSource = source;
+        status.Replace("the EEPROM pages show a blank image (FFh)", "the EEPROM pages are unchanged");
+        SetStatus(status);
+        return;
+    }
+    std::memcpy(ep, image, sizeof ep);
     ShowEepromPages(false);
     SetStatus(status);
 }
 
 void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
     if (g_blNoEP || !DeviceSelected()) return;
+    if (!ShowsEepromPages()) {
+        SetStatus(wxString("Nothing cleared: ") + kNoEepromPageText);
+        return;
+    }
     OutputDebugStringA("ClearEpromClick");
     std::memset(ep, 0xFF, sizeof ep);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
     m_epSource = EepromImageSource::Cleared();
     ShowEepromPages(false);
     SetStatus("Done");
@@ -114,8 +146,13 @@ void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
 
 void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
     if (g_blNoEP || !DeviceSelected()) return;
+    if (!ShowsEepromPages()) {
+        SetStatus(wxString("No default content loaded: ") + kNoEepromPageText);
+        return;
+    }
     const DeviceRecord& record = Selected();
     std::memset(ep, 0, sizeof ep);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
     const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
     if (family && EepromConditionHolds(family->refresh, record, g_blSu6xEP)) {
         for (int number : {family->page1, family->page2}) {
@@ -163,6 +200,9 @@ wxString TessalFrame::CollectRefusedText(const wxString& what, const CollectResu
         return what + "\"" + result.field + "\" holds no hexadecimal number; " + outcome;
     case CollectResult::Fault::NoChoice:
         return what + "\"" + result.field + "\" has no choice selected; " + outcome;
+    case CollectResult::Fault::TooLong:
+        return what + "\"" + result.field + "\" holds a number longer than its " +
+               wxString::Format("%u", result.digits) + " hexadecimal digits; " + outcome;
     case CollectResult::Fault::None:
         break;
     }
@@ -176,7 +216,15 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     uint16_t ulType = 0;
     bool collected = false;   // the pages were collected into `ep`
     wxString notHere;         // why a function of a family gets no type code here
-    if (const EepromFamily* family = EepromFamilyOf(record.usDeviceId)) {
+    const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
+    if (!ShowsEepromPages()) {
+        // The image is not this function's: nothing of it is programmed under its name.
+        if (!family) notHere = ProgramRefusalText(EepromWriteStop::NoProtocol);
+        else if (ProgramTypeOf(*family, record, g_blSu6xEP) == 0) notHere = NotProgrammedHereText(family->program);
+        SetStatus(notHere.empty() ? wxString("Programming fail: ") + kNoEepromPageText + "; nothing written" : notHere);
+        return;
+    }
+    if (family) {
         ulType = ProgramTypeOf(*family, record, g_blSu6xEP);
         if (EepromConditionHolds(family->program, record, g_blSu6xEP)) {
             if (CollectResult result = CollectEepromPages({family->page1, family->page2}, record, ep); !result) {
@@ -202,8 +250,16 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     // every word nothing is known of; the read-back after it decides the verdict.
     bool shown[sizeof ep];
     MarkEepromBytes(record, shown);
-    const EepromProgramOutcome outcome =
-        eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType, ep, ulLength, shown);
+    // The bytes the pages show blank because a read could not deliver them, where the user
+    // left them so: they keep what the chip holds.
+    bool unread[sizeof ep];
+    for (size_t a = 0; a < sizeof ep; ++a) unread[a] = collected && m_abUnread[a] && shown[a] && ep[a] == 0xFF;
+    const EepromProgramOutcome outcome = eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction,
+                                                        ulType, ep, ulLength, shown, unread);
+    // What the chip held there is in the image now; after a write, the pages hold the user's
+    // image whole.
+    for (size_t a = 0; a < sizeof ep; ++a)
+        if (outcome.tookChip[a] || !outcome.refused) m_abUnread[a] = false;
     ProgramVerdict verdict = ProgramVerdictOf(outcome);
     if (outcome.refused && ulType == 0 && !notHere.empty()) verdict.text = verdict.summary = notHere;
     if (!verdict.ok)
@@ -219,6 +275,10 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
 
 void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     if (!DeviceSelected()) return;
+    if (!ShowsEepromPages()) {
+        SetStatus(wxString("EEPROM file not saved: ") + kNoEepromPageText);
+        return;
+    }
     DeviceRecord& record = Selected();
     // The file holds what the pages show, typed values included, collected as "Program"
     // collects them, into a copy: Save changes nothing but the file. A field that holds no
@@ -240,12 +300,20 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     const uint32_t length = eeprom_content_end(EepromTypeOf(record.usDeviceId), image, record.usEepromLength, shown);
     DebugLine("in save eeprom file(), size=%x", unsigned(length));
     // The first line names the selected function, whose pages show the image.
-    if (WriteTextFile(*path, FormatEepromFile(record.szName, image, length)))
+    if (wxString failed = WriteTextFile("EEPROM file", *path, FormatEepromFile(record.szName, image, length));
+        !failed.empty())
+        SetStatus(failed);
+    else
         SetStatus(wxString::Format("Saved %u bytes (00h-%02Xh) to %s", unsigned(length), unsigned(length ? length - 1 : 0),
                                    *path));
 }
 
 bool TessalFrame::LoadEepromImageFile(const wxString& path) {
+    if (!DeviceSelected()) return false;
+    if (!ShowsEepromPages()) {
+        SetStatus(wxString("EEPROM file not loaded: ") + kNoEepromPageText);
+        return false;
+    }
     // A file that cannot be read or is refused changes nothing: not the image, not the old
     // image, not the pages (which may hold edits not yet programmed).
     auto refuse = [&](const wxString& why, const wxString& where) {
@@ -267,10 +335,9 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
     }
     // A file that holds another kind of part's image is loaded only when the user says so: a
     // "Program" would write that part's bytes into this one.
-    const std::string title = EepromFileTitle(file.text);
     const NamedPart named = FindNamedPart(EepromFileFirstLine(file.text));
     ListLineFields selected;
-    if (DeviceSelected() && !named.part.empty() && SplitListLine(Selected().szName, &selected) &&
+    if (!named.part.empty() && SplitListLine(Selected().szName, &selected) &&
         named.part != selected.part) {
         const wxString question = wxString::Format(
             "The file %s holds the EEPROM image of a %s%s; the selected function is a %s (%s). Load it anyway?",
@@ -281,15 +348,39 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
             return false;
         }
     }
+    // What the pages take of the file: as many bytes as a Save of them writes, and every byte
+    // they show. The rest lies beyond this function's EEPROM.
+    const DeviceRecord& record = Selected();
+    bool shown[sizeof ep];
+    MarkEepromBytes(record, shown);
+    const uint32_t end = eeprom_content_end(EepromTypeOf(record.usDeviceId), image, record.usEepromLength, shown);
+    auto taken = [&](uint32_t a) { return a < end || shown[a]; };
+    const std::vector<ByteRange> beyond =
+        ByteRangesWhere(0, parsed.stored, [&](uint32_t a) { return !taken(a); });
+    unsigned count = 0, last = 0;
+    for (uint32_t a = 0; a < parsed.stored; ++a)
+        if (taken(a)) {
+            ++count;
+            last = a;
+        }
     std::memcpy(ep, image, sizeof ep);
-    m_epSource = EepromImageSource::LoadedFrom(path, parsed.stored);
-    if (DeviceSelected()) ShowEepromPages(false);
-    SetStatus(wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", parsed.stored, parsed.stored - 1, path));
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+    m_epSource = EepromImageSource::LoadedFrom(path, count);
+    ShowEepromPages(false);
+    wxString status = wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", count, last, path);
+    if (!beyond.empty())
+        status += "; the file's bytes " + RangeListText(beyond) +
+                  " lie beyond this function's EEPROM: they are neither saved nor programmed";
+    SetStatus(status);
     return true;
 }
 
 void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
-    if (g_blNoEP) return;
+    if (g_blNoEP || !DeviceSelected()) return;
+    if (!ShowsEepromPages()) {
+        SetStatus(wxString("EEPROM file not loaded: ") + kNoEepromPageText);
+        return;
+    }
     // A cancelled dialog changes nothing: the pages keep what the user typed since the last
     // command.
     if (std::optional<wxString> path = AskFilePath(this, FileDialogKind::Open, "Load EEPROM file"))
@@ -299,7 +390,6 @@ void TessalFrame::OnMenuLoadEepromFileClick(wxCommandEvent&) {
 void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save registers to a file");
     if (!path) return;
-    wxFFile file(*path, "w");
     std::string out = RegisterDumpHeader();
     // The command's work buffer: a read that fails leaves what it held.
     std::vector<unsigned char> work(4096, 0);
@@ -316,7 +406,5 @@ void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {
         physmem_read(base, 256, work.data());
         out += RegisterDumpMemory(base, work.data());
     }
-    if (!file.IsOpened()) return;
-    file.Write(out.data(), out.size());
-    file.Close();
+    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty()) SetStatus(failed);
 }

@@ -123,6 +123,10 @@ wxString WholeText(const EepromProgramOutcome& o) {
 // What this "Program" wrote (`programmed`: the ranges of o.programmed).
 wxString WrittenText(const EepromProgramOutcome& o, const std::vector<ByteRange>& programmed) {
     if (!o.wroteAny) return "nothing was written";
+    // An erase that did not end may have ended any time after: what the flash holds is known
+    // only from a read of it.
+    if (o.write.stop == EepromWriteStop::EraseUnfinished)
+        return "an erase of the flash was started, so what it holds is not known";
     if (programmed.empty()) return o.write.erased ? "the flash was erased, nothing programmed" : "nothing programmed";
     if (programmed.size() <= 2) return RangeListText(programmed) + " programmed";
     unsigned words = 0;
@@ -160,6 +164,13 @@ wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count, bool busyAtRea
 }
 
 ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
+    if (o.refused && o.write.stop == EepromWriteStop::NotReadBefore) {
+        const wxString text = "Programming fail: the EEPROM pages show " +
+                              RangeListText(ByteRangesWhere(0, 512, [&](uint32_t a) { return o.notRead[a]; })) +
+                              " unread (a read of them failed), and they could not be read now; nothing written: "
+                              "select the function again to read it";
+        return {false, text, text};
+    }
     if (o.refused) {
         wxString refused = ProgramRefusalText(o.write.stop, o.write.count, o.write.busyAtRead);
         if (refused.empty()) refused = "Programming fail; nothing written";
@@ -215,7 +226,7 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
 wxString NotHeldText(const unsigned char* shown, const EepromRecord* record, const bool* compared) {
     if (!record) return ", which that chip is not known to hold";
     std::vector<ByteRange> differ = ByteRangesWhere(
-        0, 512, [&](uint32_t a) { return compared[a] && record->known[a] && record->bytes[a] != shown[a]; });
+        0, 512, [&](uint32_t a) { return compared[a] && record->known[a] && !record->Holds(a, shown[a]); });
     std::vector<ByteRange> unknown = ByteRangesWhere(0, 512, [&](uint32_t a) { return compared[a] && !record->known[a]; });
     wxString text;
     if (!differ.empty()) text = ", which that chip does not hold at " + RangeListText(differ);

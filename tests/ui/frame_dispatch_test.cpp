@@ -271,10 +271,12 @@ TEST(Dispatch, EepromPagesMenusAndTypeCodes) {
                                 << std::hex << id << " device " << device << " class " << classCode << " port type "
                                 << int(portType);
 
+                            // A function without an EEPROM page gets no EEPROM command.
                             EepromMenuState expectMenu;
                             for (const auto& [ids, rule] : menus) {
                                 auto list = Ids(ids);
-                                if (noEP || std::find(list.begin(), list.end(), id) == list.end()) continue;
+                                if (noEP || expectPages.empty() || std::find(list.begin(), list.end(), id) == list.end())
+                                    continue;
                                 expectMenu.loadFile = expectMenu.saveFile = expectMenu.read = true;
                                 bool second = rule == 'A' || (rule == 'U' && upstream) || (rule == 'S' && su6x);
                                 expectMenu.loadDefault = expectMenu.clear = expectMenu.program = second;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "hw/driver.h"
@@ -285,16 +286,36 @@ TEST(FrameEdit, RefreshShowsTheChipsCurrentValuesInTheSamePages) {
     EXPECT_EQ(ReadHexLenient(box->GetValue().c_str()), 0x20u);
 }
 
-TEST(FrameEdit, RescanReturnsToTheLogoAndSetWritesNothingUntilTheNextSelection) {
+TEST(FrameEdit, RescanReturnsToTheWindowAsAtStartAndSetWritesNothingUntilTheNextSelection) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     int count = run.Count();
+    // The window as at start: its title, the menu items a selection switches, the status.
+    const int eepromItems[] = {ID_MENU_LOAD_EEPROM_FILE, ID_MENU_SAVE_EEPROM_FILE, ID_MENU_LOAD_DEFAULT_CONTENT,
+                               ID_MENU_CLEAR_EEPROM,     ID_MENU_READ_EEPROM,      ID_MENU_PROGRAM_EEPROM};
+    auto window = [&] {
+        std::vector<std::string> seen{run.frame->GetTitle().ToStdString(), run.Status()};
+        for (int id : eepromItems) seen.push_back(run.Enabled(id) ? "on" : "off");
+        return seen;
+    };
+    const std::vector<std::string> atStart = window();
     run.Select("32:00:0");
-    std::string title = run.frame->GetTitle().ToStdString();
+    ASSERT_TRUE(run.Enabled(ID_MENU_PROGRAM_EEPROM));
+    ASSERT_NE(window(), atStart);
     unsigned char* image = g_pCfgImage;
     RecordEdit(0x0C, 1);
-    bool programOn = run.Enabled(ID_MENU_PROGRAM_EEPROM);
     run.Menu(ID_MENU_RESCAN);
+    EXPECT_EQ(window(), atStart);
+    // Nothing is selected: the EEPROM commands act on nothing, even when they arrive.
+    const std::vector<unsigned char> epBefore(ep, ep + 512);
+    {
+        frametest::DialogAnswer answer(state.Path() + "/after-rescan.txt");
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        EXPECT_TRUE(answer.titles.empty()) << "no file dialog opens";
+    }
+    EXPECT_FALSE(std::filesystem::exists(state.Path() + "/after-rescan.txt"));
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), epBefore);
     EXPECT_EQ(run.Count(), count);
     EXPECT_EQ(run.frame->m_iSelected, -1);
     EXPECT_EQ(run.Tabs(), std::vector<std::string>{"Corvane"});
@@ -303,10 +324,8 @@ TEST(FrameEdit, RescanReturnsToTheLogoAndSetWritesNothingUntilTheNextSelection) 
         if (wxPanel* page = run.frame->Page(n)) {
             EXPECT_FALSE(page->IsShown()) << n;
         }
-    EXPECT_EQ(run.frame->GetTitle(), title);
     EXPECT_EQ(g_pCfgImage, image);
     EXPECT_EQ(g_ucModifiedWidth[0x0C], 1);
-    EXPECT_EQ(run.Enabled(ID_MENU_PROGRAM_EEPROM), programOn);
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     run.Menu(ID_MENU_SET);

@@ -74,17 +74,19 @@ TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
     const std::string noProtocol = "Programming fail: the program has no EEPROM protocol for this function; nothing written";
+    // A function without EEPROM pages is refused before anything is collected or tried.
     struct Case {
         const char* at;
         const char* why;
         std::string status;
+        bool pages;
     } failing[] = {
-        {"28:00:0", "a function of no EEPROM family", noProtocol},
+        {"28:00:0", "a function of no EEPROM family", noProtocol, false},
         {"11:01:0", "a GS95 port that is no upstream port",
-         "Programming fail: this switch's EEPROM is programmed at its upstream port; nothing written"},
-        {"05:01:0", "the KB39 bridge", noProtocol},
+         "Programming fail: this switch's EEPROM is programmed at its upstream port; nothing written", false},
+        {"05:01:0", "the KB39 bridge", noProtocol, true},
         {"33:00:0", "an SU88 UART without /su6xep",
-         "Programming fail: the UART EEPROMs are programmed only with the /su6xep switch; nothing written"},
+         "Programming fail: the UART EEPROMs are programmed only with the /su6xep switch; nothing written", true},
     };
     for (const Case& c : failing) {
         run.Select(c.at);
@@ -92,7 +94,9 @@ TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
         run.Machine().SetLogging(true);
         run.Machine().ClearLog();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", c.status})) << c.why;
+        const std::vector<std::string> statuses =
+            c.pages ? std::vector<std::string>{"Programming EEPROM...", c.status} : std::vector<std::string>{c.status};
+        EXPECT_EQ(ProgramStatuses(run), statuses) << c.why;
         for (const machine::ConfigAccess& access : run.Machine().Log()) EXPECT_FALSE(access.write) << c.why;
         run.Machine().SetLogging(false);
     }
@@ -273,9 +277,9 @@ TEST(FrameEeprom, AFailedReadShowsABlankImageAndTheNextProgramWritesEveryWord) {
         auto* vendor = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(32401, page));
         ASSERT_TRUE(vendor);
         EXPECT_EQ(vendor->GetValue().Upper(), "FFFF");
-        // "Read" reads the chip again, which still does not answer.
+        // "Read" reads the chip again, which still does not answer: the pages stay as they are.
         run.Menu(ID_MENU_READ_EEPROM);
-        EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+        EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages are unchanged");
         EXPECT_EQ(vendor->GetValue().Upper(), "FFFF");
 
         if (answersAgain) chip->Faults().stuck = false;

@@ -281,8 +281,9 @@ TEST_F(FrameProgramGs95, AFlashStillBusyIsNotTakenForABlankOne) {
     flash->Faults().eraseBusy = true;
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     EXPECT_EQ(run.Status(),
-              "Programming fail: the erase of the flash did not end: nothing could be read back; the flash was erased, "
-              "nothing programmed; 00h-3Fh could not be read back (the flash is busy); 40h-B1h not written (the count "
+              "Programming fail: the erase of the flash did not end: nothing could be read back; an erase of the flash "
+              "was started, so what it holds is not known; 00h-3Fh could not be read back (the flash is busy); "
+              "40h-B1h not written (the count "
               "word 003Ch covers 00h-3Fh only) and could not be read back (the flash is busy); the image is kept: "
               "\"Program\" writes it again");
 
@@ -299,16 +300,19 @@ TEST_F(FrameProgramGs95, AFlashStillBusyIsNotTakenForABlankOne) {
     ExpectAnEditProgrammed(run, *flash, before);
 }
 
-// When the read at selection failed, the pages show a blank image and the chip's contents
-// are unknown: "Program" erases and writes every word. Beyond the count the erased flash then
-// holds what the blank image holds; a pair typed there is named as not written.
-TEST(FrameProgram, AfterAFailedReadBytesBeyondTheCountAreComparedWithTheErasedFlash) {
+// When the read at selection failed, the pages show a blank image and nothing of the chip is
+// known. "Program" reads first what the user left as the pages showed it: those bytes keep
+// what the chip holds, and the pages show them. Beyond the new count the erased flash reads
+// blank, and the status names the pairs there, the chip's old ones and one typed, as not
+// written: nothing the user never saw goes without a word.
+TEST(FrameProgram, AfterAFailedReadProgramReadsWhatThePagesCouldNotShowFirst) {
     for (bool typedBeyond : {false, true}) {
         SCOPED_TRACE(typedBeyond);
         TempDir state;
         FrameRun run(frametest::DemoMachine(state.Path()));
         std::shared_ptr<machine::SimEeprom> flash = machine::FindEeprom(run.Machine(), kGs95);
         ASSERT_TRUE(flash);
+        const std::vector<uint8_t> before = flash->Contents();
         // The data register stops answering once the detection has found the mode.
         machine::SimFunction* function = run.Machine().FindFunction(kGs95);
         ASSERT_TRUE(function);
@@ -319,19 +323,25 @@ TEST(FrameProgram, AfterAFailedReadBytesBeyondTheCountAreComparedWithTheErasedFl
         ASSERT_GE(run.Select("10:00:0"), 0);
         ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
         ASSERT_EQ(Value(Box(run, "CFG Addr 20 (7Ch)")), "FFFF");
+        platform::SetDebugHook([&](const char* line) { run.lines.push_back({line, "", false}); });
         function->failingReads.clear();
 
         Type(run, {{"Signature (00h)", "1516"}, {"Count (02h)", "000C"}, {"CFG Addr 0 (04h)", "0070"},
                    {"CFG Data 0 (06h)", "00002810"}, {"CFG Addr 1 (0Ah)", "0078"}, {"CFG Data 1 (0Ch)", "00000810"}});
         if (typedBeyond) Type(run, {{"CFG Addr 20 (7Ch)", "1234"}});
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        // The erased flash holds FFh beyond the count: a pair typed there is named.
         EXPECT_EQ(run.Status(), typedBeyond ? "Programming fail: the pages show pairs beyond the count: the chip holds "
-                                              "176 of the 178 bytes shown; 00h-0Fh programmed; 7Ch-7Dh not written (the "
-                                              "count word 000Ch covers 00h-0Fh only) and read back blank (FFh)"
-                                            : "Programming OK");
+                                              "128 of the 178 bytes shown; 00h-0Fh programmed; 10h-3Fh, 7Ch-7Dh not "
+                                              "written (the count word 000Ch covers 00h-0Fh only) and read back blank "
+                                              "(FFh)"
+                                            : "Programming fail: the pages show pairs beyond the count: the chip holds "
+                                              "130 of the 178 bytes shown; 00h-0Fh programmed; 10h-3Fh not written (the "
+                                              "count word 000Ch covers 00h-0Fh only) and read back blank (FFh)");
         std::vector<uint8_t> content(std::begin(ep), std::begin(ep) + 0x10);
         EXPECT_EQ(flash->Contents(), Flash(content, flash->Contents().size()));
+        // The pairs the chip held beyond the new count are what the pages show there now.
+        EXPECT_TRUE(std::equal(std::begin(ep) + 0x10, std::begin(ep) + 0x40, before.begin() + 0x10));
+        EXPECT_EQ(Value(Box(run, "CFG Addr 2 (10h)")), largepages::Hex(unsigned(before[0x10] | before[0x11] << 8), 4));
     }
 }
 

@@ -18,7 +18,8 @@ using testsupport::TempDir;
 
 namespace {
 
-enum Menu6 { kNone = 0, kFirstThree = 1, kAllSix = 2 };
+// The six EEPROM items: all off (a function without EEPROM pages), or all on.
+enum Menu6 { kNone = 0, kAllSix = 2 };
 
 struct Expected {
     const char* at;           // list line start
@@ -31,7 +32,7 @@ struct Expected {
 std::vector<int> Pages(std::initializer_list<int> numbers) { return numbers; }
 
 void CheckMenus(FrameRun& run, Menu6 menus, const std::string& what) {
-    bool first = menus != kNone, second = menus == kAllSix;
+    const bool first = menus == kAllSix, second = menus == kAllSix;
     EXPECT_EQ(run.Enabled(ID_MENU_LOAD_EEPROM_FILE), first) << what;
     EXPECT_EQ(run.Enabled(ID_MENU_SAVE_EEPROM_FILE), first) << what;
     EXPECT_EQ(run.Enabled(ID_MENU_READ_EEPROM), first) << what;
@@ -177,26 +178,26 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
     const Expected cases[] = {
         // Switches of the GS95 family: the upstream port, a downstream port, the NT function.
         {"10:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}), true, kAllSix},
-        {"11:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kFirstThree},
+        {"11:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kNone},
         {"11:10:0",
          Pages({T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}), false,
-         kFirstThree},
+         kNone},
         {"1E:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}), true, kAllSix},
         // The HS-42's downstream ports: the first is device 0 of its bus, and its port type says
         // it is no upstream port (no EEPROM page, no EEPROM read, the usual blank status).
-        {"1F:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kFirstThree},
-        {"1F:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kFirstThree},
+        {"1F:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kNone},
+        {"1F:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}), false, kNone},
         {"12:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73, kPageEepromGS73, kPageEepromGS73_2}), true, kAllSix},
-        {"13:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73}), false, kFirstThree},
+        {"13:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73}), false, kNone},
         {"2E:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS73L, kPageEepromGS73L, kPageEepromGS73L_2}), true,
          kAllSix},
         {"16:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
         {"42:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
-        // The other vendor's 0x8606: the GS85 set, all six items on any port.
+        // The other vendor's 0x8606: the GS85 set; the EEPROM items where its EEPROM pages show.
         {"1A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85, kPageEepromGS85, kPageEepromGS85_2}), true, kAllSix},
-        {"1B:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85}), false, kAllSix},
+        {"1B:01:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS85}), false, kNone},
         {"22:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMS61}), true, kAllSix},
-        {"23:02:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61}), false, kFirstThree},
+        {"23:02:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61}), false, kNone},
         {"2A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMS71}), true, kAllSix},
         {"26:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscMS61, kPageEepromMX10, kPageEepromMX10_2}), true, kAllSix},
         {"28:00:0", Pages({T0, CAP, PCIE, kPageMiscUSB}), false, kNone},
@@ -214,7 +215,7 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
         {"3A:00:0", Pages({T1, CAP, PCIE, AER, VC, EXT, kPageMiscRB83}), false, kNone},
         {"3B:00:0", Pages({T0, CAP, PCIE}), false, kNone},
         // UARTs without /su6xep.
-        {"01:00:0", Pages({T0, CAP, PCIE, AER, EXT, kPageMiscSU68}), false, kFirstThree},
+        {"01:00:0", Pages({T0, CAP, PCIE, AER, EXT, kPageMiscSU68}), false, kNone},
         {"33:00:0", Pages({T0, kPageEepromSU88}), false, kAllSix},
         // Other vendors: the default set by class and capability list.
         {"00:1C:0", Pages({T1, CAP, PCIE, AER, VC, EXT}), false, kNone},

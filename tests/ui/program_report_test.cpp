@@ -161,8 +161,8 @@ TEST(ProgramReport, VerdictForEachWayTheChipEndsUp) {
              c.Stop(EepromWriteStop::EraseUnfinished, 0, 0, 0);
          },
          false,
-         "Programming fail: the erase of the flash did not end: nothing could be read back; the flash was erased, "
-         "nothing programmed; 00h-1Fh could not be read back (the flash is busy); " + kept},
+         "Programming fail: the erase of the flash did not end: nothing could be read back; an erase of the flash "
+         "was started, so what it holds is not known; 00h-1Fh could not be read back (the flash is busy); " + kept},
         {"a flash whose mode is not known",
          [](Outcome& c) {
              c.Found(0x00, 0x1F, EepromFound::NotReadBack);

@@ -102,25 +102,31 @@ TEST(ProgramTrueCause, ACheckThatReadWrongDuringTheWriteLeavesTheVerdictToTheRea
     }
 }
 
-// A blank flash's size test that reads its test word wrong settles the wrong address mode; the
-// write then takes no word, and the next "Program" tests the mode again and succeeds.
-TEST(ProgramTrueCause, AnAddressModeTheWriteDisprovedIsTestedAgain) {
-    TempDir state;
-    FrameRun run(DemoWithFault(state.Path(), "hs42.txt", R"({"bad_reads": 1, "bad_read_at": 8192})"));
-    auto flash = machine::FindEeprom(run.Machine(), {0x1E, 0x00, 0});
-    ASSERT_TRUE(flash);
-    flash->SetContents({});
-    ASSERT_GE(run.Select("1E:00:0"), 0);
-    ASSERT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x00)->GetValue().Upper(), "FFFF");
-    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x00)->ChangeValue("1516");
-    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x02)->ChangeValue("0006");
-    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x04)->ChangeValue("0070");
-    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x06)->ChangeValue("28100000");
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status().rfind("Programming fail: the write gave up at 00h", 0), 0u) << run.Status();
-    ExpectProgrammedAndHeld(run, "1E:00:0");
-    EXPECT_EQ(flash->Word(0), 0x1516);
-    EXPECT_EQ(flash->Word(2), 0x0006);
+// A blank flash whose size test goes wrong once (its test word does not take, or reads back
+// wrong) settles the wrong address mode, in which no word then takes: the write tests the
+// mode again, and the first "Program" of the new board programs it.
+TEST(ProgramTrueCause, ABlankFlashWhoseSizeTestGoesWrongOnceIsProgrammedAtTheFirstProgram) {
+    for (const char* fault : {R"({"no_take": 1})", R"({"bad_reads": 1, "bad_read_at": 8192})"}) {
+        SCOPED_TRACE(fault);
+        TempDir state;
+        FrameRun run(DemoWithFault(state.Path(), "hs42.txt", fault));
+        auto flash = machine::FindEeprom(run.Machine(), {0x1E, 0x00, 0});
+        ASSERT_TRUE(flash);
+        flash->SetContents({});
+        ASSERT_GE(run.Select("1E:00:0"), 0);
+        ASSERT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x00)->GetValue().Upper(), "FFFF");
+        BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x00)->ChangeValue("1516");
+        BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x02)->ChangeValue("0006");
+        BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x04)->ChangeValue("0070");
+        BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x06)->ChangeValue("28100000");
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        EXPECT_EQ(flash->Word(0), 0x1516);
+        EXPECT_EQ(flash->Word(2), 0x0006);
+        EXPECT_EQ(flash->Word(4), 0x0070);
+        ASSERT_GE(run.Select("1E:00:0"), 0);
+        EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x06)->GetValue().Upper(), "28100000");
+    }
 }
 
 // A failure whose ranges run longer than the status bar at 1280 x 800: the bar shows its
@@ -144,8 +150,8 @@ TEST(ProgramStatusOn1280x800, ALongFailureIsReadableWhole) {
 
     wxStatusBar* bar = run.frame->m_pStatusBar;
     const std::string text = run.Status();
-    ASSERT_EQ(text.rfind("Programming fail: the erase of the flash did not end: nothing could be read back; the flash "
-                         "was erased, nothing programmed; ",
+    ASSERT_EQ(text.rfind("Programming fail: the erase of the flash did not end: nothing could be read back; an erase "
+                         "of the flash was started, so what it holds is not known; ",
                          0),
               0u)
         << text;
