@@ -467,12 +467,16 @@ wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, un
     *tried = read.tried;
     *failed = read.tried && read.failed;
     if (!read.tried) return wxString(' ', 17);
-    // What the pages show that the read did not deliver: they show it blank, and "Program"
-    // reads it before it writes (a byte beyond the controller's reach is never read).
+    // What the read did not deliver of the EEPROM's content and of what the pages show: the
+    // image holds it blank, and "Program" reads it before it writes (a byte beyond the
+    // controller's reach is never read).
     const EepromRecord known = eeprom_record();
     const uint32_t reach = std::min<uint32_t>(eeprom_reach(ulType), sizeof ep);
     const bool ofThis = known.Of(FunctionKeyOf(record));
-    for (uint32_t a = 0; a < sizeof ep; ++a) m_abUnread[a] = shown[a] && a < reach && !(ofThis && known.known[a]);
+    // (A serial flash's content is what its count announces, which the pages show.)
+    const uint32_t content = eeprom_serial_flash(ulType) ? 0 : record.usEepromLength;
+    for (uint32_t a = 0; a < sizeof ep; ++a)
+        m_abUnread[a] = (shown[a] || a < content) && a < reach && !(ofThis && known.known[a]);
     // A read that failed leaves a blank image (FFh), never another chip's contents; nothing of
     // the chip is known until a read succeeds.
     if (read.failed) {

@@ -93,9 +93,10 @@ private:
     // nothing (the image is blank). The bytes the pages show that the read did not deliver
     // are marked unread (m_abUnread).
     wxString ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image, bool* tried, bool* failed);
-    // The bytes the EEPROM pages show blank only because a read could not deliver them:
-    // "Program" reads them before it writes, and keeps what the chip holds there unless the
-    // user typed over them. Cleared by whatever fills the pages anew.
+    // The bytes of the EEPROM's content and of what its pages show that the image holds blank
+    // only because a read could not deliver them: "Program" reads them before it writes, and
+    // keeps what the chip holds there unless the user typed over them. Cleared by whatever
+    // fills the pages anew.
     bool m_abUnread[512];
     // Whether the selected function shows EEPROM pages: only then does an EEPROM command act.
     bool ShowsEepromPages() const;

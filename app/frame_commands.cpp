@@ -250,10 +250,10 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     // every word nothing is known of; the read-back after it decides the verdict.
     bool shown[sizeof ep];
     MarkEepromBytes(record, shown);
-    // The bytes the pages show blank because a read could not deliver them, where the user
-    // left them so: they keep what the chip holds.
+    // The bytes a read could not deliver, blank in the image, where the user left them so:
+    // they keep what the chip holds.
     bool unread[sizeof ep];
-    for (size_t a = 0; a < sizeof ep; ++a) unread[a] = collected && m_abUnread[a] && shown[a] && ep[a] == 0xFF;
+    for (size_t a = 0; a < sizeof ep; ++a) unread[a] = collected && m_abUnread[a] && ep[a] == 0xFF;
     const EepromProgramOutcome outcome = eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction,
                                                         ulType, ep, ulLength, shown, unread);
     // What the chip held there is in the image now; after a write, the pages hold the user's

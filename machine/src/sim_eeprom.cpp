@@ -52,8 +52,9 @@ void SimEeprom::SetContents(const std::vector<uint8_t>& bytes) {
     Save();
 }
 
-void SimEeprom::Start(SimMachine& machine, uint64_t durationNs, int operation) {
+void SimEeprom::Start(SimMachine& machine, uint64_t durationNs, int operation, int readAddress) {
     m_running = true;
+    m_readAddress = readAddress;
     m_doneAtNs = machine.NowNs() + durationNs;
     m_readsLeft = m_faults.busyReads;
     m_operation = operation;
@@ -61,23 +62,18 @@ void SimEeprom::Start(SimMachine& machine, uint64_t durationNs, int operation) {
 
 bool SimEeprom::Busy(SimMachine& machine, bool isRead) {
     if (!m_running) return false;
-    // A transaction that hung on its read ends once the fault is taken away.
-    if (m_hung && m_faults.hangAt < 0) m_hung = false;
-    if (!m_faults.stuck && !m_hung && machine.NowNs() >= m_doneAtNs && m_readsLeft <= 0) {
+    // A read of the address of the hang_at fault goes on while the fault is set.
+    const bool hangs = m_faults.hangAt >= 0 && m_readAddress == m_faults.hangAt;
+    if (!m_faults.stuck && !hangs && machine.NowNs() >= m_doneAtNs && m_readsLeft <= 0) {
         m_running = false;
         Complete(m_doneAtNs, m_operation);
-        if (!m_hung) return false;
-        m_running = true;  // the part did not answer the read: the transaction goes on
+        return false;
     }
     if (isRead && m_readsLeft > 0) --m_readsLeft;
     return true;
 }
 
 uint16_t SimEeprom::ReadPart(uint32_t byteAddress) {
-    if (m_faults.hangAt >= 0 && uint32_t(m_faults.hangAt) == byteAddress) {
-        m_hung = true;
-        return 0xFFFF;
-    }
     ++m_stats.reads;
     if (m_faults.badReads != 0 && (m_faults.badReadAt < 0 || uint32_t(m_faults.badReadAt) == byteAddress)) {
         if (m_faults.badReads > 0) --m_faults.badReads;
@@ -225,7 +221,8 @@ public:
             operation = read && !write ? kReadWord : write && !read ? kWriteWord : kNone;
         }
         m_word = uint16_t(m_register >> 16);
-        Start(machine, operation == kWriteWord ? m_writeNs : m_readNs, operation);
+        Start(machine, operation == kWriteWord ? m_writeNs : m_readNs, operation,
+              operation == kReadWord ? int(m_address) : -1);
     }
 
 protected:
@@ -274,7 +271,10 @@ public:
         }
         if (busy) return;
         m_control = Merge(m_control, value, byteMask) & 0xFF;
-        if (m_control & 1) Start(machine, m_shiftNs, int((m_control >> 1) & 7));
+        if (m_control & 1) {
+            const int opcode = int((m_control >> 1) & 7);
+            Start(machine, m_shiftNs, opcode, opcode == 3 ? int(m_data & 0xFFFE) : -1);
+        }
     }
 
 protected:
@@ -364,7 +364,8 @@ public:
             return;
         }
         m_opcodeThreeBytes = (m_control & 0x80000000u) != 0;
-        Start(machine, m_opcodeNs, int((m_control >> 16) & 0xFF));
+        const int opcode = int((m_control >> 16) & 0xFF);
+        Start(machine, m_opcodeNs, opcode, opcode == 0x03 ? int(m_latch & 0xFFFF) : -1);
     }
 
 protected:

@@ -33,6 +33,7 @@ TEST(LoadQuestion, AnotherPartsFileIsAskedForHoweverItsFirstLineIsWritten) {
         {"02:00:0 " + rg47 + " EEPROM", rg47 + " (02:00:0)", false},
         {rg47 + " EEPROM", rg47, false},
         {"\t02:00:0   corvane RG-47 GENII  PCI Express Bridge  EEPROM ", rg47 + " (02:00:0)", false},
+        {"02:00:0" + rg47 + " EEPROM", rg47 + " (02:00:0)", false},  // no blank after the function
         {rg47, rg47, true},
     };
     unsigned char image[512];

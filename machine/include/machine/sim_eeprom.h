@@ -65,7 +65,8 @@ public:
 protected:
     // A transaction: it keeps the controller busy until doneAtNs and until the reads that the
     // busy_reads fault asks for have been made; then Complete runs, at its own time.
-    void Start(SimMachine& machine, uint64_t durationNs, int operation);
+    // `readAddress`: the byte address of the part the transaction reads (-1: it reads none).
+    void Start(SimMachine& machine, uint64_t durationNs, int operation, int readAddress = -1);
     // Whether a started transaction is still running; completes it when its time has come.
     // A read of the controller's register counts toward the busy_reads fault.
     bool Busy(SimMachine& machine, bool isRead);
@@ -88,7 +89,7 @@ private:
     bool m_running = false;
     uint64_t m_doneAtNs = 0;
     int m_readsLeft = 0;
-    bool m_hung = false;  // the running transaction read the address of the hang_at fault
+    int m_readAddress = -1;  // the byte address the running transaction reads (-1: none)
     int m_operation = 0;
 };
 

@@ -1,0 +1,477 @@
+// Off the main path, through the main window over the demo machine: a save the system refuses,
+// a function without EEPROM pages, a damaged file, a read that fails in whole or in part, a
+// busy flash. Judged by the simulated chips, the files on disk and what the controls show:
+// nothing crashes, nothing the user did not touch changes, and the status says what is so.
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "app/eeprom_file.h"
+#include "eeprom_boxes_support.h"
+#include "frame_support.h"
+#include "machine/sim_eeprom.h"
+#include "pages/eeprom/eeprom_gs95.h"
+#include "pages/eeprom/eeprom_kb23.h"
+#include "pages/eeprom/eeprom_rb83.h"
+
+using eepromboxes::BoxAt;
+using frametest::DialogAnswer;
+using frametest::FrameRun;
+using frametest::ReadFile;
+using testsupport::TempDir;
+
+namespace {
+
+constexpr machine::Bdf kKb23{0x03, 0x00, 0};
+constexpr machine::Bdf kGs95{0x10, 0x00, 0};
+constexpr machine::Bdf kHs42{0x1E, 0x00, 0};
+
+// What the toolkit's error log reports, instead of a message box.
+class CaptureLog : public wxLog {
+public:
+    CaptureLog() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~CaptureLog() override { wxLog::SetActiveTarget(m_old); }
+    std::vector<std::string> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Error) errors.push_back(text.ToStdString());
+    }
+
+private:
+    wxLog* m_old;
+};
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A small file system of its own at a folder, for as long as the object lives: where the
+// program may mount one (root), else nothing (Mounted() false).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::string& at) : m_at(at) {
+        std::filesystem::create_directories(at);
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    ~SmallFileSystem() {
+        if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    // Fills it to its last block.
+    void Fill() {
+        std::ofstream filler(m_at + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 1000 && filler; ++i) filler.write(block.data(), std::streamsize(block.size()));
+    }
+    // Makes it read-only.
+    bool ReadOnly() { return ::mount(nullptr, m_at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    std::string m_at;
+    bool m_mounted = false;
+};
+
+// While it lives, a write beyond `bytes` into any file of this process fails ("File too
+// large"), as a disk would fill up under it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+};
+
+}  // namespace
+
+// "Save EEPROM File" and "Save Registers" where the system refuses the file: the program lives
+// on, the status says which file and why, a file that was there keeps its content, and
+// nothing else is left in the folder.
+TEST(FrameOffPath, AFailedSaveKeepsEverythingAndSaysWhy) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->ChangeValue("BEEF");  // an edit not yet programmed
+    const std::string earlier = "an earlier file of the user's\n";
+
+    struct Case {
+        const char* what;
+        std::string folder;
+        // Readies the folder (true), or tells why this machine cannot (false).
+        std::function<bool(std::string* why)> ready;
+        const char* reason;
+        bool earlierFile = true;
+    };
+    SmallFileSystem full(files.Path() + "/full"), readOnly(files.Path() + "/read-only");
+    std::vector<Case> cases;
+    cases.push_back({"a full file system", files.Path() + "/full",
+                     [&](std::string* why) {
+                         if (!full.Mounted()) {
+                             *why = "no file system can be mounted here";
+                             return false;
+                         }
+                         WriteText(files.Path() + "/full/kb23.txt", earlier);
+                         full.Fill();
+                         return true;
+                     },
+                     "No space left on device"});
+    cases.push_back({"a read-only folder", files.Path() + "/read-only",
+                     [&](std::string* why) {
+                         WriteText(files.Path() + "/read-only/kb23.txt", earlier);
+                         if (::geteuid() != 0) return ::chmod((files.Path() + "/read-only").c_str(), 0555) == 0;
+                         if (readOnly.Mounted() && readOnly.ReadOnly()) return true;
+                         *why = "no read-only file system can be mounted here";
+                         return false;
+                     },
+                     ::geteuid() == 0 ? "Read-only file system" : "Permission denied"});
+    cases.push_back({"a disk that fills up during the write", files.Path() + "/limited",
+                     [&](std::string*) {
+                         std::filesystem::create_directories(files.Path() + "/limited");
+                         WriteText(files.Path() + "/limited/kb23.txt", earlier);
+                         return true;
+                     },
+                     "File too large"});
+    cases.push_back({"a folder that does not exist", files.Path() + "/missing", [](std::string*) { return true; },
+                     "No such file or directory", false});
+
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        if (!c.ready(&why)) {
+            std::printf("not tried here: %s (%s)\n", c.what, why.c_str());
+            continue;
+        }
+        const std::string path = c.folder + "/kb23.txt";
+        const std::vector<std::string> before = Entries(c.folder);
+        for (int id : {ID_MENU_SAVE_EEPROM_FILE, ID_MENU_SAVE_REGISTERS}) {
+            CaptureLog log;
+            {
+                std::optional<FileSizeLimit> limit;
+                if (std::string(c.what) == "a disk that fills up during the write") limit.emplace(16);
+                DialogAnswer answer(path);
+                run.Menu(id);
+            }
+            const std::string what = id == ID_MENU_SAVE_EEPROM_FILE ? "EEPROM file" : "Registers";
+            EXPECT_EQ(run.Status(), what + " not saved: " + path + ": " + c.reason);
+            ASSERT_EQ(log.errors.size(), 1u);
+            EXPECT_NE(log.errors[0].find(c.reason), std::string::npos) << log.errors[0];
+            if (c.earlierFile) {
+                EXPECT_EQ(ReadFile(path), earlier);
+            }
+            EXPECT_EQ(Entries(c.folder), before) << "nothing is left beside the file";
+        }
+        // The program lives on, with the user's edit.
+        EXPECT_FALSE(run.frame->IsBeingDeleted());
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->GetValue(), "BEEF");
+    }
+
+    // Where it can write, it writes through a link to the file the link names, and the file
+    // keeps its permission bits.
+    const std::string target = files.Path() + "/target.txt", link = files.Path() + "/link.txt";
+    WriteText(target, earlier);
+    ::chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink(target, link);
+    {
+        DialogAnswer answer(link);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(run.Status(), "Saved 22 bytes (00h-15h) to " + link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    unsigned char image[512] = {};
+    EepromFileParse parsed = ParseEepromFile(ReadFile(target), image);
+    ASSERT_TRUE(parsed.loaded) << parsed.fault;
+    EXPECT_EQ(image[0x06] | image[0x07] << 8, 0xBEEF);
+    struct stat info;
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Where the selected function shows no EEPROM page (the GS-95's downstream port after the
+// HS-42 was read), no EEPROM command acts: the menu items are off, and a command that
+// arrives all the same opens no dialog, saves, loads and programs nothing, and says why.
+TEST(FrameOffPath, AFunctionWithoutEepromPagesGetsNoEepromCommand) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto hs42 = machine::FindEeprom(run.Machine(), kHs42);
+    auto gs95 = machine::FindEeprom(run.Machine(), kGs95);
+    ASSERT_TRUE(hs42 && gs95);
+    ASSERT_GE(run.Select("1E:00:0"), 0);
+    ASSERT_GE(run.Select("11:01:0"), 0);
+    for (int id : {ID_MENU_LOAD_EEPROM_FILE, ID_MENU_SAVE_EEPROM_FILE, ID_MENU_LOAD_DEFAULT_CONTENT,
+                   ID_MENU_CLEAR_EEPROM, ID_MENU_READ_EEPROM, ID_MENU_PROGRAM_EEPROM})
+        EXPECT_FALSE(run.Enabled(id)) << id;
+
+    const std::vector<unsigned char> image(ep, ep + 512);
+    const std::string path = files.Path() + "/image.txt";
+    unsigned char pattern[512];
+    std::memset(pattern, 0x42, sizeof pattern);
+    WriteText(path, FormatEepromFile("file", pattern, 0x40));
+    gs95->Stats() = {};
+    hs42->Stats() = {};
+    struct Case {
+        int id;
+        const char* status;
+    } cases[] = {
+        {ID_MENU_SAVE_EEPROM_FILE, "EEPROM file not saved: the selected function shows no EEPROM page"},
+        {ID_MENU_LOAD_EEPROM_FILE, "EEPROM file not loaded: the selected function shows no EEPROM page"},
+        {ID_MENU_PROGRAM_EEPROM,
+         "Programming fail: this switch's EEPROM is programmed at its upstream port; nothing written"},
+        {ID_MENU_CLEAR_EEPROM, "Nothing cleared: the selected function shows no EEPROM page"},
+        {ID_MENU_LOAD_DEFAULT_CONTENT, "No default content loaded: the selected function shows no EEPROM page"},
+        {ID_MENU_READ_EEPROM, "EEPROM not read: this function is no upstream port, where the EEPROM is read"},
+    };
+    for (const Case& c : cases) {
+        DialogAnswer answer(path);
+        run.Menu(c.id);
+        EXPECT_TRUE(answer.titles.empty()) << c.status;
+        EXPECT_EQ(run.Status(), c.status);
+        EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), image) << c.status;
+    }
+    EXPECT_EQ(gs95->Stats().writes + gs95->Stats().erases + hs42->Stats().writes + hs42->Stats().erases, 0u);
+    EXPECT_EQ(ReadFile(path), FormatEepromFile("file", pattern, 0x40));
+}
+
+// Damaged files are refused whole, naming the line, and change nothing; a file the pages
+// take in part says which of its bytes lie beyond this function's EEPROM.
+TEST(FrameOffPath, ALoadSaysWhatThePagesTookOrRefusesTheFileWhole) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    unsigned char image[512];
+    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(0x30 + i * 5);
+    std::string upper = FormatEepromFile("32:00:0  Corvane RB-83 PCI Express Bridge", image, 0x100);
+    std::string lower = upper;
+    for (size_t at = lower.find("\n00"); at != std::string::npos; at = lower.find("\n00", at + 1))
+        for (size_t k = at + 1; k < at + 5; ++k) lower[k] = char(std::tolower(static_cast<unsigned char>(lower[k])));
+    ASSERT_NE(lower.find("00a0 : "), std::string::npos);
+
+    struct Case {
+        const char* at;
+        std::string text;
+        std::string status;  // after "EEPROM file not loaded: <path>" or "Loaded ..."
+        bool loaded;
+    } cases[] = {
+        {"32:00:0", lower, "Loaded 256 bytes (00h-FFh) from %s", true},
+        {"32:00:0", upper + "0000 : 01 02 03\n", "EEPROM file not loaded: %s, line 19", false},
+        {"32:00:0", upper + "0200 : 01 02 03\n", "EEPROM file not loaded: %s, line 19", false},
+        {"32:00:0", FormatEepromFile("RB-83", image, 0x110),
+         "Loaded 256 bytes (00h-FFh) from %s; the file's bytes 100h-10Fh lie beyond this function's EEPROM: they are "
+         "neither saved nor programmed",
+         true},
+        {"03:00:0", FormatEepromFile("KB-23", image, 0x200),
+         "Loaded 22 bytes (00h-15h) from %s; the file's bytes 16h-1FFh lie beyond this function's EEPROM: they are "
+         "neither saved nor programmed",
+         true},
+    };
+    const std::string path = files.Path() + "/image.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        ASSERT_GE(run.Select(c.at), 0);
+        const std::vector<std::string> shown = eepromboxes::EepromValues(run);
+        WriteText(path, c.text);
+        CaptureLog log;
+        frametest::QuestionAnswer yes(true);
+        {
+            DialogAnswer answer(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        char status[512];
+        std::snprintf(status, sizeof status, c.status.c_str(), path.c_str());
+        EXPECT_EQ(run.Status(), status);
+        if (!c.loaded) {
+            EXPECT_EQ(eepromboxes::EepromValues(run), shown) << "a refused file changes nothing";
+            continue;
+        }
+        // What the pages took is what a save writes.
+        const std::string saved = files.Path() + "/saved.txt";
+        {
+            DialogAnswer answer(saved);
+            run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        }
+        unsigned char back[512] = {};
+        EepromFileParse parsed = ParseEepromFile(ReadFile(saved), back);
+        ASSERT_TRUE(parsed.loaded);
+        const unsigned taken = std::string(c.at) == "03:00:0" ? 0x16 : 0x100;
+        EXPECT_EQ(parsed.stored, taken);
+        for (unsigned i = 0; i < taken; ++i) ASSERT_EQ(back[i], image[i]) << i;
+    }
+}
+
+// "Read" that fails changes nothing of the pages: what the user typed stays, and a save
+// writes it. A busy flash says so.
+TEST(FrameOffPath, AFailedReadKeepsThePages) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+    ASSERT_TRUE(kb23);
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    wxTextCtrl* ssid = BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06);
+    ssid->ChangeValue("BEEF");
+    const std::vector<std::string> shown = eepromboxes::EepromValues(run);
+    kb23->Faults().stuck = true;
+    run.Menu(ID_MENU_READ_EEPROM);
+    kb23->Faults().stuck = false;
+    EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages are unchanged");
+    EXPECT_EQ(eepromboxes::EepromValues(run), shown);
+    const std::string path = files.Path() + "/kb23.txt";
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    unsigned char saved[512] = {};
+    ASSERT_TRUE(ParseEepromFile(ReadFile(path), saved).loaded);
+    EXPECT_EQ(saved[0x06] | saved[0x07] << 8, 0xBEEF);
+
+    // The GS-95's flash still busy with an erase a failed "Program" started.
+    auto gs95 = machine::FindEeprom(run.Machine(), kGs95);
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x12)->ChangeValue("0000ABCD");
+    gs95->Faults().eraseBusy = true;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    const std::vector<std::string> typed = eepromboxes::EepromValues(run);
+    run.Menu(ID_MENU_READ_EEPROM);
+    EXPECT_EQ(run.Status(),
+              "EEPROM read fail: the flash is busy (an erase or a write has not ended), so nothing was read; the "
+              "EEPROM pages are unchanged");
+    EXPECT_EQ(eepromboxes::EepromValues(run), typed);
+    gs95->Faults().eraseBusy = false;
+}
+
+// A flash busy when it was selected: nothing of it is known, and "Program" says so before it
+// looks at anything the pages show (a count word of FFFFh among them).
+TEST(FrameOffPath, AfterABusySelectionProgramSaysNothingOfTheFlashWasRead) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto gs95 = machine::FindEeprom(run.Machine(), kGs95);
+    ASSERT_TRUE(gs95);
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x12)->ChangeValue("0000ABCD");
+    gs95->Faults().eraseBusy = true;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    ASSERT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x02)->GetValue().Upper(), "FFFF");
+    BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x12)->ChangeValue("00001234");
+    gs95->Stats() = {};
+    // Still busy, then answering again: either way nothing is written, and nothing speaks of
+    // the count word.
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the flash is busy (an erase or a write has not ended): nothing could be read back; "
+              "nothing was written");
+    gs95->Faults().eraseBusy = false;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the flash was busy when it was read (an erase or a write had not ended), so nothing of "
+              "it is known; nothing erased or written: select it again to read it");
+    EXPECT_EQ(gs95->Stats().writes + gs95->Stats().erases, 0u);
+}
+
+// A read that fails part of the way: the status names the bytes it could not read, the boxes
+// show them blank, and "Program" reads them before it writes. The chip keeps what the user
+// never saw: a KB-23 read that failed as a whole and a flash whose words beyond its count
+// could not be read.
+TEST(FrameOffPath, WhatAReadCouldNotDeliverIsReadBeforeProgramWrites) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+
+    // The KB-23: its controller hangs on the word at 04h.
+    auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+    ASSERT_TRUE(kb23);
+    const std::vector<uint8_t> held = kb23->Contents();
+    kb23->Faults().hangAt = 0x04;
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    EXPECT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+    kb23->Faults().hangAt = -1;
+    BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->ChangeValue("BEEF");
+    kb23->Stats().writtenAddresses.clear();
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    std::vector<uint8_t> want = held;
+    want[0x06] = 0xEF;
+    want[0x07] = 0xBE;
+    EXPECT_EQ(kb23->Contents(), want) << "every byte the user did not type keeps what the chip held";
+    EXPECT_EQ(kb23->Stats().writtenAddresses, std::vector<uint32_t>{0x06});
+    EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x0A)->GetValue(), "1C3A") << "the pages show the chip";
+
+    // The GS-95, with a pair beyond its count (003Ch): the read hangs on the word at 46h.
+    auto gs95 = machine::FindEeprom(run.Machine(), kGs95);
+    ASSERT_TRUE(gs95);
+    std::vector<uint8_t> flash = gs95->Contents();
+    const uint8_t pair[] = {0x80, 0x00, 0x12, 0x34, 0x56, 0x78, 0x84, 0x00, 0x9A, 0xBC, 0xDE, 0xF0};
+    std::copy(std::begin(pair), std::end(pair), flash.begin() + 0x40);
+    gs95->SetContents(flash);
+    gs95->Faults().hangAt = 0x46;
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    EXPECT_EQ(run.Status(),
+              "EEPROM read fail at 46h-B1h: the EEPROM pages show FFh there, not read; \"Program\" reads them before "
+              "it writes");
+    EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x40)->GetValue().Upper(), "0080");
+    EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x48)->GetValue().Upper(), "FFFFFFFF");
+    // Still hanging: nothing is read, nothing written.
+    gs95->Stats() = {};
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming fail: the flash did not answer the read of its status; nothing was erased or "
+                            "written");
+    EXPECT_EQ(gs95->Stats().writes + gs95->Stats().erases, 0u);
+    // Answering again: the flash holds the pages, so nothing is erased or written, and the
+    // pages show the pair the chip holds.
+    gs95->Faults().hangAt = -1;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK; nothing needed writing");
+    EXPECT_EQ(gs95->Stats().writes + gs95->Stats().erases, 0u);
+    EXPECT_EQ(gs95->Contents(), flash);
+    EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x48)->GetValue().Upper(), "F0DEBC9A");
+}
+
+// A value longer than its box stops Save and Program, naming the box; nothing is written.
+TEST(FrameOffPath, AValueLongerThanItsBoxStopsSaveAndProgram) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+    ASSERT_TRUE(kb23);
+    const std::vector<uint8_t> held = kb23->Contents();
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->ChangeValue("12345");
+    const std::string path = files.Path() + "/kb23.txt";
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+        EXPECT_TRUE(answer.titles.empty()) << "stopped before the dialog";
+    }
+    EXPECT_EQ(run.Status(), "EEPROM file not saved: \"SSID\" holds a number longer than its 4 hexadecimal digits; "
+                            "nothing written");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming fail: \"SSID\" holds a number longer than its 4 hexadecimal digits; "
+                            "nothing written");
+    EXPECT_EQ(kb23->Contents(), held);
+}
