@@ -1,8 +1,10 @@
 // The serial-flash protocol over the simulated flash engines: the address-mode detection,
 // reads sized by the length word, erase and verified programming, and their failures.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
+#include "eeprom/engine.h"
 #include "eeprom_fixture.h"
 #include "hw/driver.h"
 #include "hw/flags.h"
@@ -714,4 +716,60 @@ TEST_F(SerialProgram, ContentEnd) {
         EXPECT_EQ(eeprom_content_end(c.type, image.data(), c.length, shown), c.end);
         g_blNewGen3 = false;
     }
+}
+
+// The address mode the engine found belongs to the flash it was found for. A rescan forgets
+// it: the board at that bus may be another one now, and "Program" then finds the mode of the
+// flash it meets (here a three-byte flash where a two-byte one was read).
+TEST_F(SerialProgram, ARescanForgetsTheAddressModeOfTheFlashReadBefore) {
+    BootFlash(kSmall, FlashWords(0x3C));
+    Image image = ImageOf({}, 0x00);
+    ASSERT_FALSE(ReadShown(image).failed);
+    ASSERT_EQ(over64k, 0u);
+    ASSERT_TRUE(eeprom_engine::serial_eeprom_mode_known(1));
+
+    BootFlash(kLarge, FlashWords(0x3C));  // another board at bus 1
+    eeprom_forget();
+    EXPECT_FALSE(eeprom_engine::serial_eeprom_mode_known(1));
+    SetWord(image, 0x12, 0x4321);
+    EepromProgramOutcome o = Program(image);
+    EXPECT_TRUE(o.ok) << int(o.write.stop);
+    EXPECT_EQ(over64k, 0x80000000u);
+    for (uint32_t a = 0; a < 0x40; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(image, a)) << a;
+}
+
+// The serial functions refuse a mode found for another flash by themselves, whoever calls
+// them: they touch nothing of the flash at that bus, and say why.
+TEST_F(SerialProgram, TheSerialFunctionsTakeNoModeOfAnotherFlash) {
+    BootFlash(kSmall, Words());
+    Image image = ImageOf({}, 0x00);
+    ASSERT_FALSE(ReadShown(image).failed);  // the mode of the flash at bus 1
+    const uint32_t otherBus = 2;
+    M().SetLogging(true);
+    M().ClearLog();
+
+    bool known[512] = {};
+    bool want[512];
+    std::fill(std::begin(want), std::end(want), true);
+    Image read = ImageOf({}, 0x5A);
+    eeprom_engine::g_lastRead = {};
+    EXPECT_FALSE(eeprom_engine::serial_eeprom_read_words(kBase, otherBus, 0x87C, 0x880, read.data(), known, want, 0x40));
+    EXPECT_TRUE(eeprom_engine::g_lastRead.modeUnsettled);
+    EXPECT_TRUE(std::none_of(std::begin(known), std::end(known), [](bool k) { return k; }));
+    EXPECT_EQ(read, ImageOf({}, 0x5A));
+
+    Image next = image;
+    SetWord(next, 0x12, 0x4321);
+    EXPECT_EQ(eeprom_engine::serial_eeprom_write(kBase, otherBus, 0x87C, 0x880, next.data(), image.data(), nullptr,
+                                                 nullptr),
+              0);
+    EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::FlashModeUnknown);
+    EXPECT_EQ(eeprom_engine::serial_eeprom_mode_unread(kBase, otherBus, 0x87C, 0x880), EepromWriteStop::None)
+        << "nothing was read of that flash, so nothing of it was found unreadable";
+    EXPECT_TRUE(M().Log().empty()) << "no access reached any flash";
+
+    // At its own bus the mode counts.
+    std::fill(std::begin(known), std::end(known), false);
+    EXPECT_TRUE(eeprom_engine::serial_eeprom_read_words(kBase, 1, 0x87C, 0x880, read.data(), known, want, 0x40));
+    for (uint32_t a = 0; a < 0x40; a += 2) ASSERT_EQ(WordOf(read, a), Chip()->Word(a)) << a;
 }
