@@ -197,6 +197,21 @@ wxString OtherChoiceText(std::span<const Choice> choices, uint8_t byte) {
     return wxString::Format(_("Code %u (bits %u:%u)"), code, high, low);
 }
 
+// The longest entry a combo box may show for a value none of its choices stands for; empty
+// when a choice stands for every value.
+wxString WidestOtherChoiceText(std::span<const Choice> choices) {
+    wxString widest;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        bool matched = false;
+        for (const Choice& choice : choices)
+            matched = matched || (byte & choice.match) == (choice.value & choice.match);
+        if (matched) continue;
+        const wxString text = OtherChoiceText(choices, uint8_t(byte));
+        if (text.length() > widest.length()) widest = text;
+    }
+    return widest;
+}
+
 // A field's text box always takes the widest text its field can show.
 unsigned long TypingLimit(const Field& field) { return std::max<unsigned long>(FieldDigits(field), 2ul * field.width); }
 
@@ -387,6 +402,10 @@ void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec
             case Kind::Choice: {
                 wxArrayString choices;
                 for (const Choice& choice : field.choices) choices.Add(wxGetTranslation(choice.label));
+                // The box is as wide as the entry of a value no choice stands for may need: it
+                // is measured with the widest such entry, which goes again once measured.
+                const wxString other = WidestOtherChoiceText(field.choices);
+                if (!other.empty()) choices.Add(other);
                 control = place.ComboBox(parent, field.id, wxSize(field.boxWidth > 0 ? field.boxWidth : -1, -1),
                                          choices);
                 break;
@@ -414,6 +433,12 @@ void EepromPage::Lay(Place& place, typename Place::Window* panel, const PageSpec
             place.FitBoxToDigits(box, unsigned(slot.maxLength));
         else if (slot.field >= 0)
             AtLeastItsText(control, fields[size_t(slot.field)].boxWidth);
+        if constexpr (Place::kMakesControls) {
+            if (slot.field >= 0 && fields[size_t(slot.field)].kind == Kind::Choice) {
+                auto* combo = static_cast<wxComboBox*>(control);
+                while (combo->GetCount() > fields[size_t(slot.field)].choices.size()) combo->Delete(combo->GetCount() - 1);
+            }
+        }
     };
 
     // A row of `op` (Row, TopField or Caption) with the settings of `item`: the name label,
