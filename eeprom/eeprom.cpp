@@ -539,7 +539,7 @@ void eeprom_forget() {
     g_ulRecordFunction = EepromRecord::kNoFunction;
     std::fill(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), false);
     std::fill(std::begin(ep_old), std::end(ep_old), 0xFF);
-    g_ulFlashModeBus = kNoBus;
+    serial_eeprom_forget();
 }
 
 uint32_t eeprom_content_end(uint16_t ulType, const unsigned char* image, uint32_t ulLength, const bool* shown) {
@@ -572,7 +572,7 @@ EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device
     const Dispatch d = Choose(ulType, false);
     const bool serial = d.protocol == Protocol::SerialFlash;
     // A serial flash read in a mode that is only a guess may have read anything.
-    outcome.modeUnknown = !outcome.failed && serial && g_eFlashMode == FlashMode::Unknown;
+    outcome.modeUnknown = !outcome.failed && serial && !serial_eeprom_mode_known(bus);
     const uint32_t delivered = outcome.failed ? 0 : std::min(g_lastRead.delivered, kImageBytes);
     // What the read did not deliver is shown blank, never as what the image held before
     // (another chip's words, or an earlier read's).
@@ -590,7 +590,7 @@ EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device
             // What it could not read stays blank and unknown: the caller says so.
             outcome.partial = !ReadWantedOf(t, d, image, known, beyond, ReachOf(d.protocol));
             BusyEnd();
-            outcome.modeUnknown = serial && g_eFlashMode == FlashMode::Unknown;
+            outcome.modeUnknown = serial && !serial_eeprom_mode_known(bus);
             if (outcome.modeUnknown) std::fill(std::begin(known), std::end(known), false);
             outcome.flashBusy = outcome.flashBusy || g_lastRead.flashBusy;
         }

@@ -339,6 +339,8 @@ bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, u
 
 bool serial_eeprom_mode_known(uint32_t bus) { return g_ulFlashModeBus == bus && g_eFlashMode != FlashMode::Unknown; }
 
+void serial_eeprom_forget() { g_ulFlashModeBus = kNoBus; }
+
 EepromWriteStop serial_eeprom_mode_unread(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
     if (g_ulFlashModeBus != bus || g_eFlashMode != FlashMode::Unknown) return EepromWriteStop::None;
     BusyShow();

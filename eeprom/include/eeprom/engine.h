@@ -104,6 +104,8 @@ bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, u
 // Whether the address mode in force was found for this flash (bus) and tells it (it is not
 // unknown).
 bool serial_eeprom_mode_known(uint32_t bus);
+// Forgets which flash the mode in force was found for: the next access finds it anew.
+void serial_eeprom_forget();
 // A flash whose address mode the last read of it could not tell: nothing of it is known, and
 // nothing may be erased or written on a guess. None for any other flash; else why a write
 // stops before anything else: FlashBusy (still busy, or Word when its status could not be
