@@ -15,6 +15,7 @@
 #include "app/register_dump.h"
 #include "eeprom_boxes_support.h"
 #include "frame_support.h"
+#include "log_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs85.h"
 #include "pages/eeprom/eeprom_gs95.h"
@@ -26,29 +27,13 @@ using eepromboxes::EepromValues;
 using eepromboxes::FirstBox;
 using eepromboxes::TypeOther;
 using frametest::DialogAnswer;
+using logsupport::CaptureLog;
 using frametest::FrameRun;
 using frametest::QuestionAnswer;
 using frametest::ReadFile;
 using testsupport::TempDir;
 
 namespace {
-
-// Collects what the toolkit's error log reports, instead of showing a message box.
-class CaptureLog : public wxLog {
-public:
-    CaptureLog() : m_old(wxLog::SetActiveTarget(this)) {}
-    ~CaptureLog() override { wxLog::SetActiveTarget(m_old); }
-    std::vector<std::string> errors;
-
-protected:
-    // The message as the program gave it, without the time stamp of the log's text.
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error) errors.push_back(text.ToStdString());
-    }
-
-private:
-    wxLog* m_old;
-};
 
 // The SU88 page's first field: the word at 02h.
 wxTextCtrl* Su88Field(FrameRun& run) {

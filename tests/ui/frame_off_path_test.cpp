@@ -22,6 +22,7 @@
 #include "app/eeprom_file.h"
 #include "eeprom_boxes_support.h"
 #include "frame_support.h"
+#include "log_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
 #include "pages/eeprom/eeprom_kb23.h"
@@ -29,6 +30,7 @@
 
 using eepromboxes::BoxAt;
 using frametest::DialogAnswer;
+using logsupport::CaptureLog;
 using frametest::FrameRun;
 using frametest::ReadFile;
 using testsupport::TempDir;
@@ -38,22 +40,6 @@ namespace {
 constexpr machine::Bdf kKb23{0x03, 0x00, 0};
 constexpr machine::Bdf kGs95{0x10, 0x00, 0};
 constexpr machine::Bdf kHs42{0x1E, 0x00, 0};
-
-// What the toolkit's error log reports, instead of a message box.
-class CaptureLog : public wxLog {
-public:
-    CaptureLog() : m_old(wxLog::SetActiveTarget(this)) {}
-    ~CaptureLog() override { wxLog::SetActiveTarget(m_old); }
-    std::vector<std::string> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error) errors.push_back(text.ToStdString());
-    }
-
-private:
-    wxLog* m_old;
-};
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
