@@ -420,6 +420,8 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         OutputDebugStringA(g_blNewGen3 ? "it is new gen3 board" : "it is not new gen3 board");
         // Whether the EEPROM was read (or its read tried and failed): a read the engine refuses
         // (no protocol for the chip) leaves the image as it was.
+        // What a read of this function did not deliver: nothing yet.
+        std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
         bool readTried = false, readFailed = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
             // A read that fails shows a blank image: nothing of a chip selected before.
