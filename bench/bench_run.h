@@ -1,7 +1,8 @@
 // Runs a benchmark program's entries and fails the run when one of them stops with an error:
 // an entry that could not measure what it measures (a part that is not there, a read or a
 // write that failed) is no result, and the run says so with a non-zero exit status and the
-// entries named on standard error, instead of ending as if it had measured everything.
+// entries named on standard error, instead of ending as if it had measured everything. A run
+// in which no entry ran (a filter that matches none) has measured nothing and fails as well.
 // The results are reported as the library's flags ask (--benchmark_format, --benchmark_color,
 // --benchmark_out and --benchmark_out_format): standard output carries only the chosen format.
 #pragma once
@@ -90,7 +91,7 @@ inline std::unique_ptr<benchmark::BenchmarkReporter> FileReporter() {
 
 // Runs the entries the command line selects (after benchmark::Initialize) and ends the
 // library's run; returns the program's exit status: 0, or 1 when an entry stopped with an
-// error.
+// error or no entry ran.
 inline int RunEntries(const char* program) {
     // The library keeps the display reporter it makes for its flags for the life of the
     // program.
@@ -98,10 +99,14 @@ inline int RunEntries(const char* program) {
     std::unique_ptr<benchmark::BenchmarkReporter> fileReporter = FileReporter();
     std::unique_ptr<PassingReporter> file;
     if (fileReporter) file = std::make_unique<PassingReporter>(fileReporter.get());
-    benchmark::RunSpecifiedBenchmarks(&display, file.get());
+    const size_t entries = benchmark::RunSpecifiedBenchmarks(&display, file.get());
     benchmark::Shutdown();
-    if (display.failed.empty()) return 0;
     std::fflush(stdout);
+    if (entries == 0) {
+        std::fprintf(stderr, "%s: no benchmark entry ran: nothing was measured\n", program);
+        return 1;
+    }
+    if (display.failed.empty()) return 0;
     std::fprintf(stderr, "%s: %zu benchmark entr%s failed:\n", program, display.failed.size(),
                  display.failed.size() == 1 ? "y" : "ies");
     for (const std::string& entry : display.failed) std::fprintf(stderr, "  %s\n", entry.c_str());
