@@ -239,12 +239,19 @@ BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom_after_idle, "10
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "bench_app_bench: needs an X display (run it under xvfb-run)\n");
-        return 0;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Every entry measures the window: without a display the run would measure nothing.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "%s: needs an X display (run it under xvfb-run); nothing was measured\n", argv[0]);
+        return 1;
     }
     wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "%s: could not start the toolkit on the display %s; nothing was measured\n", argv[0],
+                     display);
+        return 1;
+    }
     wxHelpProvider::Set(new wxSimpleHelpProvider);
     RegisterImageHandlers();
     InstallCompactEntryStyle();

@@ -75,7 +75,8 @@ void SimMachine::AttachModel(const Bdf& bdf, uint32_t dwordOffset, std::shared_p
     AddFunction(bdf).models[dwordOffset & 0xFFC] = std::move(model);
 }
 
-bool SimMachine::ReadFails(SimFunction* function, uint32_t offset, int width) {
+// A failing register fails every read that touches its dword, whatever the read's width.
+bool SimMachine::ReadFails(SimFunction* function, uint32_t offset, int /*width*/) {
     if (function->failingReads.empty()) return false;
     auto it = function->failingReads.find(offset & 0xFFC);
     if (it == function->failingReads.end()) return false;

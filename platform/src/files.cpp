@@ -73,8 +73,11 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, LPDWORD written, L
     return TRUE;
 }
 
-HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                   DWORD attributes, HANDLE) {
+// The sharing mode and the attributes and flags ask for nothing here: Linux does not lock a
+// file against other openers, and the driver's device, the one file opened this way, is opened
+// with the normal attributes.
+HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD /*share*/, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD /*attributes*/, HANDLE) {
     M();
     std::string name = fileName ? fileName : "";
     if (name.rfind("\\\\.\\", 0) == 0) return OpenDevice(name.substr(4), access);

@@ -506,7 +506,9 @@ TEST_F(SerialFlash, AnEraseCheckThatReadsWrongEndsTheWrite) {
         EXPECT_EQ(Write(next, old), 0);
         EXPECT_TRUE(eeprom_last_write().erased);
         EXPECT_TRUE(HasLine("Corvane: erased flash reads 0, not blank, give up!"));
-        EXPECT_FALSE(HasLineStartingWith("Corvane: original size="));
+        // The erase check's read of word 0 is the flash's only read: nothing more is read
+        // back, its count word least of all, to size what is programmed.
+        EXPECT_EQ(Chip()->Stats().reads, 1u);
         EXPECT_EQ(Chip()->Stats().writes, 0u) << "nothing programmed";
         // The erase ended, but the flash does not read blank: no word is programmed.
         EXPECT_EQ(eeprom_last_write().stop, EepromWriteStop::EraseCheck);

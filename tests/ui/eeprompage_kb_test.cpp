@@ -436,7 +436,6 @@ TEST(EepromPageKB, EveryTextIsShownWhole) {
 // ---- Through the main window on the demo machine ----
 
 const machine::Bdf kKB23Bdf{0x03, 0x00, 0};
-const machine::Bdf kKB39Bdf{0x05, 0x01, 0};
 constexpr unsigned kKB23Length = 0x16;  // the bytes the catalogue gives the KB-23's EEPROM
 
 bool InNotebook(frametest::FrameRun& run, wxWindow* page) {

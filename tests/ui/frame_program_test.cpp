@@ -360,7 +360,7 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         const std::string original = Value(Box(run, "CFG Data 2 (12h)"));
 
         Type(run, {{"CFG Data 2 (12h)", "0000ABCD"}});
-        flash->Faults().badReads = 2;  // the first word and the length word read back 0
+        flash->Faults().badReads = 2;  // the erase check's read of the first word and the read after it deliver 0
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(),
                   "Programming fail: the erased flash read 0000h at 00h, not FFFFh: the chip holds 114 of the 178 bytes "
@@ -369,7 +369,6 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         EXPECT_TRUE(std::all_of(flash->Contents().begin(), flash->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
         EXPECT_EQ(Value(Box(run, "CFG Data 2 (12h)")), "0000ABCD") << "the page keeps the image";
         EXPECT_FALSE(run.HasLine("Corvane: size=0"));
-        EXPECT_TRUE(run.LinesStartingWith("Corvane: original size=").empty());
 
         // The fault has passed; the flash was erased.
         flash->Faults().badReads = 0;
