@@ -474,20 +474,113 @@ void LayOutHiddenNotebookPage(wxWindow* page) {
     SetPageShown(page, false, false);
 }
 
-void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
-    static auto reorder = NativeFunction<void (*)(void*, void*, int)>("gtk_notebook_reorder_child");
+namespace {
+
+// The first label in a tab, or in any widget (the toolkit's tab is a box with the label in it).
+void FindLabel(void* widget, void* found) {
+    static auto forEach = NativeFunction<void (*)(void*, void (*)(void*, void*), void*)>("gtk_container_foreach");
+    void*& label = *static_cast<void**>(found);
+    if (label) return;
+    if (IsA(widget, "gtk_label_get_type")) label = widget;
+    else if (forEach && IsA(widget, "gtk_container_get_type")) forEach(widget, &FindLabel, found);
+}
+
+// The title a page's tab shows (the text the toolkit gives for the page's title), or `none`
+// where its tab has no label.
+wxString TabTitle(void* notebook, void* page, const wxString& none) {
+    static auto tabLabel = NativeFunction<void* (*)(void*, void*)>("gtk_notebook_get_tab_label");
+    static auto labelText = NativeFunction<const char* (*)(void*)>("gtk_label_get_text");
+    void* label = nullptr;
+    // Asked only of a page of the notebook: GTK complains of any other child.
+    if (tabLabel && labelText && IsPageOf(notebook, page)) FindLabel(tabLabel(notebook, page), &label);
+    const char* text = label ? labelText(label) : nullptr;
+    return text ? wxString::FromUTF8(text) : none;
+}
+
+// Moves a page of the notebook to `to` the way the toolkit itself offers, slower than a move
+// of GTK's own: the page is taken out of the notebook and put back at `to`, and keeps its
+// title (as its tab shows it), its image, and whether it is shown and which page is selected.
+// The toolkit takes a page out by its place in its lists: the page must stand at the same place
+// in its page list and in GTK's notebook, and its tab list must reach both places; otherwise
+// the toolkit could not take it out right, and the page stays where it is.
+//
+// Where the program follows GTK's handlers of the notebook's page signals (see
+// InitializeNotebookAccessible), an assistive tool hears of the page's tab as of a move of
+// GTK's own: a shown page's tab goes from its index among the shown pages and comes at its new
+// one; of a hidden page's tab it hears nothing. GTK's accessible object of the tab stays the
+// tab's throughout: GTK's handlers are held back while the page goes and comes (the page is
+// marked as one whose tab waits, and comes back hidden), so that GTK neither tells of the tab
+// at its place among all pages nor makes a new object for it. (Replaced, GTK's object of the
+// tab would go without being told that its page went, and keep a handler on the notebook.)
+// Elsewhere GTK's handlers tell of the page's going and coming themselves.
+void ReinsertNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
+    static auto pageNumber = NativeFunction<int (*)(void*, void*)>("gtk_notebook_page_num");
+    static auto currentPage = NativeFunction<int (*)(void*)>("gtk_notebook_get_current_page");
+    static auto showsTabs = NativeFunction<int (*)(void*)>("gtk_notebook_get_show_tabs");
+    static auto canFocus = NativeFunction<int (*)(void*)>("gtk_widget_get_can_focus");
+    static auto setCanFocus = NativeFunction<void (*)(void*, int)>("gtk_widget_set_can_focus");
+    void* book = Widget(notebook);
+    void* widget = Widget(page);
     int from = notebook && page ? notebook->FindPage(page) : wxNOT_FOUND;
-    if (!reorder || from == wxNOT_FOUND || size_t(from) == to || to >= notebook->GetPageCount()) return;
+    if (!book || !widget || !pageNumber || !currentPage || !showsTabs || !canFocus || !setCanFocus ||
+        from == wxNOT_FOUND || !IsPageOf(book, widget) || pageNumber(book, widget) != from ||
+        to >= notebook->GetPageCount() || size_t(from) >= ToolkitTabCount(notebook) || to >= ToolkitTabCount(notebook))
+        return;
+    const wxString title = TabTitle(book, widget, notebook->GetPageText(size_t(from)));
+    const int image = notebook->GetPageImage(size_t(from));
+    const bool shown = IsShownPage(widget);
+    void* selected = NthPage(book, currentPage(book));
+    auto* following = Followed(book) ? static_cast<Following*>(ObjectData(book, kFollowingKey)) : nullptr;
+    const bool told = following && following->gtkTabMaker && following->gtkTabRemover;
+    // Whether GTK has an object of the page's tab, which it keeps.
+    const bool kept = told && !TabWaits(widget);
+
+    // The page goes hidden (an assistive tool hears that a shown page's tab went).
+    if (shown) SetPageShown(page, false, told);
+    if (told) SetObjectData(widget, kTabWaitsKey, following);
+    // The notebook shows no tabs while the page goes (see ShowNotebookTabs): GTK's object of its
+    // tab, whether GTK's handler tells that it went or it is kept, then finds no label to look
+    // for outside the notebook. Hiding the tabs makes the notebook unfocusable, which is put
+    // back. (GTK hides the box of a hidden page's tab as its layout does, and shows it with
+    // the page at the next layout.)
+    const bool tabsShown = showsTabs(book) != 0;
+    const bool focusable = canFocus(book) != 0;
+    if (tabsShown) ShowNotebookTabs(notebook, false);
+    notebook->RemovePage(size_t(from));
+    if (tabsShown) {
+        ShowNotebookTabs(notebook, true);
+        setCanFocus(book, focusable ? 1 : 0);
+    }
+    notebook->InsertPage(to, page, title, false, image);
+    // Back hidden, the page's tab waits (see OnPageAdded); where GTK kept its object, it does not.
+    if (kept) SetObjectData(widget, kTabWaitsKey, nullptr);
+    SetPageShown(page, shown, told);
+    // The page selected before stays selected (GTK passes the selection on when the selected
+    // page goes, and may give it to a page that comes to a notebook without a selection).
+    if (selected && IsShownPage(selected) && NthPage(book, currentPage(book)) != selected) {
+        int at = pageNumber(book, selected);
+        if (at >= 0) notebook->ChangeSelection(size_t(at));
+    }
+}
+
+}  // namespace
+
+void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
+    int from = notebook && page ? notebook->FindPage(page) : wxNOT_FOUND;
+    if (from == wxNOT_FOUND || size_t(from) == to || to >= notebook->GetPageCount()) return;
     void* book = Widget(notebook);
     int before = Followed(book) ? IndexAmongShown(book, from) : -1;
-    reorder(book, Widget(page), int(to));
+    if (!MoveToolkitPage(notebook, size_t(from), to)) {
+        // The toolkit's lists are not as a move of GTK's own expects them (and are as they were).
+        ReinsertNotebookPage(notebook, page, to);
+        return;
+    }
     // An assistive tool that follows the notebook is told that a shown page's tab moved: it
     // went from its place and came to its new one.
     if (before >= 0) {
         TellTabChange(book, int(to), before, false);
         TellTabChange(book, int(to), IndexAmongShown(book, int(to)), true);
     }
-    MoveToolkitPage(notebook, size_t(from), to);
 }
 
 bool IsVisibleNatively(wxWindow* window) {

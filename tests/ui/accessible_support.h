@@ -178,4 +178,42 @@ private:
     std::vector<std::string> m_faults;
 };
 
+// An assistive tool as GTK's accessibility bridge serves it: it takes the notebook's pages as
+// accessible objects and, whenever one of them changes state, reads its name and its states.
+class AssistiveTool {
+public:
+    explicit AssistiveTool(wxWindow* notebook) : m_notebook(notebook) {}
+    // Takes every page of the notebook as it is now.
+    void Follow() {
+        using GetAccessible = void* (*)(void* widget);
+        using RefChild = void* (*)(void* accessible, int index);
+        using ChildCount = int (*)(void* accessible);
+        using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                          void* destroy, int flags);
+        static auto accessible = NativeFunction<GetAccessible>("gtk_widget_get_accessible");
+        static auto refChild = NativeFunction<RefChild>("atk_object_ref_accessible_child");
+        static auto count = NativeFunction<ChildCount>("atk_object_get_n_accessible_children");
+        static auto connect = NativeFunction<Connect>("g_signal_connect_data");
+        static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
+        if (!accessible || !refChild || !count || !connect || !unref) return;
+        void* book = accessible(m_notebook->GetHandle());
+        for (int i = 0, n = count(book); i < n; ++i) {
+            void* page = refChild(book, i);
+            connect(page, "state-change", reinterpret_cast<void (*)()>(&OnStateChange), nullptr, nullptr, 0);
+            unref(page);
+        }
+    }
+
+private:
+    static void OnStateChange(void* page, const char* /*state*/, int /*set*/, void* /*data*/) {
+        static auto name = NativeFunction<const char* (*)(void*)>("atk_object_get_name");
+        static auto states = NativeFunction<void* (*)(void*)>("atk_object_ref_state_set");
+        static auto unref = NativeFunction<void (*)(void*)>("g_object_unref");
+        if (name) name(page);
+        if (states && unref)
+            if (void* set = states(page)) unref(set);
+    }
+    wxWindow* m_notebook;
+};
+
 }  // namespace a11ytest

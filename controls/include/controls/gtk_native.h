@@ -71,7 +71,10 @@ bool ListOnlyShownPagesToAssistiveTools();
 // Moves a page of a notebook to the place `to` (0 for the first), with its tab, as GTK's own
 // reordering of tabs does: the page keeps its native windows and its controls (taking it out
 // and putting it back would cost the toolkit every one of them), and stays selected if it
-// was. The toolkit's own lists of the pages follow.
+// was. The toolkit's own lists of the pages follow (MoveToolkitPage). Where they are not as
+// that move expects, the page is taken out of the notebook and put back at `to` instead, with
+// its title and image, shown or hidden as before, the same page selected: slower, with the
+// same result.
 void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to);
 
 // Shows or hides a page of a notebook with its tab. GTK shows no tab for a hidden page, and
