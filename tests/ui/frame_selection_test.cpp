@@ -380,17 +380,7 @@ TEST(FrameSelection, PagesOfOtherFunctionsStayHiddenFromTheTabsAndAssistiveTools
                 EXPECT_EQ(frametest::RealizedControlsIn(page), 0) << what << ": " << page->GetClassInfo()->GetClassName();
             }
     };
-    // Families whose page sets differ; the non-transparent bridge takes its two pages in the
-    // order opposite to their numbers.
-    const std::vector<std::pair<const char*, std::vector<int>>> functions = {
-        {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
-        {"01:00:0", {T0, CAP, PCIE, AER, EXT, kPageMiscSU68}},
-        {"11:10:0", {T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}},
-        {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
-        {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
-        {"11:01:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}},
-        {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
-    };
+    const auto& functions = frametest::DemoFamilySwitches();
     for (const auto& [at, numbers] : functions) {
         ASSERT_GE(run.Select(at), 0);
         std::vector<std::string> titles;

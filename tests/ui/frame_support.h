@@ -195,6 +195,24 @@ inline int RealizedControlsIn(wxWindow* window) {
     return found;
 }
 
+// Functions of the demo machine whose page sets differ, each with its pages in notebook order,
+// taken in a round that comes back to families shown before (the non-transparent bridge takes
+// its two pages in the order opposite to their numbers).
+inline const std::vector<std::pair<const char*, std::vector<int>>>& DemoFamilySwitches() {
+    const int T0 = kPageType0, T1 = kPageType1, T1N = kPageType1_1, CAP = kPageCapabilities,
+              PCIE = kPagePciExpress, AER = kPageAer, VC = kPageVc, EXT = kPageExtended;
+    static const std::vector<std::pair<const char*, std::vector<int>>> switches = {
+        {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
+        {"01:00:0", {T0, CAP, PCIE, AER, EXT, kPageMiscSU68}},
+        {"11:10:0", {T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}},
+        {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
+        {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
+        {"11:01:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}},
+        {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
+    };
+    return switches;
+}
+
 // Answers the next file dialogs with a path (or a cancel for nullopt), and records titles.
 class DialogAnswer {
 public:

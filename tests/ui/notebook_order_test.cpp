@@ -504,20 +504,7 @@ void LetThePagesBePrepared(FrameRun& run) {
     uitest::WaitUntil([&] { return run.frame->IsShownOnScreen() && run.frame->PagesPrepared(); });
 }
 
-const int T0 = kPageType0, T1 = kPageType1, T1N = kPageType1_1, CAP = kPageCapabilities, PCIE = kPagePciExpress,
-          AER = kPageAer, VC = kPageVc, EXT = kPageExtended;
-
-// Families whose page sets differ (the non-transparent bridge takes its two pages in the order
-// opposite to their numbers), and back.
-const std::vector<std::pair<const char*, std::vector<int>>> kFamilies = {
-    {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
-    {"01:00:0", {T0, CAP, PCIE, AER, EXT, kPageMiscSU68}},
-    {"11:10:0", {T1N, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageMiscGS95NT2, kPageMiscGS95NT1}},
-    {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
-    {"10:00:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2, kPageEepromGS95}},
-    {"11:01:0", {T1, CAP, PCIE, AER, VC, EXT, kPageMiscGS95, kPageMiscGS95_2}},
-    {"03:00:0", {T1, CAP, kPageMiscKB2X, kPageEepromKB23}},
-};
+const auto& kFamilies = frametest::DemoFamilySwitches();
 
 // What makes the toolkit's lists disagree with what a move of GTK's own expects.
 enum class Disagreement { kNone, kLongerTabList, kToolkitFollowingReorders };
