@@ -238,6 +238,7 @@ BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom_after_idle, "10
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!benchrun::FormatsKnown(argc, argv, argv[0])) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Every entry measures the window: without a display the run would measure nothing.

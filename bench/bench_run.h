@@ -89,6 +89,25 @@ inline std::unique_ptr<benchmark::BenchmarkReporter> FileReporter() {
     return nullptr;
 }
 
+// Whether every format the command line names (--benchmark_format, --benchmark_out_format) is
+// one the library writes (console, json, csv); says so on standard error when one is not. The
+// library itself would print its usage and end the program with success, having measured
+// nothing. Called before benchmark::Initialize.
+inline bool FormatsKnown(int argc, char** argv, const char* program) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        for (const std::string flag : {"--benchmark_format=", "--benchmark_out_format="}) {
+            if (argument.rfind(flag, 0) != 0) continue;
+            const std::string format = argument.substr(flag.size());
+            if (format == "console" || format == "json" || format == "csv") continue;
+            std::fprintf(stderr, "%s: %s names no format the benchmarks write (console, json, csv)\n", program,
+                         argument.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Runs the entries the command line selects (after benchmark::Initialize) and ends the
 // library's run; returns the program's exit status: 0, or 1 when an entry stopped with an
 // error or no entry ran.
@@ -118,6 +137,7 @@ inline int RunEntries(const char* program) {
 // The main function of a benchmark program that needs nothing else set up.
 #define QUILLON64_BENCHMARK_MAIN()                                         \
     int main(int argc, char** argv) {                                      \
+        if (!benchrun::FormatsKnown(argc, argv, argv[0])) return 1;       \
         benchmark::Initialize(&argc, argv);                                \
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
         return benchrun::RunEntries(argv[0]);                              \
