@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +36,14 @@ std::string HeaderA(unsigned row) {
     return h;
 }
 
+// A line that starts with a row header: where the line starts, the number the header gives
+// and the header's length.
+struct RowLine {
+    size_t line;
+    unsigned number;
+    size_t headerLength;
+};
+
 // Where a row header of the layout starts a line (after blanks) at `line`: the number it
 // gives and the length of the header; false when the line starts with no such header.
 bool HeaderAt(const std::string& text, size_t line, const Layout& layout, unsigned* number, size_t* length) {
@@ -52,6 +61,19 @@ bool HeaderAt(const std::string& text, size_t line, const Layout& layout, unsign
     *number = value;
     *length = p + afterLength - line;
     return true;
+}
+
+// The lines of the text that start with a row header of the layout, in their order.
+std::vector<RowLine> RowLines(const std::string& text, const Layout& layout) {
+    std::vector<RowLine> rows;
+    for (size_t line = 0; line < text.size();) {
+        RowLine row{line, 0, 0};
+        if (HeaderAt(text, line, layout, &row.number, &row.headerLength)) rows.push_back(row);
+        const size_t next = text.find('\n', line);
+        if (next == std::string::npos) break;
+        line = next + 1;
+    }
+    return rows;
 }
 
 std::string Format(const char* format, unsigned a, unsigned b = 0, unsigned c = 0, unsigned d = 0) {
@@ -128,28 +150,23 @@ private:
     // Finds the row of each line that starts with a row header of the layout. Refused: a row
     // that stands twice, a row beyond the image, a header that starts no row of 16 bytes.
     bool FindRows(EepromFileParse* result) {
-        for (size_t line = 0; line < m_text.size();) {
-            size_t next = m_text.find('\n', line);
-            next = next == std::string::npos ? m_text.size() : next + 1;
-            unsigned number = 0;
-            size_t length = 0;
-            if (HeaderAt(m_text, line, m_layout, &number, &length)) {
-                if (m_layout.byteIndex && number % kRowBytes != 0)
-                    return Refuse(result, line,
-                                  Format("the row at %04Xh does not start a row of 16 bytes (rows start at 0000, "
-                                         "0010, 0020, ...)",
-                                         number));
-                const unsigned row = m_layout.byteIndex ? number / kRowBytes : number;
-                if (row >= kRows)
-                    return Refuse(result, line,
-                                  Format("the row of bytes %03Xh-%03Xh lies beyond the 512 bytes of the image",
-                                         row * kRowBytes, row * kRowBytes + kRowBytes - 1));
-                if (m_rows[row].at != std::string::npos)
-                    return Refuse(result, line,
-                                  RowName(row) + Format(" stands twice, in line %u and here", LineOf(m_rows[row].at)));
-                m_rows[row] = {line, length};
-            }
-            line = next;
+        for (const RowLine& found : RowLines(m_text, m_layout)) {
+            const size_t line = found.line;
+            const unsigned number = found.number;
+            if (m_layout.byteIndex && number % kRowBytes != 0)
+                return Refuse(result, line,
+                              Format("the row at %04Xh does not start a row of 16 bytes (rows start at 0000, "
+                                     "0010, 0020, ...)",
+                                     number));
+            const unsigned row = m_layout.byteIndex ? number / kRowBytes : number;
+            if (row >= kRows)
+                return Refuse(result, line,
+                              Format("the row of bytes %03Xh-%03Xh lies beyond the 512 bytes of the image",
+                                     row * kRowBytes, row * kRowBytes + kRowBytes - 1));
+            if (m_rows[row].at != std::string::npos)
+                return Refuse(result, line,
+                              RowName(row) + Format(" stands twice, in line %u and here", LineOf(m_rows[row].at)));
+            m_rows[row] = {line, found.headerLength};
         }
         return true;
     }
@@ -206,14 +223,8 @@ private:
 
 // Whether a line of the text starts with the row header of byte 0 in the layout.
 bool HasRowZero(const std::string& text, const Layout& layout) {
-    for (size_t line = 0; line < text.size();) {
-        unsigned number = 0;
-        size_t length = 0;
-        if (HeaderAt(text, line, layout, &number, &length) && number == 0) return true;
-        const size_t next = text.find('\n', line);
-        if (next == std::string::npos) break;
-        line = next + 1;
-    }
+    for (const RowLine& row : RowLines(text, layout))
+        if (row.number == 0) return true;
     return false;
 }
 

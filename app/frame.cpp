@@ -422,11 +422,15 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         // (no protocol for the chip) leaves the image as it was.
         // What a read of this function did not deliver: nothing yet.
         std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
-        bool readTried = false, readFailed = false;
+        bool readTried = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
             // A read that fails shows a blank image: nothing of a chip selected before.
-            wxString read = ReadEeprom(record, ulType, ep, &readTried, &readFailed);
-            if (readTried) status = read;
+            const EepromReadResult read = ReadEeprom(record, ulType, ep);
+            readTried = read.tried;
+            if (readTried) {
+                TakeRead(read);
+                status = read.status;
+            }
         }
         ShowDevicePages(m_iSelected);
         if (!readTried && !EepromPageSet(record, g_blNoEP, g_blSu6xEP).empty())
@@ -448,6 +452,15 @@ void TessalFrame::EnableMenuItem(const wxString& menu, const wxString& label, bo
     if (id != wxNOT_FOUND) bar->Enable(id, enable);
 }
 
+void TessalFrame::EnableEepromMenus(const EepromMenuState& menus) {
+    EnableMenuItem(_("File"), _("Load EEPROM File"), menus.loadFile);
+    EnableMenuItem(_("File"), _("Save EEPROM File"), menus.saveFile);
+    EnableMenuItem(_("EEPROM"), _("Load Default Content"), menus.loadDefault);
+    EnableMenuItem(_("EEPROM"), _("Clear Content"), menus.clear);
+    EnableMenuItem(_("EEPROM"), _("Read"), menus.read);
+    EnableMenuItem(_("EEPROM"), _("Program"), menus.program);
+}
+
 void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     wxPanel* page = Page(number);
     const PageBinding* binding = PageRow(number).binding;
@@ -458,17 +471,19 @@ void TessalFrame::FillDevicePage(int number, const DeviceRecord& record) {
     ScrollToStart(page);
 }
 
-wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image, bool* tried,
-                                 bool* failed) {
+TessalFrame::EepromReadResult TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType,
+                                                      unsigned char* image) const {
     // Every byte the EEPROM pages show is read (a serial flash's beyond its count too), so
     // that they show what the chip holds.
     bool shown[sizeof ep];
     MarkEepromBytes(record, shown);
     EepromReadOutcome read = eeprom_read_known(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, ulType,
                                                image, record.usEepromLength, shown);
-    *tried = read.tried;
-    *failed = read.tried && read.failed;
-    if (!read.tried) return wxString(' ', 17);
+    EepromReadResult result;
+    result.tried = read.tried;
+    result.failed = read.tried && read.failed;
+    result.status = wxString(' ', 17);
+    if (!read.tried) return result;
     // What the read did not deliver of the EEPROM's content and of what the pages show: the
     // image holds it blank, and "Program" reads it before it writes (a byte beyond the
     // controller's reach is never read).
@@ -478,28 +493,36 @@ wxString TessalFrame::ReadEeprom(const DeviceRecord& record, uint16_t ulType, un
     // (A serial flash's content is what its count announces, which the pages show.)
     const uint32_t content = eeprom_serial_flash(ulType) ? 0 : record.usEepromLength;
     for (uint32_t a = 0; a < sizeof ep; ++a)
-        m_abUnread[a] = (shown[a] || a < content) && a < reach && !(ofThis && known.known[a]);
+        result.unread[a] = (shown[a] || a < content) && a < reach && !(ofThis && known.known[a]);
     // A read that failed leaves a blank image (FFh), never another chip's contents; nothing of
     // the chip is known until a read succeeds.
     if (read.failed) {
-        m_epSource = EepromImageSource::FailedReadOf(record);
-        if (read.flashBusy)
-            return "EEPROM read fail: the flash is busy (an erase or a write has not ended), so nothing was read; the "
-                   "EEPROM pages show a blank image (FFh)";
-        return "EEPROM read fail: the EEPROM pages show a blank image (FFh)";
+        result.source = EepromImageSource::FailedReadOf(record);
+        result.status = read.flashBusy ? "EEPROM read fail: the flash is busy (an erase or a write has not ended), so "
+                                         "nothing was read; the EEPROM pages show a blank image (FFh)"
+                                       : "EEPROM read fail: the EEPROM pages show a blank image (FFh)";
+        return result;
     }
-    m_epSource = EepromImageSource::ReadFrom(record);
+    result.source = EepromImageSource::ReadFrom(record);
     // A serial flash whose address mode the read could not tell may have been read in the
     // wrong mode: what it gave is shown, and nothing of it is taken as the chip's.
-    if (read.modeUnknown) return kFlashModeUnreadText;
-    if (read.partial) {
-        const std::vector<ByteRange> unread = ByteRangesWhere(0, sizeof ep, [&](uint32_t a) { return m_abUnread[a]; });
-        return "EEPROM read fail at " + RangeListText(unread) + (read.flashBusy ? " (the flash is busy)" : "") +
-               ": the EEPROM pages show FFh there, not read; \"Program\" reads them before it writes";
+    if (read.modeUnknown) {
+        result.status = kFlashModeUnreadText;
+    } else if (read.partial) {
+        const std::vector<ByteRange> unread =
+            ByteRangesWhere(0, sizeof ep, [&](uint32_t a) { return result.unread[a]; });
+        result.status = "EEPROM read fail at " + RangeListText(unread) + (read.flashBusy ? " (the flash is busy)" : "") +
+                        ": the EEPROM pages show FFh there, not read; \"Program\" reads them before it writes";
+    } else if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength);
+               !unreadable.empty()) {
+        result.status = unreadable;
     }
-    if (wxString unreadable = EepromUnreadableText(eeprom_reach(ulType), record.usEepromLength); !unreadable.empty())
-        return unreadable;
-    return wxString(' ', 17);
+    return result;
+}
+
+void TessalFrame::TakeRead(const EepromReadResult& read) {
+    m_epSource = read.source;
+    std::copy(std::begin(read.unread), std::end(read.unread), m_abUnread);
 }
 
 bool TessalFrame::ShowsEepromPages() const {
@@ -608,14 +631,7 @@ void TessalFrame::ShowDevicePages(int index) {
     EnableMenuItem(_("Registers"), _("Refresh"), true);
     EnableMenuItem(_("Registers"), _("Set"), true);
     std::memset(g_ucModifiedWidth, 0, sizeof g_ucModifiedWidth);
-    EepromMenuState off;
-    EepromMenuState menus = g_blNoEP ? off : EepromMenuStates(g_arrDevices[size_t(index)], g_blNoEP, g_blSu6xEP);
-    EnableMenuItem(_("File"), _("Load EEPROM File"), menus.loadFile);
-    EnableMenuItem(_("File"), _("Save EEPROM File"), menus.saveFile);
-    EnableMenuItem(_("EEPROM"), _("Load Default Content"), menus.loadDefault);
-    EnableMenuItem(_("EEPROM"), _("Clear Content"), menus.clear);
-    EnableMenuItem(_("EEPROM"), _("Read"), menus.read);
-    EnableMenuItem(_("EEPROM"), _("Program"), menus.program);
+    EnableEepromMenus(g_blNoEP ? EepromMenuState() : EepromMenuStates(g_arrDevices[size_t(index)], g_blNoEP, g_blSu6xEP));
 
     // The page set, in order: the register pages, then the EEPROM pages.
     const DeviceRecord& record = g_arrDevices[size_t(index)];
@@ -709,12 +725,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
 
 void TessalFrame::ShowAsAtStart() {
     SetTitle(_("Quillon64"));
-    EnableMenuItem(_("File"), _("Load EEPROM File"), false);
-    EnableMenuItem(_("File"), _("Save EEPROM File"), false);
-    EnableMenuItem(_("EEPROM"), _("Load Default Content"), false);
-    EnableMenuItem(_("EEPROM"), _("Clear Content"), false);
-    EnableMenuItem(_("EEPROM"), _("Read"), false);
-    EnableMenuItem(_("EEPROM"), _("Program"), false);
+    EnableEepromMenus(EepromMenuState());
     SetStatus(wxString());
 }
 

@@ -13,6 +13,7 @@
 #include <wx/icon.h>
 #include <wx/timer.h>
 
+#include "app/dispatch.h"
 #include "app/eeprom_source.h"
 #include "app/ids.h"
 #include "app/page_table.h"
@@ -86,13 +87,20 @@ public:
     EepromImageSource m_epSource;
 
 private:
+    // What a read of the record's EEPROM found, for the caller to take (a selection takes it
+    // whatever it is; "Read" only when the read delivered something).
+    struct EepromReadResult {
+        bool tried = false;   // false: the read was refused, and nothing changed
+        bool failed = false;  // it delivered nothing: the image is blank
+        wxString status;      // what the status bar says of it (blank after a good read)
+        EepromImageSource source;
+        bool unread[512] = {};  // the bytes it did not deliver (see m_abUnread)
+    };
     // Reads the record's EEPROM into `image` as a selection does (the engine keeps what the
-    // read delivered) and answers the status the selection shows: blank after a good read,
-    // else what went wrong or what of the image the read could not give. *tried is false when
-    // the read was refused, and then nothing changed; *failed tells a read that delivered
-    // nothing (the image is blank). The bytes the pages show that the read did not deliver
-    // are marked unread (m_abUnread).
-    wxString ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image, bool* tried, bool* failed);
+    // read delivered).
+    EepromReadResult ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image) const;
+    // Takes what a read found as what the pages show: its image's source and its unread bytes.
+    void TakeRead(const EepromReadResult& read);
     // The bytes of the EEPROM's content and of what its pages show that the image holds blank
     // only because a read could not deliver them: "Program" reads them before it writes, and
     // keeps what the chip holds there unless the user typed over them. Cleared by whatever
@@ -158,6 +166,8 @@ private:
     // Shows the given pages of the notebook, first and in their order (the first selected),
     // and hides all others.
     void ShowOnlyPages(const std::vector<wxWindow*>& shown);
+    // Switches the six EEPROM menu items.
+    void EnableEepromMenus(const EepromMenuState& menus);
     // Shows `ep` in the EEPROM pages of the selected device's family, when `condition` holds.
     void ShowEepromPages(bool afterProgram);
     // Collects the pages (page numbers, 0 for none) into the image; refused (with the image

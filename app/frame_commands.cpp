@@ -108,26 +108,21 @@ void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
     // the user typed or loaded.
     unsigned char image[sizeof ep];
     std::memcpy(image, ep, sizeof ep);
-    bool unread[sizeof ep];
-    std::copy(std::begin(m_abUnread), std::end(m_abUnread), unread);
-    const EepromImageSource source = m_epSource;
-    bool tried = false, failed = false;
-    wxString status;
-    if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) status = ReadEeprom(record, ulType, image, &tried, &failed);
-    if (!tried) {
+    EepromReadResult read;
+    if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) read = ReadEeprom(record, ulType, image);
+    if (!read.tried) {
         SetStatus("EEPROM not read: " + NotReadWhy(record, ulType));
         return;
     }
-    if (failed) {
-        std::copy(std::begin(unread), std::end(unread), m_abUnread);
-        m_epSource = source;
-        status.Replace("the EEPROM pages show a blank image (FFh)", "the EEPROM pages are unchanged");
-        SetStatus(status);
+    if (read.failed) {
+        read.status.Replace("the EEPROM pages show a blank image (FFh)", "the EEPROM pages are unchanged");
+        SetStatus(read.status);
         return;
     }
     std::memcpy(ep, image, sizeof ep);
+    TakeRead(read);
     ShowEepromPages(false);
-    SetStatus(status);
+    SetStatus(read.status);
 }
 
 void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {

@@ -649,15 +649,42 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
         Record(key, before, none);
         return refuse(why);
     };
+    // Reads the words of `want` the record does not know into `before`, and keeps them in the
+    // record; for a serial flash first makes sure it is ready and its address mode known (even
+    // when `want` is empty). None when that went (*read: false when a word could not be read),
+    // else why the write stops.
+    auto readBefore = [&](const bool* want, bool* read) {
+        unsigned char image[kImageBytes];
+        std::memcpy(image, before, kImageBytes);
+        bool known[kImageBytes];
+        std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
+        if (serial) {
+            const EepromWriteStop stop =
+                serial_eeprom_read_before(base, bus, d.reg, d.reg2, image, known, want, o.reach, read);
+            if (stop != EepromWriteStop::None) return stop;
+        } else {
+            BusyShow();
+            *read = ReadWanted(ReaderFor(t, d), image, known, want, o.reach);
+            BusyEnd();
+        }
+        if (std::find(want, want + kImageBytes, true) == want + kImageBytes) return EepromWriteStop::None;
+        Record(key, image, known);
+        std::memcpy(before, image, kImageBytes);
+        std::copy(std::begin(known), std::end(known), beforeKnown);
+        return EepromWriteStop::None;
+    };
+    // A stop of readBefore: the flash's mode not known, or the flash busy.
+    auto stopped = [&](EepromWriteStop stop) {
+        return stop == EepromWriteStop::FlashModeUnknown ? refuse(stop) : busy(stop);
+    };
     if (g_blNoEP || !pNew) return refuse(EepromWriteStop::None);
     if (EepromWriteStop refusal = Refusal(Choose(ulType, true), device); refusal != EepromWriteStop::None)
         return refuse(refusal);
     // A flash whose address mode the read of it could not tell: nothing of it is known, so no
     // word of the pages counts for more than that.
     if (serial) {
-        const EepromWriteStop stop = serial_eeprom_mode_unread(base, bus, d.reg, d.reg2);
-        if (stop == EepromWriteStop::FlashModeUnknown) return refuse(stop);
-        if (stop != EepromWriteStop::None) return busy(stop);
+        if (const EepromWriteStop stop = serial_eeprom_mode_unread(base, bus, d.reg, d.reg2); stop != EepromWriteStop::None)
+            return stopped(stop);
     }
 
     // Bytes the pages show blank only because a read could not deliver them take what the chip
@@ -666,26 +693,9 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
     if (unread) {
         bool want[kImageBytes] = {};
         for (uint32_t a = 0; a < o.reach; ++a) want[a] = unread[a] && !beforeKnown[a];
-        if (std::find(std::begin(want), std::end(want), true) != std::end(want)) {
-            unsigned char image[kImageBytes];
-            std::memcpy(image, before, kImageBytes);
-            bool known[kImageBytes];
-            std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
-            if (serial) {
-                bool read = false;
-                const EepromWriteStop stop =
-                    serial_eeprom_read_before(base, bus, d.reg, d.reg2, image, known, want, o.reach, &read);
-                if (stop == EepromWriteStop::FlashModeUnknown) return refuse(stop);
-                if (stop != EepromWriteStop::None) return busy(stop);
-            } else {
-                BusyShow();
-                ReadWanted(ReaderFor(t, d), image, known, want, o.reach);
-                BusyEnd();
-            }
-            Record(key, image, known);
-            std::memcpy(before, image, kImageBytes);
-            std::copy(std::begin(known), std::end(known), beforeKnown);
-        }
+        bool read = false;
+        if (std::find(std::begin(want), std::end(want), true) != std::end(want))
+            if (const EepromWriteStop stop = readBefore(want, &read); stop != EepromWriteStop::None) return stopped(stop);
         bool missing = false;
         for (uint32_t a = 0; a < o.reach; ++a) {
             if (!unread[a]) continue;
@@ -718,23 +728,11 @@ EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device
         const auto [differs, unknown] = SerialCompare(pNew, before, beforeKnown, shown);
         const bool readFirst = unknown && !differs;
         if (!serial_eeprom_mode_known(bus) || readFirst) {
-            bool known[kImageBytes];
-            std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
-            unsigned char image[kImageBytes];
-            std::memcpy(image, before, kImageBytes);
             bool want[kImageBytes] = {};
-            for (uint32_t a = 0; readFirst && a < kImageBytes; ++a) want[a] = compared[a] && !known[a];
+            for (uint32_t a = 0; readFirst && a < kImageBytes; ++a) want[a] = compared[a] && !beforeKnown[a];
             bool read = false;
-            const EepromWriteStop stop =
-                serial_eeprom_read_before(base, bus, d.reg, d.reg2, image, known, want, o.reach, &read);
-            if (stop == EepromWriteStop::FlashModeUnknown) return refuse(stop);
-            if (stop != EepromWriteStop::None) return busy(stop);
-            if (readFirst) {
-                o.preRead = read;
-                Record(key, image, known);
-                std::memcpy(before, image, kImageBytes);
-                std::copy(std::begin(known), std::end(known), beforeKnown);
-            }
+            if (const EepromWriteStop stop = readBefore(want, &read); stop != EepromWriteStop::None) return stopped(stop);
+            o.preRead = readFirst && read;
         }
     }
 

@@ -341,13 +341,24 @@ bool serial_eeprom_mode_known(uint32_t bus) { return g_ulFlashModeBus == bus && 
 
 void serial_eeprom_forget() { g_ulFlashModeBus = kNoBus; }
 
+namespace {
+
+// Why a write stops at a flash that is not ready for it (FlashBusy, or Word when its status
+// could not be read); None when it is ready. Starts a new read report.
+EepromWriteStop NotReady(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
+    g_lastRead = {};
+    if (serial_eeprom_ready(base, bus, ulCtrlReg, ulDataReg)) return EepromWriteStop::None;
+    return g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word;
+}
+
+}  // namespace
+
 EepromWriteStop serial_eeprom_mode_unread(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_t ulDataReg) {
     if (g_ulFlashModeBus != bus || g_eFlashMode != FlashMode::Unknown) return EepromWriteStop::None;
     BusyShow();
-    g_lastRead = {};
-    const bool ready = serial_eeprom_ready(base, bus, ulCtrlReg, ulDataReg);
+    const EepromWriteStop stop = NotReady(base, bus, ulCtrlReg, ulDataReg);
     BusyEnd();
-    if (!ready) return g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word;
+    if (stop != EepromWriteStop::None) return stop;
     g_lastWrite.busyAtRead = g_blFlashBusyAtRead;
     return EepromWriteStop::FlashModeUnknown;
 }
@@ -357,11 +368,8 @@ EepromWriteStop serial_eeprom_read_before(uint64_t base, uint32_t bus, uint32_t 
                                           bool* read) {
     *read = true;
     BusyShow();
-    g_lastRead = {};
-    EepromWriteStop stop = EepromWriteStop::None;
-    if (!serial_eeprom_ready(base, bus, ulCtrlReg, ulDataReg)) {
-        stop = g_lastRead.flashBusy ? EepromWriteStop::FlashBusy : EepromWriteStop::Word;
-    } else {
+    EepromWriteStop stop = NotReady(base, bus, ulCtrlReg, ulDataReg);
+    if (stop == EepromWriteStop::None) {
         if (g_ulFlashModeBus != bus) EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
         if (g_eFlashMode != FlashMode::Unknown && std::find(want, want + kImageBytes, true) != want + kImageBytes)
             *read = serial_eeprom_read_words(base, bus, ulCtrlReg, ulDataReg, image, known, want, end);

@@ -177,6 +177,14 @@ void AlignGridColumns(const GridCells<Place>& cells) {
 
 unsigned FieldDigits(const Field& field) { return field.digits ? field.digits : 2u * field.width; }
 
+// The choice a combo box shows for a byte: the first whose `match` bits of the byte equal its
+// own; wxNOT_FOUND when none does.
+int ChoiceOf(std::span<const Choice> choices, uint8_t byte) {
+    for (size_t i = 0; i < choices.size(); ++i)
+        if ((byte & choices[i].match) == (choices[i].value & choices[i].match)) return int(i);
+    return wxNOT_FOUND;
+}
+
 // The bits of a byte that a combo box stands for: those its choices match and set.
 uint8_t ChoiceBits(std::span<const Choice> choices) {
     uint8_t bits = 0;
@@ -202,10 +210,7 @@ wxString OtherChoiceText(std::span<const Choice> choices, uint8_t byte) {
 wxString WidestOtherChoiceText(std::span<const Choice> choices) {
     wxString widest;
     for (unsigned byte = 0; byte < 256; ++byte) {
-        bool matched = false;
-        for (const Choice& choice : choices)
-            matched = matched || (byte & choice.match) == (choice.value & choice.match);
-        if (matched) continue;
+        if (ChoiceOf(choices, uint8_t(byte)) != wxNOT_FOUND) continue;
         const wxString text = OtherChoiceText(choices, uint8_t(byte));
         if (text.length() > widest.length()) widest = text;
     }
@@ -605,12 +610,7 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
         // The entry of a value no choice stands for belongs to the show that made it.
         while (combo->GetCount() > value.choices.size()) combo->Delete(combo->GetCount() - 1);
         const uint8_t byte = image[value.offset];
-        int chosen = wxNOT_FOUND;
-        for (size_t i = 0; i < value.choices.size(); ++i)
-            if ((byte & value.choices[i].match) == (value.choices[i].value & value.choices[i].match)) {
-                chosen = int(i);
-                break;
-            }
+        int chosen = ChoiceOf(value.choices, byte);
         slot.otherValue = chosen == wxNOT_FOUND && !value.choices.empty();
         slot.otherBits = uint8_t(byte & ChoiceBits(value.choices));
         if (slot.otherValue) chosen = int(combo->Append(OtherChoiceText(value.choices, byte)));
