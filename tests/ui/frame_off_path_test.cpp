@@ -152,11 +152,9 @@ TEST(FrameOffPath, AFailedSaveKeepsEverythingAndSaysWhy) {
 
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A case this machine cannot set up fails: nothing passes for having been tried.
         std::string why;
-        if (!c.ready(&why)) {
-            std::printf("not tried here: %s (%s)\n", c.what, why.c_str());
-            continue;
-        }
+        ASSERT_TRUE(c.ready(&why)) << "this machine cannot make " << c.what << ": " << why;
         const std::string path = c.folder + "/kb23.txt";
         const std::vector<std::string> before = Entries(c.folder);
         for (int id : {ID_MENU_SAVE_EEPROM_FILE, ID_MENU_SAVE_REGISTERS}) {
@@ -180,6 +178,19 @@ TEST(FrameOffPath, AFailedSaveKeepsEverythingAndSaysWhy) {
         EXPECT_FALSE(run.frame->IsBeingDeleted());
         EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->GetValue(), "BEEF");
     }
+
+    // A name that is no regular file, as the user may give it: /dev/full is not written, and
+    // says so.
+    {
+        CaptureLog log;
+        DialogAnswer answer("/dev/full");
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(run.Status(), "EEPROM file not saved: /dev/full: it is no regular file");
+    struct stat device;
+    ASSERT_EQ(::stat("/dev/full", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_FALSE(run.frame->IsBeingDeleted());
 
     // Where it can write, it writes through a link to the file the link names, and the file
     // keeps its permission bits.
