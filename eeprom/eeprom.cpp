@@ -46,6 +46,14 @@ int Stop(EepromWriteStop why) {
     return 0;
 }
 
+void RestartWrite() {
+    EepromWriteReport fresh;
+    fresh.erased = g_lastWrite.erased;
+    fresh.count = g_lastWrite.count;
+    std::copy(std::begin(g_lastWrite.sent), std::end(g_lastWrite.sent), fresh.sent);
+    g_lastWrite = fresh;
+}
+
 bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint32_t offset, uint32_t* value) {
     uint32_t read = 0;
     if (cfg_read(base, bus, device, function, offset, 4, &read) != 4) {
@@ -601,181 +609,240 @@ EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device
 
 namespace {
 
-EepromFound FoundAt(const EepromProgramOutcome& o, const unsigned char* pages, const unsigned char* before,
-                    const bool* beforeKnown, const bool* afterKnown, uint32_t a) {
-    if (a >= o.reach) return pages[a] == 0xFF ? EepromFound::BeyondReachAsRead : EepromFound::BeyondReach;
-    if (!afterKnown[a]) return EepromFound::NotReadBack;
-    if (o.after[a] == pages[a]) return EepromFound::Held;
-    // A byte that differs is told by the word it belongs to, as the chip holds words.
-    const uint32_t w = a & ~1u;
-    if (o.after[w] == 0xFF && o.after[w + 1] == 0xFF) return EepromFound::Blank;
-    bool old = true;
-    for (uint32_t b = w; b <= w + 1; ++b) old = old && beforeKnown[b] && before[b] == o.after[b];
-    return old ? EepromFound::OldContent : EepromFound::Other;
-}
+// What is known of a chip's bytes: their values, and which of them a read delivered (the
+// others are FFh and unknown).
+struct ChipBytes {
+    unsigned char bytes[kImageBytes];
+    bool known[kImageBytes];
+    ChipBytes() {
+        std::fill(std::begin(bytes), std::end(bytes), 0xFF);
+        std::fill(std::begin(known), std::end(known), false);
+    }
+};
+
+bool AnySet(const bool* flags) { return std::find(flags, flags + kImageBytes, true) != flags + kImageBytes; }
+
+// "Program", step by step: the refusals; the bytes the user never saw take what the chip
+// holds; the words the write covers; a serial flash's read before its erase; the write; the
+// read-back; the verdict byte by byte. Each step that ends the run says why in the outcome.
+class ProgramRun {
+public:
+    ProgramRun(const Target& t, uint16_t ulType, unsigned char* pNew, uint32_t ulLength, const bool* shown,
+               const uint8_t* chipBits)
+        : m_t(t), m_type(ulType), m_new(pNew), m_length(ulLength), m_shown(shown), m_chipBits(chipBits),
+          m_key(eeprom_function_key(t.bus, t.device, t.function)), m_d(Choose(ulType, false)),
+          m_serial(m_d.protocol == Protocol::SerialFlash) {
+        g_lastWrite = {};
+        // The chip as known before: the record where it is this function's, else nothing.
+        if (g_ulRecordFunction == m_key) {
+            std::memcpy(m_before.bytes, ep_old, kImageBytes);
+            std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), m_before.known);
+        }
+        m_o.reach = ReachOf(m_d.protocol);
+        m_o.length = RangeEnd(ulLength);
+        m_o.serialFlash = m_serial;
+    }
+
+    EepromProgramOutcome Run() {
+        if (!Admitted() || !TakeUnreadBytes() || !CoverWords() || !SerialReadBefore()) return m_o;
+        Write();
+        ReadBack();
+        Judge();
+        return m_o;
+    }
+
+private:
+    // Each step answers whether the run goes on.
+
+    // The engine's switch, the device number, the protocol, and a serial flash whose address
+    // mode the read of it could not tell: nothing of it is known, so no word of the pages
+    // counts for more than that.
+    bool Admitted() {
+        if (g_blNoEP || !m_new) return Refuse(EepromWriteStop::None);
+        if (EepromWriteStop refusal = Refusal(Choose(m_type, true), m_t.device); refusal != EepromWriteStop::None)
+            return Refuse(refusal);
+        if (m_serial)
+            if (const EepromWriteStop stop = serial_eeprom_mode_unread(m_t.base, m_t.bus, m_d.reg, m_d.reg2);
+                stop != EepromWriteStop::None)
+                return Stopped(stop);
+        return true;
+    }
+
+    // The bits the pages show blank only because a read could not deliver them take what the
+    // chip holds, read now where it is not known: the user never saw them, and the write must
+    // not put FFh over them. When they cannot be read, nothing is written.
+    bool TakeUnreadBytes() {
+        if (!m_chipBits) return true;
+        bool want[kImageBytes] = {};
+        for (uint32_t a = 0; a < m_o.reach; ++a) want[a] = m_chipBits[a] && !m_before.known[a];
+        bool read = false;
+        if (AnySet(want))
+            if (const EepromWriteStop stop = ReadBefore(want, &read); stop != EepromWriteStop::None)
+                return Stopped(stop);
+        bool missing = false;
+        for (uint32_t a = 0; a < m_o.reach; ++a) {
+            const uint8_t bits = m_chipBits[a];
+            if (!bits) continue;
+            if (m_before.known[a]) {
+                m_new[a] = uint8_t((m_new[a] & ~bits) | (m_before.bytes[a] & bits));
+                m_o.tookChip[a] = true;
+            } else {
+                m_o.notRead[a] = missing = true;
+            }
+        }
+        return missing ? Refuse(EepromWriteStop::NotReadBefore) : true;
+    }
+
+    // The words the write covers: the content a serial flash's count word announces, the
+    // reachable words of the length for the others (those beyond the reach are never
+    // written); the outcome is about those and the bytes the pages show. A flash's count word
+    // that announces no content the image holds is refused.
+    bool CoverWords() {
+        m_o.count = m_serial ? GetWord(m_new, 2) : 0;
+        m_o.writeEnd = m_serial ? SerialContentEnd(m_o.count) : 2 * WordsIn(std::min(m_o.length, m_o.reach));
+        for (uint32_t a = 0; a < kImageBytes; ++a) m_compared[a] = (m_shown && m_shown[a]) || a < m_o.writeEnd;
+        if (!m_serial) return true;
+        if (EepromWriteStop refusal = SerialCountRefusal(m_new); refusal != EepromWriteStop::None) {
+            g_lastWrite.count = m_o.count;
+            return Refuse(refusal);
+        }
+        return true;
+    }
+
+    // A serial flash is erased before it is written: what is not known of it is read first, in
+    // its own address mode, so that a flash that holds the pages already is left as it is.
+    bool SerialReadBefore() {
+        if (!m_serial) return true;
+        const auto [differs, unknown] = SerialCompare(m_new, m_before.bytes, m_before.known, m_shown);
+        const bool readFirst = unknown && !differs;
+        if (serial_eeprom_mode_known(m_t.bus) && !readFirst) return true;
+        bool want[kImageBytes] = {};
+        for (uint32_t a = 0; readFirst && a < kImageBytes; ++a) want[a] = m_compared[a] && !m_before.known[a];
+        bool read = false;
+        if (const EepromWriteStop stop = ReadBefore(want, &read); stop != EepromWriteStop::None) return Stopped(stop);
+        m_o.preRead = readFirst && read;
+        return true;
+    }
+
+    void Write() {
+        const uint32_t length = m_serial ? m_length : std::min(m_length, m_o.reach);
+        m_o.result = WriteCall(m_t, m_type, m_new, m_before.bytes, m_before.known, m_shown, length);
+        m_o.write = g_lastWrite;
+        m_o.refused = m_o.result == 0 && eeprom_refusal(m_o.write.stop);
+        m_o.wroteAny = m_o.write.erased || AnySet(m_o.write.sent);
+    }
+
+    // What the chip holds after the write: what was known before when nothing reached it (a
+    // refusal, or a flash that held the pages when it was read just now), else the read-back
+    // of every compared byte the controller reaches, which the record keeps.
+    void ReadBack() {
+        if (m_o.refused || (m_o.preRead && !m_o.wroteAny)) {
+            m_after = m_before;
+        } else {
+            g_lastRead = {};
+            BusyShow();
+            if (!m_serial || serial_eeprom_ready(m_t.base, m_t.bus, m_d.reg, m_d.reg2))
+                ReadWantedOf(m_t, m_d, m_after.bytes, m_after.known, m_compared, m_o.reach);
+            BusyEnd();
+            m_o.readBackFlashBusy = g_lastRead.flashBusy;
+            m_o.readBackModeUnknown = g_lastRead.modeUnsettled;
+            DebugLine("eeprom_program, read back %x bytes",
+                      unsigned(std::count(std::begin(m_after.known), std::end(m_after.known), true)));
+            Remember(m_after);
+        }
+        std::memcpy(m_o.after, m_after.bytes, kImageBytes);
+    }
+
+    void Judge() {
+        m_o.ok = !m_o.refused;
+        for (uint32_t a = 0; a < kImageBytes; ++a) {
+            m_o.found[a] = m_compared[a] ? FoundAt(a) : EepromFound::NotCompared;
+            m_o.ok = m_o.ok && (m_o.found[a] == EepromFound::NotCompared || m_o.found[a] == EepromFound::Held ||
+                                m_o.found[a] == EepromFound::BeyondReachAsRead);
+        }
+        // A word this "Program" sent is programmed when the read-back holds it as the pages
+        // show it, each of its bytes that they show.
+        for (uint32_t w = 0; w < kImageBytes; w += 2) {
+            auto held = [&](uint32_t a) {
+                return m_o.found[a] == EepromFound::Held || m_o.found[a] == EepromFound::NotCompared;
+            };
+            for (uint32_t a = w; a <= w + 1; ++a)
+                m_o.programmed[a] = m_o.write.sent[w / 2] && held(w) && held(w + 1) && m_o.found[a] == EepromFound::Held;
+        }
+    }
+
+    EepromFound FoundAt(uint32_t a) const {
+        if (a >= m_o.reach) return m_new[a] == 0xFF ? EepromFound::BeyondReachAsRead : EepromFound::BeyondReach;
+        if (!m_after.known[a]) return EepromFound::NotReadBack;
+        if (m_after.bytes[a] == m_new[a]) return EepromFound::Held;
+        // A byte that differs is told by the word it belongs to, as the chip holds words.
+        const uint32_t w = a & ~1u;
+        if (m_after.bytes[w] == 0xFF && m_after.bytes[w + 1] == 0xFF) return EepromFound::Blank;
+        bool old = true;
+        for (uint32_t b = w; b <= w + 1; ++b)
+            old = old && m_before.known[b] && m_before.bytes[b] == m_after.bytes[b];
+        return old ? EepromFound::OldContent : EepromFound::Other;
+    }
+
+    // Reads the words of `want` that are not known into what is known before, and keeps them
+    // in the record; for a serial flash first makes sure it is ready and its address mode
+    // known (even when `want` is empty). None when that went (*read: false when a word could
+    // not be read), else why the write stops, and nothing known changed.
+    EepromWriteStop ReadBefore(const bool* want, bool* read) {
+        ChipBytes now = m_before;
+        if (m_serial) {
+            const EepromWriteStop stop = serial_eeprom_read_before(m_t.base, m_t.bus, m_d.reg, m_d.reg2, now.bytes,
+                                                                   now.known, want, m_o.reach, read);
+            if (stop != EepromWriteStop::None) return stop;
+        } else {
+            BusyShow();
+            *read = ReadWanted(ReaderFor(m_t, m_d), now.bytes, now.known, want, m_o.reach);
+            BusyEnd();
+        }
+        if (!AnySet(want)) return EepromWriteStop::None;
+        m_before = now;
+        Remember(m_before);
+        return EepromWriteStop::None;
+    }
+
+    // The run ends before anything reached the chip; the chip is as known before. False, for
+    // the step that stops.
+    bool Refuse(EepromWriteStop why) {
+        m_o.refused = true;
+        g_lastWrite.stop = why;
+        m_o.write = g_lastWrite;
+        m_after = m_before;
+        std::memcpy(m_o.after, m_before.bytes, kImageBytes);
+        return false;
+    }
+
+    // A stop of ReadBefore: the flash's mode not known, or the flash busy (then nothing of it
+    // can be known now). False.
+    bool Stopped(EepromWriteStop stop) {
+        if (stop != EepromWriteStop::FlashModeUnknown) Remember(ChipBytes());
+        return Refuse(stop);
+    }
+
+    void Remember(const ChipBytes& chip) const { Record(m_key, chip.bytes, chip.known); }
+
+    const Target m_t;
+    const uint16_t m_type;
+    unsigned char* const m_new;
+    const uint32_t m_length;
+    const bool* const m_shown;
+    const uint8_t* const m_chipBits;
+    const uint32_t m_key;
+    const Dispatch m_d;
+    const bool m_serial;
+    ChipBytes m_before, m_after;
+    bool m_compared[kImageBytes] = {};
+    EepromProgramOutcome m_o;
+};
 
 }  // namespace
 
 EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
-                                    unsigned char* pNew, uint32_t ulLength, const bool* shown, const bool* unread) {
-    EepromProgramOutcome o;
-    g_lastWrite = {};
-    const Target t{base, bus, device, function};
-    const uint32_t key = eeprom_function_key(bus, device, function);
-    // The chip as known before: the record where it is this function's, else nothing.
-    unsigned char before[kImageBytes];
-    bool beforeKnown[kImageBytes] = {};
-    std::fill(std::begin(before), std::end(before), 0xFF);
-    if (g_ulRecordFunction == key) {
-        std::memcpy(before, ep_old, kImageBytes);
-        std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), beforeKnown);
-    }
-    const Dispatch d = Choose(ulType, false);
-    o.reach = ReachOf(d.protocol);
-    o.length = RangeEnd(ulLength);
-    const bool serial = d.protocol == Protocol::SerialFlash;
-    o.serialFlash = serial;
-    bool compared[kImageBytes] = {};
-    auto refuse = [&](EepromWriteStop why) {
-        o.refused = true;
-        g_lastWrite.stop = why;
-        o.write = g_lastWrite;
-        std::memcpy(o.after, before, kImageBytes);
-        return o;
-    };
-    // A flash still busy: nothing of it can be known now.
-    auto busy = [&](EepromWriteStop why) {
-        const bool none[kImageBytes] = {};
-        Record(key, before, none);
-        return refuse(why);
-    };
-    // Reads the words of `want` the record does not know into `before`, and keeps them in the
-    // record; for a serial flash first makes sure it is ready and its address mode known (even
-    // when `want` is empty). None when that went (*read: false when a word could not be read),
-    // else why the write stops.
-    auto readBefore = [&](const bool* want, bool* read) {
-        unsigned char image[kImageBytes];
-        std::memcpy(image, before, kImageBytes);
-        bool known[kImageBytes];
-        std::copy(std::begin(beforeKnown), std::end(beforeKnown), known);
-        if (serial) {
-            const EepromWriteStop stop =
-                serial_eeprom_read_before(base, bus, d.reg, d.reg2, image, known, want, o.reach, read);
-            if (stop != EepromWriteStop::None) return stop;
-        } else {
-            BusyShow();
-            *read = ReadWanted(ReaderFor(t, d), image, known, want, o.reach);
-            BusyEnd();
-        }
-        if (std::find(want, want + kImageBytes, true) == want + kImageBytes) return EepromWriteStop::None;
-        Record(key, image, known);
-        std::memcpy(before, image, kImageBytes);
-        std::copy(std::begin(known), std::end(known), beforeKnown);
-        return EepromWriteStop::None;
-    };
-    // A stop of readBefore: the flash's mode not known, or the flash busy.
-    auto stopped = [&](EepromWriteStop stop) {
-        return stop == EepromWriteStop::FlashModeUnknown ? refuse(stop) : busy(stop);
-    };
-    if (g_blNoEP || !pNew) return refuse(EepromWriteStop::None);
-    if (EepromWriteStop refusal = Refusal(Choose(ulType, true), device); refusal != EepromWriteStop::None)
-        return refuse(refusal);
-    // A flash whose address mode the read of it could not tell: nothing of it is known, so no
-    // word of the pages counts for more than that.
-    if (serial) {
-        if (const EepromWriteStop stop = serial_eeprom_mode_unread(base, bus, d.reg, d.reg2); stop != EepromWriteStop::None)
-            return stopped(stop);
-    }
-
-    // Bytes the pages show blank only because a read could not deliver them take what the chip
-    // holds, read now where it is not known: the user never saw them, and the write must not
-    // put FFh over them.
-    if (unread) {
-        bool want[kImageBytes] = {};
-        for (uint32_t a = 0; a < o.reach; ++a) want[a] = unread[a] && !beforeKnown[a];
-        bool read = false;
-        if (std::find(std::begin(want), std::end(want), true) != std::end(want))
-            if (const EepromWriteStop stop = readBefore(want, &read); stop != EepromWriteStop::None) return stopped(stop);
-        bool missing = false;
-        for (uint32_t a = 0; a < o.reach; ++a) {
-            if (!unread[a]) continue;
-            if (beforeKnown[a]) {
-                pNew[a] = before[a];
-                o.tookChip[a] = true;
-            } else {
-                o.notRead[a] = missing = true;
-            }
-        }
-        if (missing) return refuse(EepromWriteStop::NotReadBefore);
-    }
-
-    // The words the write covers: the content a serial flash's count word announces, the
-    // reachable words of the length for the others (those beyond the reach are never written).
-    o.count = serial ? GetWord(pNew, 2) : 0;
-    o.writeEnd = serial ? SerialContentEnd(o.count) : 2 * WordsIn(std::min(o.length, o.reach));
-    // The bytes the outcome is about: those the pages show, and those the write covers.
-    for (uint32_t a = 0; a < kImageBytes; ++a) compared[a] = (shown && shown[a]) || a < o.writeEnd;
-    if (serial) {
-        if (EepromWriteStop refusal = SerialCountRefusal(pNew); refusal != EepromWriteStop::None) {
-            g_lastWrite.count = o.count;
-            return refuse(refusal);
-        }
-    }
-
-    // A serial flash is erased before it is written: what is not known of it is read first,
-    // in its own address mode, so that a flash that holds the pages already is left as it is.
-    if (serial) {
-        const auto [differs, unknown] = SerialCompare(pNew, before, beforeKnown, shown);
-        const bool readFirst = unknown && !differs;
-        if (!serial_eeprom_mode_known(bus) || readFirst) {
-            bool want[kImageBytes] = {};
-            for (uint32_t a = 0; readFirst && a < kImageBytes; ++a) want[a] = compared[a] && !beforeKnown[a];
-            bool read = false;
-            if (const EepromWriteStop stop = readBefore(want, &read); stop != EepromWriteStop::None) return stopped(stop);
-            o.preRead = readFirst && read;
-        }
-    }
-
-    const uint32_t length = serial ? ulLength : std::min(ulLength, o.reach);
-    o.result = WriteCall(t, ulType, pNew, before, beforeKnown, shown, length);
-    o.write = g_lastWrite;
-    o.refused = o.result == 0 && eeprom_refusal(o.write.stop);
-    o.wroteAny = o.write.erased || std::find(std::begin(o.write.sent), std::end(o.write.sent), true) != std::end(o.write.sent);
-    bool afterKnown[kImageBytes] = {};
-    std::fill(std::begin(o.after), std::end(o.after), 0xFF);
-    if (o.refused) {
-        std::memcpy(o.after, before, kImageBytes);
-        std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
-    } else if (o.preRead && !o.wroteAny) {
-        // Nothing needed writing: the read made just now is what the chip holds.
-        std::memcpy(o.after, before, kImageBytes);
-        std::copy(std::begin(beforeKnown), std::end(beforeKnown), afterKnown);
-    } else {
-        // The read-back: every compared byte the controller reaches.
-        g_lastRead = {};
-        BusyShow();
-        if (!serial || serial_eeprom_ready(base, bus, d.reg, d.reg2))
-            ReadWantedOf(t, d, o.after, afterKnown, compared, o.reach);
-        BusyEnd();
-        o.readBackFlashBusy = g_lastRead.flashBusy;
-        o.readBackModeUnknown = g_lastRead.modeUnsettled;
-        DebugLine("eeprom_program, read back %x bytes", unsigned(std::count(std::begin(afterKnown), std::end(afterKnown), true)));
-        Record(key, o.after, afterKnown);
-    }
-
-    o.ok = !o.refused;
-    for (uint32_t a = 0; a < kImageBytes; ++a) {
-        o.found[a] = compared[a] ? FoundAt(o, pNew, before, beforeKnown, afterKnown, a) : EepromFound::NotCompared;
-        o.ok = o.ok && (o.found[a] == EepromFound::NotCompared || o.found[a] == EepromFound::Held ||
-                        o.found[a] == EepromFound::BeyondReachAsRead);
-    }
-    // A word this "Program" sent is programmed when the read-back holds it as the pages show it,
-    // each of its bytes that they show.
-    for (uint32_t w = 0; w < kImageBytes; w += 2) {
-        const bool held = (o.found[w] == EepromFound::Held || o.found[w] == EepromFound::NotCompared) &&
-                          (o.found[w + 1] == EepromFound::Held || o.found[w + 1] == EepromFound::NotCompared);
-        for (uint32_t a = w; a <= w + 1; ++a)
-            o.programmed[a] = o.write.sent[w / 2] && held && o.found[a] == EepromFound::Held;
-    }
-    return o;
+                                    unsigned char* pNew, uint32_t ulLength, const bool* shown,
+                                    const uint8_t* chipBits) {
+    return ProgramRun({base, bus, device, function}, ulType, pNew, ulLength, shown, chipBits).Run();
 }

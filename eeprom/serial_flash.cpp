@@ -540,9 +540,7 @@ int serial_eeprom_write(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uint32_
             if (round == 1) {
                 DebugLine("Corvane: no word took in the mode the size test found, test it again");
                 // The stop of the first round is no stop of the write.
-                g_lastWrite.stop = EepromWriteStop::None;
-                g_lastWrite.at = 0;
-                g_lastWrite.wanted = g_lastWrite.read = 0;
+                RestartWrite();
                 continue;
             }
             DebugLine("Corvane: no word took in the mode the size test found, the next write tests it again");

@@ -58,12 +58,19 @@ void SimEeprom::Start(SimMachine& machine, uint64_t durationNs, int operation, i
     m_doneAtNs = machine.NowNs() + durationNs;
     m_readsLeft = m_faults.busyReads;
     m_operation = operation;
+    // A read of the address of a counted hang_at fault hangs while the count lasts.
+    m_countedHang = false;
+    if (readAddress >= 0 && readAddress == m_faults.hangAt && m_faults.hangCount > 0) {
+        --m_faults.hangCount;
+        m_countedHang = true;
+    }
 }
 
 bool SimEeprom::Busy(SimMachine& machine, bool isRead) {
     if (!m_running) return false;
-    // A read of the address of the hang_at fault goes on while the fault is set.
-    const bool hangs = m_faults.hangAt >= 0 && m_readAddress == m_faults.hangAt;
+    // A read of the address of the hang_at fault goes on while the fault is set (a counted
+    // one until it is given up).
+    const bool hangs = m_countedHang || (m_faults.hangCount < 0 && m_faults.hangAt >= 0 && m_readAddress == m_faults.hangAt);
     if (!m_faults.stuck && !hangs && machine.NowNs() >= m_doneAtNs && m_readsLeft <= 0) {
         m_running = false;
         Complete(m_doneAtNs, m_operation);
@@ -71,6 +78,14 @@ bool SimEeprom::Busy(SimMachine& machine, bool isRead) {
     }
     if (isRead && m_readsLeft > 0) --m_readsLeft;
     return true;
+}
+
+bool SimEeprom::BusyAtWrite(SimMachine& machine) {
+    if (m_running && m_countedHang) {
+        m_running = false;
+        m_countedHang = false;
+    }
+    return Busy(machine, false);
 }
 
 uint16_t SimEeprom::ReadPart(uint32_t byteAddress) {
@@ -207,7 +222,7 @@ public:
     }
 
     void Write(SimMachine& machine, SimFunction&, uint32_t, uint32_t value, uint32_t byteMask) override {
-        if (Busy(machine, false)) return;
+        if (BusyAtWrite(machine)) return;
         m_register = Merge(m_register, value, byteMask);
         if (!(m_register & 1)) return;
         int operation = kNone;
@@ -264,7 +279,7 @@ public:
     }
 
     void Write(SimMachine& machine, SimFunction&, uint32_t offset, uint32_t value, uint32_t byteMask) override {
-        bool busy = Busy(machine, false);
+        bool busy = BusyAtWrite(machine);
         if (offset == m_dataOffset) {
             m_data = Merge(m_data, value, byteMask);
             return;
@@ -349,7 +364,7 @@ public:
     }
 
     void Write(SimMachine& machine, SimFunction&, uint32_t offset, uint32_t value, uint32_t byteMask) override {
-        bool busy = Busy(machine, false);
+        bool busy = BusyAtWrite(machine);
         if (offset == m_dataOffset) {
             m_latch = Merge(m_latch, value, byteMask);
             m_received = m_latch;
@@ -626,6 +641,7 @@ void BuildEeprom(SimMachine& machine, SimFunction& function, const nlohmann::jso
             else if (it.key() == "bad_read_at") f.badReadAt = int(Integer(it.value(), kw, 0, int64_t(kLargestPart) - 2));
             else if (it.key() == "erase_busy" && serial) f.eraseBusy = Flag(it.value(), kw);
             else if (it.key() == "hang_at") f.hangAt = int(Integer(it.value(), kw, 0, int64_t(kLargestPart) - 2));
+            else if (it.key() == "hang_count") f.hangCount = int(Integer(it.value(), kw, -1, 100000000));
             else Fail(kw, "is not a known fault here");
         }
     }

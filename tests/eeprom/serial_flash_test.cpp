@@ -673,6 +673,9 @@ TEST_F(SerialProgram, BusyFlashAndADisprovedModeTest) {
     o = Program(next);
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(o.write.stop, EepromWriteStop::None) << "the first round's stop is no stop of the write";
+    EXPECT_EQ(o.write.at, 0u) << "nor is what it read back";
+    EXPECT_EQ(o.write.wanted, 0u);
+    EXPECT_EQ(o.write.read, 0u);
     EXPECT_EQ(over64k, 0x80000000u);
     for (uint32_t a = 0; a < 0x40; a += 2) ASSERT_EQ(Chip()->Word(a), WordOf(next, a)) << a;
 
@@ -686,6 +689,38 @@ TEST_F(SerialProgram, BusyFlashAndADisprovedModeTest) {
     EXPECT_EQ(o.write.stop, EepromWriteStop::Verify);
     EXPECT_EQ(g_eFlashMode, FlashMode::Blank) << "no word took in the mode the test found";
     EXPECT_EQ(Chip()->Word(0), 0xFFFF);
+}
+
+// A flash taken for blank is read in a mode nothing has confirmed. A word that reads otherwise
+// disproves that mode, and nothing read in it counts as read, the blank words read before that
+// word included: in the wrong mode they came from other places of the flash. So "Program"
+// never calls a byte held that the chip does not hold.
+TEST_F(SerialProgram, AModeDisprovedTakesBackWhatWasReadInIt) {
+    m_shown = Shown(512);
+    BootFlash(kLarge, {}, "", 0x3A42);  // blank, three address bytes
+    Image image = ImageOf({}, 0x00);
+    ASSERT_FALSE(ReadShown(image).failed);
+    ASSERT_EQ(g_eFlashMode, FlashMode::Blank);
+    ASSERT_EQ(over64k, 0u) << "taken for a flash of two address bytes";
+    // The flash gets content behind the program's back: 1234h at 04h in its own mode, and a
+    // byte that a read of the word at 10h in two-byte mode answers with.
+    std::vector<uint8_t> content = Chip()->Contents();
+    content[0x04] = 0x34;
+    content[0x05] = 0x12;
+    content[0x1000] = 0x00;
+    Chip()->SetContents(content);
+
+    Image blank = ImageOf({});
+    const EepromProgramOutcome o = Program(blank);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.readBackModeUnknown);
+    EXPECT_EQ(g_eFlashMode, FlashMode::Unknown);
+    for (uint32_t a = 0; a < 512; ++a) {
+        if (o.found[a] != EepromFound::Held) continue;
+        ASSERT_EQ(Chip()->Contents()[a], blank[a]) << "called held at " << a;
+    }
+    EXPECT_EQ(o.found[0x04], EepromFound::NotReadBack);
+    EXPECT_EQ(Chip()->Stats().writes + Chip()->Stats().erases, 0u);
 }
 
 // The bytes of an image that are the content, as "Program" sizes a serial flash's record and

@@ -170,8 +170,8 @@ struct EepromProgramOutcome {
     bool preRead = false;        // what was not known was read before anything was written
     bool readBackFlashBusy = false;    // the flash reported busy: nothing read back
     bool readBackModeUnknown = false;  // the flash's address mode is not known: nothing read back
-    // Bytes of `unread` (see eeprom_program) that took what the chip holds, and those that could
-    // not be read (NotReadBefore).
+    // Bytes that took what the chip holds for bits of `chipBits` (see eeprom_program), and
+    // those that could not be read for them (NotReadBefore).
     bool tookChip[512] = {};
     bool notRead[512] = {};
 };
@@ -182,14 +182,15 @@ struct EepromProgramOutcome {
 // read, and a flash that holds them already is neither erased nor written. Then every byte of
 // `shown` and of the write's range that the controller reaches is read back (beyond a serial
 // flash's count too) and kept in the record. ulLength as for eeprom_write.
-// `unread` (null: none) marks bytes of pNew that stand for nothing the user meant: the pages
-// show them blank because a read could not deliver them. Before anything is written, each
-// such byte takes what the chip holds there (read now where the record does not know it), so
-// that "Program" never writes over content the user never saw; when they cannot be read,
-// nothing is written (NotReadBefore, `notRead` says where).
+// `chipBits` (null: none) marks, byte by byte, the bits of pNew that stand for nothing the user
+// meant: the pages show them blank because a read could not deliver them, and the user left
+// them so. Before anything is written, those bits take what the chip holds there (read now
+// where the record does not know it), so that "Program" never writes over content the user
+// never saw; when they cannot be read, nothing is written (NotReadBefore, `notRead` says
+// where).
 EepromProgramOutcome eeprom_program(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uint16_t ulType,
                                     unsigned char* pNew, uint32_t ulLength, const bool* shown,
-                                    const bool* unread = nullptr);
+                                    const uint8_t* chipBits = nullptr);
 
 // The bytes of an image, from 0, that are the EEPROM's content for the type code: a serial
 // flash's header and the content its count word announces, and every address/data pair the

@@ -44,6 +44,10 @@ inline void MarkWritten(uint32_t address) {
 int StopAt(uint32_t address, EepromWriteStop why);
 // The write stops before it reached the EEPROM, or for a reason of the whole part; returns 0.
 int Stop(EepromWriteStop why);
+// The write starts over within one call (a serial flash tested once more): the report forgets
+// why the earlier try stopped, what it read and which words took, and keeps what reached the
+// EEPROM (an erase, the words sent) and the count word.
+void RestartWrite();
 
 // What the running read found besides the words it stored (reset when a read starts).
 struct ReadReport {

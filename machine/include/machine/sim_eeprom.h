@@ -28,6 +28,8 @@ struct EepromFaults {
     bool eraseBusy = false;  // serial flash: an erase never finishes
     int hangAt = -1;         // a read of this byte address hangs: its transaction never ends while
                              // the fault is set (-1: none)
+    int hangCount = -1;      // ... only the next n reads of it (-1: every one); a counted hang is
+                             // given up at the next write to the controller's registers
 };
 
 // What a controller saw, for tests that ask what reached the part.
@@ -70,6 +72,9 @@ protected:
     // Whether a started transaction is still running; completes it when its time has come.
     // A read of the controller's register counts toward the busy_reads fault.
     bool Busy(SimMachine& machine, bool isRead);
+    // Busy for a write to the controller's registers: a read that hangs for a counted
+    // hang_at fault is given up first (it delivers nothing), so that the write acts.
+    bool BusyAtWrite(SimMachine& machine);
     virtual void Complete(uint64_t atNs, int operation) = 0;
 
     // The part itself.
@@ -90,6 +95,7 @@ private:
     uint64_t m_doneAtNs = 0;
     int m_readsLeft = 0;
     int m_readAddress = -1;  // the byte address the running transaction reads (-1: none)
+    bool m_countedHang = false;  // the running transaction hangs for a counted hang_at fault
     int m_operation = 0;
 };
 
