@@ -106,7 +106,7 @@ void TessalFrame::Init() {
     m_blToolTips = true;
     m_blToolTipsAsked = false;
     m_blOnScreen = false;
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
 }
 
 void TessalFrame::AskToolTips() {
@@ -421,7 +421,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         // Whether the EEPROM was read (or its read tried and failed): a read the engine refuses
         // (no protocol for the chip) leaves the image as it was.
         // What a read of this function did not deliver: nothing yet.
-        std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+        std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
         bool readTried = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
             // A read that fails shows a blank image: nothing of a chip selected before.
@@ -496,11 +496,10 @@ TessalFrame::EepromReadResult TessalFrame::ReadEeprom(const DeviceRecord& record
         result.unread[a] = (shown[a] || a < content) && a < reach && !(ofThis && known.known[a]);
     // A read that failed leaves a blank image (FFh), never another chip's contents; nothing of
     // the chip is known until a read succeeds.
+    result.flashBusy = read.flashBusy;
     if (read.failed) {
         result.source = EepromImageSource::FailedReadOf(record);
-        result.status = read.flashBusy ? "EEPROM read fail: the flash is busy (an erase or a write has not ended), so "
-                                         "nothing was read; the EEPROM pages show a blank image (FFh)"
-                                       : "EEPROM read fail: the EEPROM pages show a blank image (FFh)";
+        result.status = ReadFailedText(result, "the EEPROM pages show a blank image (FFh)");
         return result;
     }
     result.source = EepromImageSource::ReadFrom(record);
@@ -520,9 +519,14 @@ TessalFrame::EepromReadResult TessalFrame::ReadEeprom(const DeviceRecord& record
     return result;
 }
 
+wxString TessalFrame::ReadFailedText(const EepromReadResult& read, const wxString& pages) {
+    return wxString("EEPROM read fail: ") +
+           (read.flashBusy ? "the flash is busy (an erase or a write has not ended), so nothing was read; " : "") + pages;
+}
+
 void TessalFrame::TakeRead(const EepromReadResult& read) {
     m_epSource = read.source;
-    std::copy(std::begin(read.unread), std::end(read.unread), m_abUnread);
+    for (size_t a = 0; a < sizeof ep; ++a) m_abUnread[a] = read.unread[a] ? 0xFF : 0x00;
 }
 
 bool TessalFrame::ShowsEepromPages() const {
@@ -547,6 +551,15 @@ void TessalFrame::MarkEepromBytes(const DeviceRecord& record, bool* bytes) const
     for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP))
         if (const PageBinding* binding = PageRow(number).binding; binding && binding->markBytes)
             binding->markBytes(record, bytes);
+}
+
+void TessalFrame::MarkMeantBits(const DeviceRecord& record, uint8_t* bits) {
+    std::fill(bits, bits + sizeof ep, uint8_t(0));
+    for (int number : EepromPageSet(record, g_blNoEP, g_blSu6xEP)) {
+        const PageBinding* binding = PageRow(number).binding;
+        wxPanel* page = Page(number);
+        if (page && binding && binding->markMeantBits) binding->markMeantBits(page, record, bits);
+    }
 }
 
 DeviceRecord* TessalFrame::ListedRecord(uint32_t key) const {
@@ -710,7 +723,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     // The functions listed anew may not be the ones read before: what the program knows of a
     // chip comes again from a read of it.
     eeprom_forget();
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
     m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
     FillDeviceList();
     g_blEditEnabled = false;

@@ -92,6 +92,7 @@ private:
     struct EepromReadResult {
         bool tried = false;   // false: the read was refused, and nothing changed
         bool failed = false;  // it delivered nothing: the image is blank
+        bool flashBusy = false;  // a serial flash was busy with an erase or a write
         wxString status;      // what the status bar says of it (blank after a good read)
         EepromImageSource source;
         bool unread[512] = {};  // the bytes it did not deliver (see m_abUnread)
@@ -99,13 +100,15 @@ private:
     // Reads the record's EEPROM into `image` as a selection does (the engine keeps what the
     // read delivered).
     EepromReadResult ReadEeprom(const DeviceRecord& record, uint16_t ulType, unsigned char* image) const;
+    // The status of a read that delivered nothing, ending with what the pages show now.
+    static wxString ReadFailedText(const EepromReadResult& read, const wxString& pages);
     // Takes what a read found as what the pages show: its image's source and its unread bytes.
     void TakeRead(const EepromReadResult& read);
-    // The bytes of the EEPROM's content and of what its pages show that the image holds blank
-    // only because a read could not deliver them: "Program" reads them before it writes, and
-    // keeps what the chip holds there unless the user typed over them. Cleared by whatever
-    // fills the pages anew.
-    bool m_abUnread[512];
+    // The bits of the EEPROM's content and of what its pages show that the image holds blank
+    // only because a read could not deliver them, and that the user has not edited since (one
+    // mask a byte): "Program" reads them before it writes, and keeps what the chip holds
+    // there. Cleared by whatever fills the pages anew.
+    uint8_t m_abUnread[512];
     // Whether the selected function shows EEPROM pages: only then does an EEPROM command act.
     bool ShowsEepromPages() const;
     // The window as at start: its title, the menu items a selection switches on, the status.
@@ -114,6 +117,9 @@ private:
     wxString NotReadWhy(const DeviceRecord& record, uint16_t ulType) const;
     // Marks the bytes of the image that the record's EEPROM pages show.
     void MarkEepromBytes(const DeviceRecord& record, bool* bytes) const;
+    // Marks, one mask a byte, the bits of the image the record's EEPROM pages mean whatever
+    // the chip holds: the user's edits since they last showed an image, and their fixed bytes.
+    void MarkMeantBits(const DeviceRecord& record, uint8_t* bits);
     // The listed function of the key (FunctionKeyOf); null where the list has none.
     DeviceRecord* ListedRecord(uint32_t key) const;
     // The status words after whose image the EEPROM pages show: what of it the chip it came

@@ -115,8 +115,7 @@ void TessalFrame::OnMenuReadEepromClick(wxCommandEvent&) {
         return;
     }
     if (read.failed) {
-        read.status.Replace("the EEPROM pages show a blank image (FFh)", "the EEPROM pages are unchanged");
-        SetStatus(read.status);
+        SetStatus(ReadFailedText(read, "the EEPROM pages are unchanged"));
         return;
     }
     std::memcpy(ep, image, sizeof ep);
@@ -133,7 +132,7 @@ void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
     }
     OutputDebugStringA("ClearEpromClick");
     std::memset(ep, 0xFF, sizeof ep);
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
     m_epSource = EepromImageSource::Cleared();
     ShowEepromPages(false);
     SetStatus("Done");
@@ -147,7 +146,7 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
     }
     const DeviceRecord& record = Selected();
     std::memset(ep, 0, sizeof ep);
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
     const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
     if (family && EepromConditionHolds(family->refresh, record, g_blSu6xEP)) {
         for (int number : {family->page1, family->page2}) {
@@ -245,16 +244,21 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     // every word nothing is known of; the read-back after it decides the verdict.
     bool shown[sizeof ep];
     MarkEepromBytes(record, shown);
-    // The bytes a read could not deliver, blank in the image, where the user left them so:
-    // they keep what the chip holds.
-    bool unread[sizeof ep];
-    for (size_t a = 0; a < sizeof ep; ++a) unread[a] = collected && m_abUnread[a] && ep[a] == 0xFF;
+    // The bits a read could not deliver, blank in the image, where the user left them as
+    // shown: they keep what the chip holds. What the user edited is the user's from now on,
+    // FFh too, also once the pages are shown again.
+    uint8_t chipBits[sizeof ep] = {};
+    if (collected) {
+        uint8_t edited[sizeof ep];
+        MarkMeantBits(record, edited);
+        for (size_t a = 0; a < sizeof ep; ++a) chipBits[a] = m_abUnread[a] &= uint8_t(~edited[a]);
+    }
     const EepromProgramOutcome outcome = eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction,
-                                                        ulType, ep, ulLength, shown, unread);
+                                                        ulType, ep, ulLength, shown, chipBits);
     // What the chip held there is in the image now; after a write, the pages hold the user's
     // image whole.
     for (size_t a = 0; a < sizeof ep; ++a)
-        if (outcome.tookChip[a] || !outcome.refused) m_abUnread[a] = false;
+        if (outcome.tookChip[a] || !outcome.refused) m_abUnread[a] = 0;
     ProgramVerdict verdict = ProgramVerdictOf(outcome);
     if (outcome.refused && ulType == 0 && !notHere.empty()) verdict.text = verdict.summary = notHere;
     if (!verdict.ok)
@@ -359,7 +363,7 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
             last = a;
         }
     std::memcpy(ep, image, sizeof ep);
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), false);
+    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
     m_epSource = EepromImageSource::LoadedFrom(path, count);
     ShowEepromPages(false);
     wxString status = wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", count, last, path);

@@ -86,4 +86,5 @@ void ShowPage(wxPanel* page, const DeviceRecord& record, unsigned char* image) {
 
 const PageBinding g_BindingPciConfigSpaceType1_1 = {CreatePageOf<wxPanelPciConfigSpaceType1_1>, ShowPage,
                                                      nullptr, nullptr, nullptr,
-                                                     regpage::Binding<wxPanelPciConfigSpaceType1_1>::Measure, nullptr};
+                                                     regpage::Binding<wxPanelPciConfigSpaceType1_1>::Measure, nullptr,
+                                                     nullptr};

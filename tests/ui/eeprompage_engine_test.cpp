@@ -26,29 +26,64 @@ namespace {
 using namespace eepage;
 using Image = std::array<unsigned char, 512>;
 
-TEST(EepromPageEngine, StrictReadingTakesOnlyAWholeNumberOf32Bits) {
+TEST(EepromPageEngine, StrictReadingTakesOnlyAWholeNumber) {
+    // `value`: what the number stands for in a four-byte field; `fits`: false where it is too
+    // long for one.
     struct Case {
         std::string_view text;
         bool ok;
         uint32_t value;
+        bool fits = true;
     } cases[] = {
         {"1F", true, 0x1F},          {"1f", true, 0x1F},          {"0x1F", true, 0x1F},
         {"0X1f", true, 0x1F},        {" 1F", true, 0x1F},         {"\t\n\r\v\f1F", true, 0x1F},
         {"0", true, 0},              {"00000000001", true, 1},    {"FFFFFFFF", true, 0xFFFFFFFF},
         {"-1", true, 0xFFFFFFFF},    {"+a", true, 0xA},           {"-FFFFFFFF", true, 1},
-        {"-0x10", true, 0xFFFFFFF0},
+        {"-0x10", true, 0xFFFFFFF0}, {"-0", true, 0},             {"000000000FFFFFFFF", true, 0xFFFFFFFF},
+        // Numbers beyond 32 bits are numbers, too long for any field, whatever their sign.
+        {"100000000", true, 0, false},            {"-100000000", true, 0, false},
+        {"FFFFFFFFF", true, 0, false},            {"123456789ABCDEF0123", true, 0, false},
+        {"-FFFFFFFFFFFFFFFFFFFF", true, 0, false},
         {"", false, 0},              {" ", false, 0},             {"12G", false, 0},
         {"12G4", false, 0},          {"1F ", false, 0},           {"1 2", false, 0},
         {"xyz", false, 0},           {"0x", false, 0},            {"0xG", false, 0},
         {"-", false, 0},             {"- 1", false, 0},           {"+-1", false, 0},
-        {"0x-1", false, 0},          {"0x0x1", false, 0},         {"100000000", false, 0},
-        {"-100000000", false, 0},    {"FFFFFFFFF", false, 0},     {std::string_view("12\0", 3), false, 0},
+        {"0x-1", false, 0},          {"0x0x1", false, 0},         {std::string_view("12\0", 3), false, 0},
         {"\xEF\xBC\x91", false, 0},  // a full-width digit one
     };
     for (const Case& c : cases) {
+        HexNumber number{true, 0xDEADBEEF};
+        EXPECT_EQ(ReadHexStrict(c.text, &number), c.ok) << '"' << c.text << '"';
+        if (!c.ok) {
+            EXPECT_TRUE(number.negative && number.magnitude == 0xDEADBEEF) << '"' << c.text << '"';
+            continue;
+        }
         uint32_t value = 0xDEADBEEF;
-        EXPECT_EQ(ReadHexStrict(c.text, &value), c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(value, c.ok ? c.value : 0xDEADBEEF) << '"' << c.text << '"';
+        EXPECT_EQ(HexNumberInField(number, 4, &value), c.fits) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.fits ? c.value : 0xDEADBEEF) << '"' << c.text << '"';
+    }
+}
+
+TEST(EepromPageEngine, ANumberFitsAFieldByItsMagnitudeWhateverItsSign) {
+    struct Case {
+        std::string_view text;
+        unsigned bytes;
+        bool fits;
+        uint32_t value;
+    } cases[] = {
+        {"FF", 1, true, 0xFF},      {"100", 1, false, 0},       {"-1", 1, true, 0xFF},
+        {"-FF", 1, true, 0x01},     {"-100", 1, false, 0},      {"-0", 1, true, 0},
+        {"0000FF", 1, true, 0xFF},  {"-000FF", 1, true, 0x01},
+        {"FFFF", 2, true, 0xFFFF},  {"10000", 2, false, 0},     {"-1", 2, true, 0xFFFF},
+        {"-FFFF", 2, true, 0x0001}, {"-10000", 2, false, 0},    {"-8000", 2, true, 0x8000},
+        {"-1", 3, true, 0xFFFFFF},  {"-1000000", 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        HexNumber number;
+        ASSERT_TRUE(ReadHexStrict(c.text, &number)) << '"' << c.text << '"';
+        uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(HexNumberInField(number, c.bytes, &value), c.fits) << '"' << c.text << "\" in " << c.bytes;
+        EXPECT_EQ(value, c.fits ? c.value : 0xDEADBEEF) << '"' << c.text << "\" in " << c.bytes;
     }
 }
 
@@ -214,6 +249,51 @@ TEST_F(EepromPageFixture, BitFieldControlsWriteBackTheirOwnBitsAlone) {
         EXPECT_EQ(image[0x00], 0x16) << "the fixed word";
         EXPECT_EQ(image[0x01], 0x15);
     }
+}
+
+// The bits the page means whatever the chip holds: those the user edited since the last
+// show, known from the edits (the text the box showed, typed again, too), and the fixed word.
+// A collect that lays the page out anew keeps them; a show forgets them.
+TEST_F(EepromPageFixture, TheBitsThePageMeansAreKnownFromTheEditsNotTheValues) {
+    auto* low = dynamic_cast<wxCheckBox*>(m_page.FieldControl(1));
+    auto* mode = dynamic_cast<wxComboBox*>(m_page.FieldControl(2));
+    ASSERT_TRUE(low && mode);
+    Image image;
+    image.fill(0xFF);
+    auto meant = [&] {
+        Image bits{};
+        m_page.MarkMeantBits(3, bits.data());
+        return bits;
+    };
+    Image fixed{};
+    fixed[0x00] = fixed[0x01] = 0xFF;
+    m_page.Show(3, image.data());
+    EXPECT_EQ(meant(), fixed) << "nothing edited: the fixed word alone";
+
+    uitest::UserInput user;
+    auto typeOver = [&](wxTextCtrl* box, const char* text) {
+        uitest::FocusAndWait(box);
+        box->SelectAll();
+        user.Text(text);
+        ASSERT_EQ(box->GetValue(), text);
+    };
+    typeOver(Word(), "FFFF");   // as shown
+    typeOver(Cell(1, 1), "FF");  // byte 32h, as shown
+    low->SetValue(false);        // a bit changed otherwise than by a show
+    mode->SetSelection(0);
+    Image want = fixed;
+    want[0x02] = want[0x03] = want[0x32] = 0xFF;
+    want[0x10] = 0x01 | 0x06;  // the check box's bit and the combo box's bits; bit 7 untouched
+    EXPECT_EQ(meant(), want);
+
+    // Laid out anew by a collect, the page keeps what the user edited in the earlier layout.
+    g_variant = 1;
+    ASSERT_TRUE(m_page.Collect(3, image.data()));
+    EXPECT_TRUE(HasLabel("Wide (04h)"));
+    EXPECT_EQ(meant(), want);
+
+    m_page.Show(3, image.data());
+    EXPECT_EQ(meant(), fixed) << "a show forgets the edits";
 }
 
 TEST_F(EepromPageFixture, ARefusedCollectNamesTheFieldAndWhyAnEmptiedBoxCollectsZero) {

@@ -229,7 +229,8 @@ TEST(EepromPageUart, ANumberLongerThanItsFieldStopsTheCollect) {
         size_t field;
         const char* text;
         unsigned digits;
-    } cases[] = {{0, 12, "12345", 4}, {0, 13, "100", 2}, {0, 0, "-10001", 4}, {1, 4, "1FFFF", 4}};
+    } cases[] = {{0, 12, "12345", 4},     {0, 13, "100", 2},   {0, 0, "-10001", 4},    {1, 4, "1FFFF", 4},
+                 {0, 13, "-100", 2},      {0, 12, "-10000", 4}, {0, 12, "FFFFFFFFF", 4}, {0, 12, "-123456789ABCDEF01", 4}};
     for (const Case& c : cases) {
         const PageCase& page = Pages()[size_t(c.page)];
         PageHost host(page);
@@ -246,7 +247,7 @@ TEST(EepromPageUart, ANumberLongerThanItsFieldStopsTheCollect) {
 }
 
 TEST(EepromPageUart, ABoxWithoutANumberStopsTheCollectAndIsShownToTheUser) {
-    const char* bad[] = {"12G4", "xyz", "1 2", "FFFFFFFFF", "0x", "-", " - "};
+    const char* bad[] = {"12G4", "xyz", "1 2", "0x", "-", " - "};
     for (const PageCase& page : Pages()) {
         PageHost host(page);
         size_t last = page.spec().fields.size() - 1;

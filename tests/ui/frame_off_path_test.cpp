@@ -3,6 +3,7 @@
 // busy flash. Judged by the simulated chips, the files on disk and what the controls show:
 // nothing crashes, nothing the user did not touch changes, and the status says what is so.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -27,6 +28,7 @@
 #include "pages/eeprom/eeprom_gs95.h"
 #include "pages/eeprom/eeprom_kb23.h"
 #include "pages/eeprom/eeprom_rb83.h"
+#include "wait_support.h"
 
 using eepromboxes::BoxAt;
 using frametest::DialogAnswer;
@@ -345,8 +347,13 @@ TEST(FrameOffPath, AFailedReadKeepsThePages) {
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
     }
     unsigned char saved[512] = {};
-    ASSERT_TRUE(ParseEepromFile(ReadFile(path), saved).loaded);
-    EXPECT_EQ(saved[0x06] | saved[0x07] << 8, 0xBEEF);
+    const EepromFileParse parsed = ParseEepromFile(ReadFile(path), saved);
+    ASSERT_TRUE(parsed.loaded);
+    // The image is as it was, the bytes that no page shows (the signature at 00h-01h) too.
+    std::vector<uint8_t> want(kb23->Contents().begin(), kb23->Contents().begin() + 0x16);
+    want[0x06] = 0xEF;
+    want[0x07] = 0xBE;
+    EXPECT_EQ(std::vector<uint8_t>(saved, saved + parsed.stored), want);
 
     // The GS-95's flash still busy with an erase a failed "Program" started.
     auto gs95 = machine::FindEeprom(run.Machine(), kGs95);
@@ -449,7 +456,93 @@ TEST(FrameOffPath, WhatAReadCouldNotDeliverIsReadBeforeProgramWrites) {
     EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x48)->GetValue().Upper(), "F0DEBC9A");
 }
 
-// A value longer than its box stops Save and Program, naming the box; nothing is written.
+// What the user typed, FFh too, is the user's: after a read that failed as a whole, "Program"
+// keeps the chip's value for every bit the user left as the pages showed it, and writes what
+// the user typed or clicked, also the same FFFF the box showed, the FFh half of 12FF and a
+// bit of a byte whose other bits no control shows. A fault that lasts through the first
+// "Program" stops it before anything is written; the edits stay the user's for the next.
+TEST(FrameOffPath, WhatTheUserTypedIsTheUsersFFhToo) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+    ASSERT_TRUE(kb23);
+    const std::vector<uint8_t> held = kb23->Contents();
+    ASSERT_EQ(held[0x08], 0x8F);
+    // The word at 04h hangs at the selection's read and at the first "Program"'s read of it.
+    kb23->Faults().hangAt = 0x04;
+    kb23->Faults().hangCount = 2;
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+
+    wxWindow* page = run.frame->Page(kPageEepromKB23);
+    ASSERT_TRUE(page);
+    run.ShowTab(page);
+    uitest::UserInput user;
+    auto typeOver = [&](unsigned offset, const char* text) {
+        wxTextCtrl* box = BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, offset);
+        ASSERT_TRUE(box) << offset;
+        ASSERT_EQ(box->GetValue().Upper(), "FFFF") << offset;
+        uitest::FocusAndWait(box);
+        box->SelectAll();
+        user.Text(text);
+        ASSERT_EQ(box->GetValue().Upper(), wxString(text).Upper()) << offset;
+    };
+    typeOver(0x06, "FFFF");  // SSID: the text the box showed, typed again
+    typeOver(0x0A, "12ff");  // Vendor ID
+    auto* req0 = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(30009, page));
+    ASSERT_TRUE(req0 && req0->GetValue());
+    uitest::FocusAndWait(req0);
+    user.Char(' ');
+    ASSERT_FALSE(req0->GetValue());
+
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming fail: the EEPROM pages show 04h-05h, 08h-09h, 0Ch-15h unread (a read of them "
+                            "failed), and they could not be read now; nothing written: select the function again to "
+                            "read it");
+    EXPECT_EQ(kb23->Contents(), held);
+    EXPECT_TRUE(kb23->Stats().writtenAddresses.empty());
+
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    std::vector<uint8_t> want = held;
+    want[0x06] = want[0x07] = 0xFF;
+    want[0x08] = 0x8E;  // bit 0 cleared; bits 4-6, which no control shows, as the chip held them
+    want[0x0A] = 0xFF;
+    want[0x0B] = 0x12;
+    EXPECT_EQ(kb23->Contents(), want);
+    EXPECT_EQ(kb23->Stats().writtenAddresses, (std::vector<uint32_t>{0x06, 0x08, 0x0A}));
+    EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x04)->GetValue(), "1C3A") << "the pages show the chip";
+}
+
+// The words a page's format writes on every collect are meant as well: after a read that
+// failed, the SU-88's signature and its FFFFh at 0Ch are written, whatever the chip held;
+// every other byte keeps what the chip holds.
+TEST(FrameOffPath, AfterAFailedReadTheFixedWordsOfAPageAreWritten) {
+    TempDir state;
+    FrameRun run(frametest::DemoMachine(state.Path()), {"quillon64", "/su6xep"});
+    auto su88 = machine::FindEeprom(run.Machine(), machine::Bdf{0x33, 0x00, 0});
+    ASSERT_TRUE(su88);
+    std::vector<uint8_t> held = su88->Contents();
+    held[0x00] = 0x12;
+    held[0x01] = 0x34;
+    held[0x0C] = 0x56;
+    held[0x0D] = 0x78;
+    su88->SetContents(held);
+    su88->Faults().hangAt = 0x02;
+    su88->Faults().hangCount = 1;
+    ASSERT_GE(run.Select("33:00:0"), 0);
+    ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status(), "Programming OK");
+    std::vector<uint8_t> want = held;
+    want[0x00] = 0x68;
+    want[0x01] = 0xA8;
+    want[0x0C] = want[0x0D] = 0xFF;
+    EXPECT_EQ(su88->Contents(), want);
+}
+
+// A value longer than its box stops Save and Program, naming the box, whatever its sign;
+// nothing is written.
 TEST(FrameOffPath, AValueLongerThanItsBoxStopsSaveAndProgram) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
@@ -457,18 +550,28 @@ TEST(FrameOffPath, AValueLongerThanItsBoxStopsSaveAndProgram) {
     ASSERT_TRUE(kb23);
     const std::vector<uint8_t> held = kb23->Contents();
     ASSERT_GE(run.Select("03:00:0"), 0);
-    BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->ChangeValue("12345");
     const std::string path = files.Path() + "/kb23.txt";
-    {
-        DialogAnswer answer(path);
-        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
-        EXPECT_TRUE(answer.titles.empty()) << "stopped before the dialog";
+    for (const char* text : {"12345", "-10000", "123456789", "-FFFFFFFFFF"}) {
+        BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->ChangeValue(text);
+        {
+            DialogAnswer answer(path);
+            run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+            EXPECT_TRUE(answer.titles.empty()) << text << ": stopped before the dialog";
+        }
+        EXPECT_EQ(run.Status(), "EEPROM file not saved: \"SSID\" holds a number longer than its 4 hexadecimal digits; "
+                                "nothing written") << text;
+        EXPECT_FALSE(std::filesystem::exists(path)) << text;
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming fail: \"SSID\" holds a number longer than its 4 hexadecimal digits; "
+                                "nothing written") << text;
+        EXPECT_EQ(kb23->Contents(), held) << text;
     }
-    EXPECT_EQ(run.Status(), "EEPROM file not saved: \"SSID\" holds a number longer than its 4 hexadecimal digits; "
-                            "nothing written");
-    EXPECT_FALSE(std::filesystem::exists(path));
+    // A negative number that fits counts down from the field's end: -1 is FFFFh.
+    BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->ChangeValue("-1");
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail: \"SSID\" holds a number longer than its 4 hexadecimal digits; "
-                            "nothing written");
-    EXPECT_EQ(kb23->Contents(), held);
+    EXPECT_EQ(run.Status().substr(0, 14), "Programming OK") << run.Status();
+    const std::vector<uint8_t> after = kb23->Contents();
+    ASSERT_GE(after.size(), 8u);
+    EXPECT_EQ(after[6], 0xFF);
+    EXPECT_EQ(after[7], 0xFF);
 }

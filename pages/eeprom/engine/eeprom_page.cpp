@@ -305,7 +305,57 @@ void EepromPage::Build(wxPanel* panel, const PageSpec& spec) {
     }
     ControlPlacement place(panel);
     Lay(place, panel, spec, PickedLayout(spec));
+    WatchEdits();
     if (spec.laidOut) spec.laidOut(m_layout);
+}
+
+void EepromPage::WatchEdits() {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        wxWindow* control = m_slots[i].control;
+        if (!control) continue;
+        // (A show's own change is forgotten once the show has set the value.)
+        auto edited = [this, i](wxCommandEvent& event) {
+            m_slots[i].edited = true;
+            event.Skip();
+        };
+        switch (m_slots[i].builtKind) {
+        case Kind::Hex:
+        case Kind::Plain: control->Bind(wxEVT_TEXT, edited); break;
+        case Kind::Check: control->Bind(wxEVT_CHECKBOX, edited); break;
+        case Kind::Choice: control->Bind(wxEVT_COMBOBOX, edited); break;
+        }
+    }
+}
+
+bool EepromPage::EditedByUser(const Slot& slot) const {
+    if (slot.edited) return true;
+    // A value nobody showed is the user's too, whatever put it there.
+    switch (slot.builtKind) {
+    case Kind::Hex:
+    case Kind::Plain: return static_cast<wxTextCtrl*>(slot.control)->GetValue() != slot.shownText;
+    case Kind::Check: return static_cast<wxCheckBox*>(slot.control)->GetValue() != slot.shownCheck;
+    case Kind::Choice: return static_cast<wxComboBox*>(slot.control)->GetSelection() != slot.shownChoice;
+    }
+    return false;
+}
+
+void EepromPage::MarkMeantBits(uint16_t deviceId, uint8_t* bits) const {
+    for (size_t a = 0; a < kImageSize; ++a) bits[a] |= m_userBits[a];
+    std::vector<int> live = LivePorts(deviceId);
+    for (const Slot& slot : m_slots) {
+        const Value value = ValueOf(slot);
+        if (!value.hasField || !slot.control || !IsLive(slot, live.data()) || !EditedByUser(slot)) continue;
+        switch (value.kind) {
+        case Kind::Hex:
+        case Kind::Plain:
+            for (unsigned i = 0; i < value.width && value.offset + i < kImageSize; ++i) bits[value.offset + i] = 0xFF;
+            break;
+        case Kind::Check: bits[value.offset] |= uint8_t(1u << value.bit); break;
+        case Kind::Choice: bits[value.offset] |= ChoiceBits(value.choices); break;
+        }
+    }
+    for (const FixedBytes& fixed : m_spec->fixed)
+        for (unsigned i = 0; i < fixed.count && fixed.offset + i < kImageSize; ++i) bits[fixed.offset + i] = 0xFF;
 }
 
 wxSize EepromPage::Measure(const PageSpec& spec, int layout, SampleControls& samples) {
@@ -600,10 +650,12 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
             if (m_panel->GetSizer()) m_panel->Layout();
         }
         box->SetValue(text);
+        slot.shownText = box->GetValue();
         break;
     }
     case Kind::Check:
-        static_cast<wxCheckBox*>(slot.control)->SetValue((image[value.offset] >> value.bit) & 1);
+        slot.shownCheck = (image[value.offset] >> value.bit) & 1;
+        static_cast<wxCheckBox*>(slot.control)->SetValue(slot.shownCheck);
         break;
     case Kind::Choice: {
         auto* combo = static_cast<wxComboBox*>(slot.control);
@@ -615,12 +667,19 @@ void EepromPage::ShowSlot(Slot& slot, const Value& value, const unsigned char* i
         slot.otherBits = uint8_t(byte & ChoiceBits(value.choices));
         if (slot.otherValue) chosen = int(combo->Append(OtherChoiceText(value.choices, byte)));
         combo->SetSelection(chosen);
+        slot.shownChoice = combo->GetSelection();
         break;
     }
     }
+    slot.edited = false;
 }
 
 void EepromPage::Show(uint16_t deviceId, const unsigned char* image) {
+    m_userBits.fill(0);
+    ShowAll(deviceId, image);
+}
+
+void EepromPage::ShowAll(uint16_t deviceId, const unsigned char* image) {
     FollowLayout();
     std::vector<int> live = LivePorts(deviceId);
     for (Slot& slot : m_slots) {
@@ -698,7 +757,9 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
         // The boxes hold the fields their labels name, in the layout in force: they are taken
         // there, and the page, laid out anew, shows what was taken before it is collected.
         if (CollectResult taken = CollectInto(deviceId, copy.data()); !taken) return taken;
-        Show(deviceId, copy.data());
+        // What the user edited stays the user's in the new layout.
+        MarkMeantBits(deviceId, m_userBits.data());
+        ShowAll(deviceId, copy.data());
     }
     if (CollectResult collected = CollectInto(deviceId, copy.data()); !collected) return collected;
     std::memcpy(image, copy.data(), kImageSize);
@@ -719,20 +780,17 @@ CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
             // The text must outlive its UTF-8 form, which may point into it.
             wxString boxText = static_cast<wxTextCtrl*>(slot.control)->GetValue();
             wxScopedCharBuffer text = boxText.utf8_str();
-            uint32_t number = 0;
             // A box the user emptied zeroes its field; any other text must be a number.
             bool emptied = boxText.find_first_not_of(" \t\n\v\f\r") == wxString::npos;
-            if (!emptied && !ReadHexStrict(std::string_view(text.data(), text.length()), &number)) {
+            HexNumber read;
+            if (!emptied && !ReadHexStrict(std::string_view(text.data(), text.length()), &read)) {
                 Focus(slot.control);
                 return CollectResult::Refused(CollectResult::Fault::NotHexadecimal, NameOf(slot, value));
             }
-            // A number the field cannot hold is not cut to it: the user meant all of it. (A
-            // negative number counts down from the field's end: -1 is all ones.)
-            const size_t first = boxText.find_first_not_of(" \t\n\v\f\r");
-            const bool negative = !emptied && boxText[first] == '-';
-            const uint64_t room = uint64_t(1) << (8 * value.width);
-            const bool fits = negative ? uint64_t(uint32_t(0u - number)) <= room : number < room;
-            if (!emptied && !fits) {
+            // A number the field cannot hold is not cut to it, whatever its sign: the user
+            // meant all of it.
+            uint32_t number = 0;
+            if (!emptied && !HexNumberInField(read, value.width, &number)) {
                 Focus(slot.control);
                 return CollectResult::Refused(CollectResult::Fault::TooLong, NameOf(slot, value), 2u * value.width);
             }

@@ -103,7 +103,7 @@ struct Binding {
     static wxSize Measure(SampleControls& samples) {
         return RegisterRows::Measure(Page::RowTable(), Page::LayoutTable(), samples);
     }
-    static constexpr PageBinding value = {CreatePageOf<Page>, Show, nullptr, nullptr, nullptr, Measure, nullptr};
+    static constexpr PageBinding value = {CreatePageOf<Page>, Show, nullptr, nullptr, nullptr, Measure, nullptr, nullptr};
 };
 
 }  // namespace regpage

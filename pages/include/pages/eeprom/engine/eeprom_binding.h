@@ -39,7 +39,11 @@ struct Binding {
     static void MarkBytes(const DeviceRecord& record, bool* bytes) {
         EepromPage::MarkPageBytes(Page::Spec(), record.usDeviceId, bytes);
     }
-    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show, Collect, LoadDefault, Measure, MarkBytes};
+    static void MarkMeantBits(wxPanel* panel, const DeviceRecord& record, uint8_t* bits) {
+        static_cast<Page*>(panel)->Fields().MarkMeantBits(record.usDeviceId, bits);
+    }
+    static constexpr PageBinding value = {CreatePageOf<Page>, nullptr, Show,      Collect,
+                                          LoadDefault,        Measure, MarkBytes, MarkMeantBits};
 };
 
 }  // namespace eepage

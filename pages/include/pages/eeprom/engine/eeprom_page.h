@@ -259,6 +259,14 @@ public:
     // (A text box's number must fit its field: one with more digits than the field holds is
     // refused as well, naming the field.)
 
+    // Marks (ORs into `bits`, one mask a byte) the bits of the image the page means whatever
+    // the chip holds: those the user edited since the page last showed an image (every bit of
+    // a text box's field that was typed into, pasted into or changed otherwise than by a show,
+    // the same text typed again included; the bit of a check box and the bits of a combo box
+    // the user changed), and the fixed bytes every collect writes. Only the live boxes of the
+    // device count.
+    void MarkMeantBits(uint16_t deviceId, uint8_t* bits) const;
+
     // Builds the default content for the ids, copies its first `copyLength` bytes into the
     // image, and shows it.
     void LoadDefault(uint16_t vendorId, uint16_t deviceId, unsigned char* image);
@@ -294,6 +302,11 @@ private:
         // them (then shown as an entry of their own after the choices).
         bool otherValue = false;
         uint8_t otherBits = 0;
+        // What the last show put into the control, and whether the user changed it since.
+        wxString shownText;
+        bool shownCheck = false;
+        int shownChoice = -1;
+        bool edited = false;
     };
     struct Value {  // what a slot stands for in the current layout
         bool hasField = false;
@@ -319,6 +332,12 @@ private:
     std::vector<int> LivePorts(uint16_t deviceId) const;
     bool IsLive(const Slot& slot, int livePorts[]) const;
     void ShowSlot(Slot& slot, const Value& value, const unsigned char* image);
+    // Shows the image in every slot, in the layout the picker names, keeping what the user
+    // edited before (Show forgets it; a collect that lays the page out anew keeps it).
+    void ShowAll(uint16_t deviceId, const unsigned char* image);
+    // Notes the user's changes of each control (a change made by a show is none).
+    void WatchEdits();
+    bool EditedByUser(const Slot& slot) const;
     void Focus(wxWindow* control);
 
     const PageSpec* m_spec = nullptr;
@@ -328,6 +347,8 @@ private:
     std::vector<size_t> m_gridStart;      // first slot of each grid
     // The labels that the tables give a width.
     std::vector<SizedLabel<wxStaticText>> m_sizedLabels;
+    // The bits the user edited in an earlier layout, since the last Show.
+    std::array<uint8_t, kImageSize> m_userBits{};
 };
 
 // Reads the little-endian value of `width` bytes at `offset`; stores one.
