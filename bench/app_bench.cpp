@@ -238,9 +238,8 @@ BENCHMARK_CAPTURE(SelectFirstFunction, upstream_4096_with_eeprom_after_idle, "10
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!benchrun::FormatsKnown(argc, argv, argv[0])) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const auto output = benchrun::Start(&argc, argv);
+    if (!output) return 1;
     // Every entry measures the window: without a display the run would measure nothing.
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -256,7 +255,7 @@ int main(int argc, char** argv) {
     wxHelpProvider::Set(new wxSimpleHelpProvider);
     RegisterImageHandlers();
     InstallCompactEntryStyle();
-    const int status = benchrun::RunEntries(argv[0]);
+    const int status = benchrun::RunEntries(*output, argv[0]);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return status;

@@ -4,24 +4,20 @@
 // entries named on standard error, instead of ending as if it had measured everything. A run
 // in which no entry ran (a filter that matches none) has measured nothing and fails as well.
 // The results are reported as the library's flags ask (--benchmark_format, --benchmark_color,
-// --benchmark_out and --benchmark_out_format): standard output carries only the chosen format.
+// --benchmark_out and --benchmark_out_format, or their environment variables BENCHMARK_FORMAT
+// and so on): standard output carries only the chosen format. A format the benchmarks do not
+// write, by flag or by environment variable, fails the run before anything is measured.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-// The library keeps the values of its flags (set from the command line and the environment by
-// benchmark::Initialize) in these variables, which it exports without declaring them in its
-// header. The file's reporter is made here, as the library would make it, so that it can be
-// given its runs as a CSV table needs them.
-namespace benchmark {
-extern std::string FLAGS_benchmark_out;
-extern std::string FLAGS_benchmark_out_format;
-}  // namespace benchmark
 
 namespace benchrun {
 
@@ -77,52 +73,95 @@ private:
     std::vector<Run> m_held;
 };
 
-// The reporter for --benchmark_out in the format --benchmark_out_format names, as the library
-// makes it (the console format without colours); null without --benchmark_out or for a format
-// the library does not know (it then says so and ends the program itself).
-inline std::unique_ptr<benchmark::BenchmarkReporter> FileReporter() {
-    if (benchmark::FLAGS_benchmark_out.empty()) return nullptr;
-    const std::string& format = benchmark::FLAGS_benchmark_out_format;
-    if (format == "json") return std::make_unique<benchmark::JSONReporter>();
-    if (format == "csv") return CsvReporter();
-    if (format == "console") return std::make_unique<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_None);
-    return nullptr;
+// A flag of the library's as the library takes it: the last --NAME=VALUE on the command line,
+// else the environment variable of the same name in upper case (BENCHMARK_OUT_FORMAT), else
+// the library's default. The library's header declares no way to ask it for the output file
+// and the formats (only for the filter, after benchmark::Initialize), so they are read here,
+// before benchmark::Initialize takes the flags off the command line.
+struct Flag {
+    std::string value;
+    std::string given;  // where the value comes from, as the user wrote it; empty for the default
+};
+
+inline Flag ReadFlag(int argc, char** argv, const std::string& name, const std::string& byDefault) {
+    const std::string prefix = "--" + name + "=";
+    for (int i = argc - 1; i >= 1; --i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(prefix, 0) == 0) return {argument.substr(prefix.size()), argument};
+    }
+    std::string variable;
+    for (const char c : name) variable += char(std::toupper(static_cast<unsigned char>(c)));
+    if (const char* value = std::getenv(variable.c_str()))
+        return {value, "the environment variable " + variable + "=" + value};
+    return {byDefault, ""};
 }
 
-// Whether every format the command line names (--benchmark_format, --benchmark_out_format) is
-// one the library writes (console, json, csv); says so on standard error when one is not. The
-// library itself would print its usage and end the program with success, having measured
-// nothing. Called before benchmark::Initialize.
-inline bool FormatsKnown(int argc, char** argv, const char* program) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        for (const std::string flag : {"--benchmark_format=", "--benchmark_out_format="}) {
-            if (argument.rfind(flag, 0) != 0) continue;
-            const std::string format = argument.substr(flag.size());
-            if (format == "console" || format == "json" || format == "csv") continue;
-            std::fprintf(stderr, "%s: %s names no format the benchmarks write (console, json, csv)\n", program,
-                         argument.c_str());
-            return false;
-        }
+// What the library's flags say about the results' output.
+struct Output {
+    Flag format;     // --benchmark_format: standard output's
+    Flag file;       // --benchmark_out: the file the results are written to as well, if any
+    Flag fileFormat; // --benchmark_out_format: the file's
+};
+
+inline Output ReadOutput(int argc, char** argv) {
+    return {ReadFlag(argc, argv, "benchmark_format", "console"), ReadFlag(argc, argv, "benchmark_out", ""),
+            ReadFlag(argc, argv, "benchmark_out_format", "json")};
+}
+
+// Whether both formats are ones the benchmarks write (console, json, csv: the library's
+// formats for standard output and for the file alike); says so on standard error when one is
+// not. The library itself would print its usage and end the program with success, having
+// measured nothing.
+inline bool FormatsKnown(const Output& output, const char* program) {
+    for (const Flag* flag : {&output.format, &output.fileFormat}) {
+        const std::string& format = flag->value;
+        if (format == "console" || format == "json" || format == "csv") continue;
+        std::fprintf(stderr, "%s: %s names no format the benchmarks write (console, json, csv)\n", program,
+                     flag->given.c_str());
+        return false;
     }
     return true;
 }
 
-// Runs the entries the command line selects (after benchmark::Initialize) and ends the
-// library's run; returns the program's exit status: 0, or 1 when an entry stopped with an
-// error or no entry ran.
-inline int RunEntries(const char* program) {
+// Reads and checks the library's flags on the output, and hands the command line to the
+// library (benchmark::Initialize), which takes its own flags off it. Returns the output's
+// flags, or nothing when the run is to end with failure (said on standard error): a format
+// the benchmarks do not write, or an argument the library does not know.
+inline std::optional<Output> Start(int* argc, char** argv) {
+    const Output output = ReadOutput(*argc, argv);
+    if (!FormatsKnown(output, argv[0])) return std::nullopt;
+    benchmark::Initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return std::nullopt;
+    return output;
+}
+
+// The reporter for --benchmark_out in the format --benchmark_out_format names, as the library
+// makes it (the console format without colours); null without --benchmark_out.
+inline std::unique_ptr<benchmark::BenchmarkReporter> FileReporter(const Output& output) {
+    if (output.file.value.empty()) return nullptr;
+    const std::string& format = output.fileFormat.value;
+    if (format == "json") return std::make_unique<benchmark::JSONReporter>();
+    if (format == "csv") return CsvReporter();
+    return std::make_unique<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_None);
+}
+
+// Runs the entries the command line selects (after Start) and ends the library's run; returns
+// the program's exit status: 0, or 1 when an entry stopped with an error or no entry ran.
+inline int RunEntries(const Output& output, const char* program) {
     // The library keeps the display reporter it makes for its flags for the life of the
     // program.
     PassingReporter display(benchmark::CreateDefaultDisplayReporter());
-    std::unique_ptr<benchmark::BenchmarkReporter> fileReporter = FileReporter();
+    std::unique_ptr<benchmark::BenchmarkReporter> fileReporter = FileReporter(output);
     std::unique_ptr<PassingReporter> file;
     if (fileReporter) file = std::make_unique<PassingReporter>(fileReporter.get());
     const size_t entries = benchmark::RunSpecifiedBenchmarks(&display, file.get());
+    const std::string filter = benchmark::GetBenchmarkFilter();
     benchmark::Shutdown();
     std::fflush(stdout);
     if (entries == 0) {
-        std::fprintf(stderr, "%s: no benchmark entry ran: nothing was measured\n", program);
+        std::fprintf(stderr,
+                     "%s: no benchmark entry ran with the filter '%s' (--benchmark_filter): nothing was measured\n",
+                     program, filter.c_str());
         return 1;
     }
     if (display.failed.empty()) return 0;
@@ -135,10 +174,9 @@ inline int RunEntries(const char* program) {
 }  // namespace benchrun
 
 // The main function of a benchmark program that needs nothing else set up.
-#define QUILLON64_BENCHMARK_MAIN()                                         \
-    int main(int argc, char** argv) {                                      \
-        if (!benchrun::FormatsKnown(argc, argv, argv[0])) return 1;       \
-        benchmark::Initialize(&argc, argv);                                \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
-        return benchrun::RunEntries(argv[0]);                              \
+#define QUILLON64_BENCHMARK_MAIN()                                \
+    int main(int argc, char** argv) {                             \
+        const auto output = benchrun::Start(&argc, argv);         \
+        if (!output) return 1;                                    \
+        return benchrun::RunEntries(*output, argv[0]);            \
     }
