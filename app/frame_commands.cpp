@@ -416,5 +416,9 @@ void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {
         physmem_read(base, 256, work.data());
         out += RegisterDumpMemory(base, work.data());
     }
-    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty()) SetStatus(failed);
+    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty())
+        SetStatus(failed);
+    else
+        SetStatus(wxString::Format("Saved the registers of %d function%s to %s", m_nNumberOfDevice,
+                                   m_nNumberOfDevice == 1 ? "" : "s", *path));
 }
