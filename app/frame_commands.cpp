@@ -31,14 +31,29 @@
 namespace {
 
 // Writes the text as the file, whole or not at all (an earlier file of that name stays as it
-// was). A file that cannot be written is reported by the toolkit's error log, and the answer
-// is the status that says why (`what`, "EEPROM file", and the path first); empty when written.
+// was, unless it had to be written in place). A file that cannot be written is reported by
+// the toolkit's error log, and the answer is the status that says why (`what`, "EEPROM file",
+// and the path first); empty when written and on the disk.
 wxString WriteTextFile(const wxString& what, const wxString& path, const std::string& text) {
-    const std::string why = WriteFileWhole(std::string(path.fn_str()), text);
-    if (why.empty()) return wxString();
-    const wxString reason = wxString::FromUTF8(why);
-    wxLogError("%s", what + " \"" + path + "\" not saved: " + reason + ". A file that was there is unchanged.");
-    return what + " not saved: " + path + ": " + reason;
+    const FileWriteResult result = WriteFileWhole(std::string(path.fn_str()), text);
+    const wxString reason = wxString::FromUTF8(result.why);
+    const wxString named = what + " \"" + path + "\"";
+    switch (result.outcome) {
+    case FileWriteOutcome::Written: break;
+    case FileWriteOutcome::Refused:
+        wxLogError("%s", named + " not saved: " + reason + ". A file that was there is unchanged.");
+        return what + " not saved: " + path + ": " + reason;
+    case FileWriteOutcome::Incomplete:
+        wxLogError("%s", named + " not saved: " + reason +
+                             ". The file was being written in place and may now be incomplete.");
+        return what + " not saved: " + path + ": " + reason + "; the file may now be incomplete";
+    case FileWriteOutcome::NotOnDisk:
+        wxLogError("%s", named + " holds the new content, but it is not known to be on the disk: its folder could "
+                                 "not be synced (" + reason + ").");
+        return what + " written to " + path + ", but not known to be on the disk: its folder could not be synced (" +
+               reason + ")";
+    }
+    return wxString();
 }
 
 // Why an EEPROM command does nothing at the selected function.
@@ -405,5 +420,9 @@ void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {
         physmem_read(base, 256, work.data());
         out += RegisterDumpMemory(base, work.data());
     }
-    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty()) SetStatus(failed);
+    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty())
+        SetStatus(failed);
+    else
+        SetStatus(wxString::Format("Saved the registers of %d function%s to %s", m_nNumberOfDevice,
+                                   m_nNumberOfDevice == 1 ? "" : "s", *path));
 }

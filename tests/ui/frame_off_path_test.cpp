@@ -136,7 +136,11 @@ TEST(FrameOffPath, AFailedSaveKeepsEverythingAndSaysWhy) {
     cases.push_back({"a read-only folder", files.Path() + "/read-only",
                      [&](std::string* why) {
                          WriteText(files.Path() + "/read-only/kb23.txt", earlier);
-                         if (::geteuid() != 0) return ::chmod((files.Path() + "/read-only").c_str(), 0555) == 0;
+                         // A user who is not root meets a folder without write permission and a
+                         // file without it (a file the user may write is written in place).
+                         if (::geteuid() != 0)
+                             return ::chmod((files.Path() + "/read-only/kb23.txt").c_str(), 0444) == 0 &&
+                                    ::chmod((files.Path() + "/read-only").c_str(), 0555) == 0;
                          if (readOnly.Mounted() && readOnly.ReadOnly()) return true;
                          *why = "no read-only file system can be mounted here";
                          return false;

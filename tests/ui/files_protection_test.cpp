@@ -1,0 +1,405 @@
+// "Save EEPROM File" and "Save Registers" through the main window over the demo machine, with
+// the files' own protection as a user who is not root meets it: a file the user may not write
+// is refused and stays as it was, one the user may write is saved even where the folder takes
+// no new file, a new file gets the bits the umask gives, and the status tells the outcome of
+// the latest save, a folder that could not be synced too (made to fail through the file
+// writer's system calls, app/file_write_calls.h). Judged by the files on disk and what the
+// controls show.
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_write_calls.h"
+#include "frame_support.h"
+#include "log_support.h"
+
+using frametest::DialogAnswer;
+using frametest::FrameRun;
+using frametest::ReadFile;
+using logsupport::CaptureLog;
+using testsupport::TempDir;
+
+namespace {
+
+// While it lives, the calling thread (the one that runs the window's commands) has the rights
+// of a user who is not root: a test process of root drops from its effective set the
+// capabilities that would carry it past a file's permission bits, a sticky folder or an
+// owner's privileges, and takes them back at the end. (It keeps them in its permitted set, so
+// that it can.) A user who is not root has none of them to drop.
+class AsAUser {
+public:
+    AsAUser() {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &header, m_saved) != 0) {
+            m_why = std::string("capget: ") + std::strerror(errno);
+            return;
+        }
+        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
+        for (int capability : kOverrides) dropped[capability / 32].effective &= ~(1u << (capability % 32));
+        if (::syscall(SYS_capset, &header, dropped) != 0) {
+            m_why = std::string("capset: ") + std::strerror(errno);
+            return;
+        }
+        m_dropped = true;
+        __user_cap_data_struct now[2] = {};
+        if (::syscall(SYS_capget, &header, now) != 0) {
+            m_why = std::string("capget: ") + std::strerror(errno);
+            return;
+        }
+        for (int capability : kOverrides)
+            if (now[capability / 32].effective & (1u << (capability % 32))) {
+                m_why = "capability " + std::to_string(capability) + " is still in effect";
+                return;
+            }
+        m_ready = true;
+    }
+    ~AsAUser() {
+        if (!m_dropped) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        ::syscall(SYS_capset, &header, m_saved);
+    }
+    // Whether the thread has no such capability left in effect; else why not.
+    bool Ready(std::string* why) const {
+        *why = m_why;
+        return m_ready;
+    }
+
+private:
+    static constexpr int kOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_dropped = false;
+    bool m_ready = false;
+    std::string m_why;
+};
+
+// While it lives, a write beyond `bytes` into any file of this process fails ("File too
+// large"), as a disk would fill up under it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+};
+
+// The file's immutable flag, set for as long as the object lives (root may set it, on a file
+// system that has it).
+class Immutable {
+public:
+    explicit Immutable(const std::string& path) : m_path(path) { m_set = Switch(true, &m_why); }
+    ~Immutable() {
+        std::string why;
+        if (m_set) Switch(false, &why);
+    }
+    bool Set(std::string* why) const {
+        *why = m_why;
+        return m_set;
+    }
+
+private:
+    bool Switch(bool on, std::string* why) const {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (!done) *why = std::string("the immutable flag cannot be set here: ") + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return done;
+    }
+    std::string m_path;
+    bool m_set = false;
+    std::string m_why;
+};
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// The process's umask as the kernel shows it, read without changing it.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8));
+    ADD_FAILURE() << "/proc/self/status shows no umask";
+    return 0;
+}
+
+// The two saves, what their statuses call the file, and the status of a save that wrote it.
+struct Command {
+    int id;
+    const char* what;
+    std::string (*saved)(FrameRun& run, const std::string& path);
+};
+const Command kCommands[] = {
+    {ID_MENU_SAVE_EEPROM_FILE, "EEPROM file",
+     [](FrameRun&, const std::string& path) { return "Saved 22 bytes (00h-15h) to " + path; }},
+    {ID_MENU_SAVE_REGISTERS, "Registers",
+     [](FrameRun& run, const std::string& path) {
+         return "Saved the registers of " + std::to_string(run.Count()) + " functions to " + path;
+     }},
+};
+
+// Saves by the command to `path`, as the user does.
+void Save(FrameRun& run, const Command& command, const std::string& path) {
+    DialogAnswer answer(path);
+    run.Menu(command.id);
+}
+
+const uid_t kOtherUser = 4242;
+const std::string kEarlier = "an earlier file of the user's, which a save may replace\n";
+
+}  // namespace
+
+// A save meets the file's own protection as a plain write of it would: a file the user may
+// not write is refused with the system's reason and stays as it was; a file the user may write
+// is saved even where the folder takes no new file (no write permission) or no new name (a
+// sticky folder and a file of another user), written in place, and keeps its bits and owner;
+// a write in place that fails says that the file may now be incomplete.
+TEST(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    ASSERT_GE(run.Select("03:00:0"), 0);
+
+    // What each save writes, where nothing stands in its way.
+    std::vector<std::string> written;
+    for (const Command& command : kCommands) {
+        const std::string path = files.Path() + "/reference-" + std::to_string(command.id) + ".txt";
+        Save(run, command, path);
+        ASSERT_EQ(run.Status(), command.saved(run, path));
+        written.push_back(ReadFile(path));
+        ASSERT_GT(written.back().size(), 16u);
+    }
+
+    enum class Expect { Refused, InPlace, Incomplete };
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool otherUsers = false;  // the folder and the file belong to another user
+        bool immutable = false;
+        rlim_t limit = 0;  // a disk that takes no more than this many bytes of a file (0: no limit)
+        Expect expect = Expect::InPlace;
+        const char* reason = "";
+    };
+    const Case cases[] = {
+        {"a read-only file in a writable folder", 0755, 0444, false, false, 0, Expect::Refused, "Permission denied"},
+        {"an immutable file", 0755, 0644, false, true, 0, Expect::Refused, "Operation not permitted"},
+        {"a writable file in a folder without write permission", 0555, 0640},
+        {"a writable file of another user in a sticky folder of that user", 01777, 0666, true},
+        {"a writable file in a folder without write permission, on a disk that fills up", 0555, 0640, false, false, 16,
+         Expect::Incomplete, "File too large"},
+    };
+    int folders = 0;
+    for (const Case& c : cases) {
+        for (size_t k = 0; k < std::size(kCommands); ++k) {
+            const Command& command = kCommands[k];
+            SCOPED_TRACE(std::string(c.what) + ", " + command.what);
+            const std::string folder = files.Path() + "/" + std::to_string(++folders);
+            const std::string path = folder + "/kb23.txt";
+            // A case this machine cannot set up fails: nothing passes for having been tried.
+            ASSERT_TRUE(std::filesystem::create_directory(folder));
+            WriteText(path, kEarlier);
+            ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+            if (c.otherUsers) {
+                ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherUser), 0)
+                    << "a file of another user cannot be made here: " << std::strerror(errno);
+                ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0)
+                    << "a folder of another user cannot be made here: " << std::strerror(errno);
+                ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+            }
+            std::optional<Immutable> immutable;
+            if (c.immutable) {
+                immutable.emplace(path);
+                std::string why;
+                ASSERT_TRUE(immutable->Set(&why)) << why;
+            }
+            const struct stat before = StatOf(path);
+            const std::vector<std::string> entries = Entries(folder);
+
+            CaptureLog log;
+            {
+                AsAUser user;
+                std::string why;
+                ASSERT_TRUE(user.Ready(&why)) << "the rights of a user who is not root cannot be had here: " << why;
+                std::optional<FileSizeLimit> limit;
+                if (c.limit) limit.emplace(c.limit);
+                Save(run, command, path);
+            }
+            immutable.reset();
+
+            const struct stat after = StatOf(path);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+            EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(Entries(folder), entries) << "nothing is left beside the file";
+            const std::string prefix = std::string(command.what) + " not saved: " + path + ": " + c.reason;
+            switch (c.expect) {
+            case Expect::Refused:
+                EXPECT_EQ(run.Status(), prefix);
+                ASSERT_EQ(log.errors.size(), 1u);
+                EXPECT_NE(log.errors[0].find(c.reason), std::string::npos) << log.errors[0];
+                EXPECT_NE(log.errors[0].find("A file that was there is unchanged."), std::string::npos)
+                    << log.errors[0];
+                EXPECT_EQ(ReadFile(path), kEarlier);
+                break;
+            case Expect::InPlace:
+                EXPECT_EQ(run.Status(), command.saved(run, path));
+                EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+                EXPECT_EQ(ReadFile(path), written[k]);
+                break;
+            case Expect::Incomplete:
+                EXPECT_EQ(run.Status(), prefix + "; the file may now be incomplete");
+                ASSERT_EQ(log.errors.size(), 1u);
+                EXPECT_NE(log.errors[0].find(c.reason), std::string::npos) << log.errors[0];
+                EXPECT_NE(log.errors[0].find("may now be incomplete"), std::string::npos) << log.errors[0];
+                EXPECT_EQ(log.errors[0].find("unchanged"), std::string::npos) << log.errors[0];
+                // The new text's first bytes over the earlier file's.
+                EXPECT_EQ(ReadFile(path), written[k].substr(0, c.limit) + kEarlier.substr(c.limit));
+                break;
+            }
+        }
+    }
+}
+
+// A new file gets the bits the umask leaves of 0666 (0644 under 022, 0600 under 077), and the
+// save leaves the process's umask as it was.
+TEST(FilesProtection, ANewFileGetsTheBitsTheUmaskGives) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    const mode_t outer = ::umask(022);
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}};
+    for (const Case& c : cases) {
+        for (const Command& command : kCommands) {
+            SCOPED_TRACE(testing::Message() << command.what << ", umask " << std::oct << c.umask);
+            const std::string path =
+                files.Path() + "/" + std::to_string(command.id) + "-" + std::to_string(c.umask) + ".txt";
+            ::umask(c.umask);
+            {
+                AsAUser user;
+                std::string why;
+                ASSERT_TRUE(user.Ready(&why)) << "the rights of a user who is not root cannot be had here: " << why;
+                Save(run, command, path);
+            }
+            EXPECT_EQ(CurrentUmask(), c.umask);
+            EXPECT_EQ(run.Status(), command.saved(run, path));
+            EXPECT_EQ(StatOf(path).st_mode & 07777, c.mode);
+        }
+    }
+    ::umask(outer);
+}
+
+// A save that wrote its file says so, whatever the status said before: an earlier save's
+// failure, or another command's text.
+TEST(FilesProtection, ASaveThatWroteItsFileSaysSo) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    const std::string missing = files.Path() + "/missing/kb23.txt", path = files.Path() + "/kb23.txt";
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.what);
+        {
+            CaptureLog log;
+            Save(run, command, missing);
+        }
+        ASSERT_EQ(run.Status(), std::string(command.what) + " not saved: " + missing + ": No such file or directory");
+        Save(run, command, path);
+        EXPECT_EQ(run.Status(), command.saved(run, path));
+        run.SetStatusForTest("an earlier command's text");
+        Save(run, command, path);
+        EXPECT_EQ(run.Status(), command.saved(run, path));
+        EXPECT_FALSE(ReadFile(path).empty());
+    }
+}
+
+namespace {
+
+// A sync of a folder that reports a lost write; any other sync is the system's own.
+int FolderSyncFails(int fd) {
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return filewrite::RealCalls().fsync(fd);
+}
+
+}  // namespace
+
+// A save whose folder could not be synced after the rename says so: the file holds what was
+// saved under its name, but is not known to be on the disk. It says neither "Saved" nor that
+// an earlier file is unchanged.
+TEST(FilesProtection, ASaveWhoseFolderCouldNotBeSyncedSaysSo) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.what);
+        const std::string reference = files.Path() + "/reference.txt", path = files.Path() + "/kb23.txt";
+        Save(run, command, reference);
+        ASSERT_EQ(run.Status(), command.saved(run, reference));
+        WriteText(path, kEarlier);
+        CaptureLog log;
+        filewrite::Calls().fsync = FolderSyncFails;
+        Save(run, command, path);
+        filewrite::Calls() = filewrite::RealCalls();
+        EXPECT_EQ(run.Status(), std::string(command.what) + " written to " + path +
+                                    ", but not known to be on the disk: its folder could not be synced (Input/output "
+                                    "error)");
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("not known to be on the disk"), std::string::npos) << log.errors[0];
+        EXPECT_EQ(log.errors[0].find("unchanged"), std::string::npos) << log.errors[0];
+        EXPECT_EQ(ReadFile(path), ReadFile(reference));
+        EXPECT_EQ(Entries(files.Path()), (std::vector<std::string>{"kb23.txt", "reference.txt"}));
+    }
+}
