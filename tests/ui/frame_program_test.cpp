@@ -18,7 +18,6 @@
 #include "eeprompage_large_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -315,17 +314,20 @@ TEST(FrameProgram, AfterAFailedReadProgramReadsWhatThePagesCouldNotShowFirst) {
         std::shared_ptr<machine::SimEeprom> flash = machine::FindEeprom(run.Machine(), kGs95);
         ASSERT_TRUE(flash);
         const std::vector<uint8_t> before = flash->Contents();
-        // The data register stops answering once the detection has found the mode.
+        // The data register stops answering once the flash has answered its signature in its
+        // own address mode, which tells the detection the mode.
         machine::SimFunction* function = run.Machine().FindFunction(kGs95);
         ASSERT_TRUE(function);
-        platform::SetDebugHook([&](const char* line) {
-            run.lines.push_back({line, "", false});
-            if (std::string(line) == "Corvane: size is less than 64k") function->failingReads[0x880] = -1;
-        });
-        ASSERT_GE(run.Select("10:00:0"), 0);
+        {
+            frametest::ChipWatch watch(run.Machine(), flash, [&](const frametest::ChipAccess& access) {
+                if (!access.write && access.offset == 0x880 && access.value >> 16 == 0x1516)
+                    function->failingReads[0x880] = -1;
+            });
+            ASSERT_GE(run.Select("10:00:0"), 0);
+        }
+        ASSERT_EQ(function->failingReads.count(0x880), 1u) << "the flash never answered its signature";
         ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
         ASSERT_EQ(Value(Box(run, "CFG Addr 20 (7Ch)")), "FFFF");
-        platform::SetDebugHook([&](const char* line) { run.lines.push_back({line, "", false}); });
         function->failingReads.clear();
 
         Type(run, {{"Signature (00h)", "1516"}, {"Count (02h)", "000C"}, {"CFG Addr 0 (04h)", "0070"},
