@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/eeprom_file.h"
 #include "app/register_dump.h"
@@ -212,10 +215,25 @@ TEST(FilesEeprom, SaveAndLoadRoundTripThroughAFile) {
     }
     std::string text = ReadFile(path);
     EXPECT_EQ(text.rfind(std::string(record.szName) + " EEPROM\n\n0000 : ", 0), 0u);
-    EXPECT_TRUE(run.HasLine("in save eeprom file(), size=1e"));
     EXPECT_EQ(run.Status(), "Saved 30 bytes (00h-1Dh) to " + path);
     const SavedFile saved = ReadSaved(path);
-    ASSERT_EQ(saved.bytes.size(), 0x1Eu);
+    ASSERT_GE(saved.bytes.size(), 0x1Eu);
+    EXPECT_EQ(saved.bytes.size(), 0x1Eu);
+    // The file itself, line by line after the one that names the function: the 30 bytes (1Eh)
+    // the page shows, a row of 16 and one of 14, and no row after them.
+    std::vector<std::string> rows;
+    std::istringstream lines(text.substr(text.find('\n') + 1));
+    for (std::string row; std::getline(lines, row);) {
+        row.erase(row.find_last_not_of(" \r") + 1);
+        if (!row.empty()) rows.push_back(row);
+    }
+    std::vector<std::string> want = {"0000 :", "0010 :"};
+    for (unsigned a = 0; a < 0x1E; ++a) {
+        char piece[8];
+        std::snprintf(piece, sizeof piece, " %02X", unsigned(saved.bytes[a]));
+        want[a / 16] += piece;
+    }
+    EXPECT_EQ(rows, want);
     EXPECT_EQ(saved.bytes[2] | saved.bytes[3] << 8, std::stoi(typed, nullptr, 16)) << "the typed word at 02h";
 
     // Loaded at the GS-81A (no function named: no question), the 30 bytes show and the

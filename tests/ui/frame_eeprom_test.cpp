@@ -4,10 +4,14 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "machine/sim_eeprom.h"
+#include "pages/eeprom/eeprom_gs95.h"
 
 using frametest::BdfOf;
 using frametest::FrameRun;
@@ -26,14 +30,45 @@ bool All(const unsigned char* image, unsigned char value) {
     return std::all_of(image, image + 512, [value](unsigned char b) { return b == value; });
 }
 
-// The status texts "Program" showed, in order, as seen when its debugger lines were sent.
-std::vector<std::string> ProgramStatuses(FrameRun& run) {
-    std::vector<std::string> statuses;
-    for (const auto& line : run.lines)
-        if (line.text.rfind("Corvane: before call eeprom_write", 0) == 0) statuses.push_back(line.status);
-    statuses.push_back(run.Status());
-    return statuses;
-}
+// Every status text the status bar is given, in order, as an assistive tool hears it: the bar
+// draws its text itself and gives it to the tool as its accessible name, whose every change the
+// tool is told of (the first text the bar ever gets excepted). Each text heard is the one the
+// bar shows at that moment.
+class StatusHeard {
+public:
+    explicit StatusHeard(FrameRun& run) : m_run(run) {
+        using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                          void* destroy, int flags);
+        static auto accessibleOf = NativeFunction<void* (*)(void*)>("gtk_widget_get_accessible");
+        static auto connect = NativeFunction<Connect>("g_signal_connect_data");
+        m_accessible = accessibleOf ? accessibleOf(run.frame->m_pStatusBar->GetHandle()) : nullptr;
+        if (m_accessible && connect)
+            m_handler = connect(m_accessible, "property-change::accessible-name", reinterpret_cast<void (*)()>(&Changed),
+                                this, nullptr, 0);
+        EXPECT_NE(m_handler, 0u) << "no assistive tool can follow the status bar";
+    }
+    ~StatusHeard() {
+        static auto disconnect = NativeFunction<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+        if (disconnect && m_handler) disconnect(m_accessible, m_handler);
+    }
+    StatusHeard(const StatusHeard&) = delete;
+    StatusHeard& operator=(const StatusHeard&) = delete;
+
+    std::vector<std::string> texts;
+
+private:
+    static void Changed(void* accessible, void* /*values*/, void* self) {
+        static auto name = NativeFunction<const char* (*)(void*)>("atk_object_get_name");
+        auto* heard = static_cast<StatusHeard*>(self);
+        const char* text = name ? name(accessible) : nullptr;
+        heard->texts.emplace_back(text ? text : "");
+        EXPECT_EQ(heard->texts.back(), heard->m_run.Status()) << "the bar shows what the tool hears";
+    }
+
+    FrameRun& m_run;
+    void* m_accessible = nullptr;
+    unsigned long m_handler = 0;
+};
 
 }  // namespace
 
@@ -43,17 +78,23 @@ TEST(FrameEeprom, ClearReadAndLoadDefaultWorkOnTheImageAndThePages) {
     run.Select("33:00:0");  // an SU88 PCI UART: its page shows without any switch
     wxTextCtrl* box = Su88Box(run);
     ASSERT_TRUE(box);
+    ASSERT_NE(box->GetValue().Upper(), "FFFF");
 
-    run.lines.clear();
+    // "Clear Content": every box of the page shows FFh in each of its bytes, and the chip is
+    // not touched.
+    run.Machine().SetLogging(true);
+    run.Machine().ClearLog();
     run.Menu(ID_MENU_CLEAR_EEPROM);
     EXPECT_EQ(run.Status(), "Done");
-    EXPECT_TRUE(run.HasLine("ClearEpromClick"));
     EXPECT_TRUE(All(ep, 0xFF));
     EXPECT_EQ(box->GetValue().Upper(), "FFFF");
+    const std::vector<std::string> cleared = eepromboxes::EepromValues(run);
+    EXPECT_EQ(cleared.size(), 5u) << "the words at 02h-0Bh";
+    for (const std::string& value : cleared) EXPECT_EQ(value.find_first_not_of('F'), std::string::npos) << value;
+    EXPECT_TRUE(run.Machine().Log().empty());
 
     // "Read" reads the chip as a selection does: without /su6xep, a selection of the SU88
     // reads nothing, so "Read" says why and changes nothing, not the chip, not the page.
-    run.Machine().SetLogging(true);
     run.Machine().ClearLog();
     box->ChangeValue("1234");
     run.Menu(ID_MENU_READ_EEPROM);
@@ -90,41 +131,66 @@ TEST(FrameEeprom, ProgramShowsItsStatusTextsAndFailsWhereNoProtocolApplies) {
     };
     for (const Case& c : failing) {
         run.Select(c.at);
-        run.lines.clear();
         run.Machine().SetLogging(true);
         run.Machine().ClearLog();
+        StatusHeard heard(run);
         run.Menu(ID_MENU_PROGRAM_EEPROM);
+        // The status says that programming goes on only where it is tried, then how it ended.
         const std::vector<std::string> statuses =
             c.pages ? std::vector<std::string>{"Programming EEPROM...", c.status} : std::vector<std::string>{c.status};
-        EXPECT_EQ(ProgramStatuses(run), statuses) << c.why;
+        EXPECT_EQ(heard.texts, statuses) << c.why;
         for (const machine::ConfigAccess& access : run.Machine().Log()) EXPECT_FALSE(access.write) << c.why;
+        if (!c.pages) {
+            EXPECT_TRUE(run.Machine().Log().empty()) << c.why << ": nothing is tried";
+        }
         run.Machine().SetLogging(false);
     }
 }
 
+// Both bytes of the count word (02h) size what "Program" writes into a serial flash: the flash
+// is erased and programmed word by word from 00h to the end of the content the word announces,
+// nothing beyond it, and a word no content can have is refused whole. Read again, the pages
+// show what the flash holds.
 TEST(FrameEeprom, ProgramOfASerialFlashTakesTheWholeLengthWord) {
     TempDir state;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    int index = run.Select("10:00:0");
-    ASSERT_GE(index, 0);
-    for (auto [low, high] : {std::pair{0x04, 0x01}, std::pair{0xFF, 0xFF}, std::pair{0x5C, 0x00}}) {
-        // The image as the page would collect it (without the page, as it stands).
-        ep[0] = 0x16;
-        ep[1] = 0x15;
-        ep[2] = static_cast<unsigned char>(low);
-        ep[3] = static_cast<unsigned char>(high);
-        wxPanel* page = run.frame->Page(kPageEepromGS95);
-        ASSERT_TRUE(page);
-        PageRow(kPageEepromGS95).binding->showEEPROM(page, g_arrDevices[size_t(index)], ep);
-        run.lines.clear();
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    auto chip = machine::FindEeprom(run.Machine(), {0x10, 0x00, 0});
+    ASSERT_TRUE(chip);
+    wxTextCtrl* count = eepromboxes::BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x02);
+    ASSERT_TRUE(count);
+    for (const char* typed : {"0104", "FFFF", "005C"}) {
+        SCOPED_TRACE(typed);
+        const unsigned word = unsigned(std::stoul(typed, nullptr, 16));
+        const std::vector<uint8_t> held = chip->Contents();
+        chip->Stats() = {};
+        count->ChangeValue(typed);
         run.Menu(ID_MENU_PROGRAM_EEPROM);
-        unsigned expected = std::min(512u, unsigned(low | high << 8) + 4);
-        EXPECT_EQ(g_arrDevices[size_t(index)].usEepromLength, expected) << low << " " << high;
-        char line[80];
-        std::snprintf(line, sizeof line, "Corvane: before call eeprom_write, ulLength=%x", expected);
-        EXPECT_TRUE(run.HasLine(line)) << line;
-        std::snprintf(line, sizeof line, "ep[2]=%x, ep[3]=%x, ulLength=%x", unsigned(low), unsigned(high), expected);
-        EXPECT_TRUE(run.HasLine(line)) << line;
+        if (word > 0x1FC) {
+            EXPECT_EQ(run.Status(), std::string("Programming fail: the count word ") + typed +
+                                        "h is outside 0001h-01FCh; nothing erased or written");
+            EXPECT_EQ(chip->Stats().erases, 0u);
+            EXPECT_EQ(chip->Stats().writes, 0u);
+            EXPECT_EQ(chip->Contents(), held);
+            continue;
+        }
+        EXPECT_EQ(run.Status(), "Programming OK");
+        const unsigned end = 4 + word;
+        std::vector<uint32_t> every;
+        for (uint32_t a = 0; a < end; a += 2) every.push_back(a);
+        EXPECT_EQ(chip->Stats().erases, 1u);
+        EXPECT_EQ(chip->Stats().writtenAddresses, every);
+        // The flash holds the header with the new count, then what it held (the pairs the page
+        // shows, blank beyond the demo's content), and blank beyond the content.
+        std::vector<uint8_t> want(held.size(), 0xFF);
+        std::copy(held.begin(), held.begin() + end, want.begin());
+        want[2] = uint8_t(word), want[3] = uint8_t(word >> 8);
+        EXPECT_EQ(chip->Contents(), want);
+
+        count->ChangeValue("0000");
+        run.Menu(ID_MENU_READ_EEPROM);
+        EXPECT_EQ(run.Status(), std::string(17, ' '));
+        EXPECT_EQ(count->GetValue().Upper().ToStdString(), std::string(typed));
     }
 }
 
@@ -151,14 +217,23 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     wxTextCtrl* box = Su88Box(run);
     if (!box) GTEST_SKIP() << "the SU88 EEPROM page is not part of the program yet";
     std::vector<unsigned char> before(ep, ep + 512);
+    auto chip = machine::FindEeprom(run.Machine(), {0x33, 0x00, 0});
+    ASSERT_TRUE(chip);
+    const std::vector<uint8_t> held = chip->Contents();
+    chip->Stats() = {};
     box->ChangeValue("zz");
-    run.lines.clear();
     run.Machine().SetLogging(true);
     run.Machine().ClearLog();
+    StatusHeard heard(run);
     run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(run.Status(), "Programming fail: \"Vendor ID\" holds no hexadecimal number; nothing written");
-    EXPECT_FALSE(run.HasLine("Corvane: before call eeprom_write, ulLength=1e"));
+    const std::string refused = "Programming fail: \"Vendor ID\" holds no hexadecimal number; nothing written";
+    EXPECT_EQ(run.Status(), refused);
+    // Refused before the write began: the status never said that programming goes on, and
+    // nothing reached the chip.
+    EXPECT_EQ(heard.texts, std::vector<std::string>{refused});
     EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
+    EXPECT_EQ(chip->Stats().reads + chip->Stats().writes + chip->Stats().erases, 0u);
+    EXPECT_EQ(chip->Contents(), held);
     EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
     // The field keeps what the user typed, for the user to mend, on the page now in front.
     EXPECT_EQ(box->GetValue(), "zz");
@@ -227,14 +302,23 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
     ASSERT_FALSE(typed.empty());
     typed[0] = typed[0] == '5' ? 'A' : '5';
     box->ChangeValue(typed);
-    run.lines.clear();
-    run.Menu(ID_MENU_PROGRAM_EEPROM);
-    EXPECT_EQ(ProgramStatuses(run), (std::vector<std::string>{"Programming EEPROM...", "Programming OK"}));
-    // The busy cursor shows while the engine talks to the chip, and goes afterwards.
-    bool sawBusy = false;
-    for (const auto& line : run.lines)
-        if (line.text.rfind("Corvane: before call", 0) != 0 && line.busy) sawBusy = true;
-    EXPECT_TRUE(sawBusy);
+    // Whenever the chip is driven, the status says that programming goes on and the busy
+    // cursor shows; it goes afterwards, and the status says how it ended.
+    int accesses = 0, withoutBusyCursor = 0;
+    std::set<std::string> statusWhileDriven;
+    {
+        frametest::ChipWatch watch(run.Machine(), chip, [&](const frametest::ChipAccess&) {
+            ++accesses;
+            statusWhileDriven.insert(run.Status());
+            if (!wxIsBusy()) ++withoutBusyCursor;
+        });
+        StatusHeard heard(run);
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(heard.texts, (std::vector<std::string>{"Programming EEPROM...", "Programming OK"}));
+    }
+    EXPECT_GT(accesses, 0);
+    EXPECT_EQ(statusWhileDriven, std::set<std::string>{"Programming EEPROM..."});
+    EXPECT_EQ(withoutBusyCursor, 0) << "of " << accesses << " accesses to the chip";
     EXPECT_FALSE(wxIsBusy());
     // Selected again, the page shows what the chip holds: the typed value.
     box->ChangeValue("0");
@@ -246,7 +330,6 @@ TEST(FrameEeprom, ReadAtSelectionAndProgramReachTheSimulatedChip) {
     typed[0] = typed[0] == '5' ? 'A' : '5';
     box->ChangeValue(typed);
     chip->Faults().stuck = true;
-    run.lines.clear();
     run.Menu(ID_MENU_PROGRAM_EEPROM);
     chip->Faults().stuck = false;
     EXPECT_EQ(run.Status().rfind("Programming fail: the write stopped at ", 0), 0u) << run.Status();

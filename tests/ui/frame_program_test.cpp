@@ -18,7 +18,6 @@
 #include "eeprompage_large_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -141,8 +140,8 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
             run.Menu(ID_MENU_LOAD_EEPROM_FILE);
             ASSERT_EQ(Value(Box(run, "CFG Addr 10 (40h)")), "0080");
         }
-        run.lines.clear();
         const uint64_t erasesBefore = flash->Stats().erases;
+        flash->Stats().writtenAddresses.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         // The flash was read beyond its count at the selection: it is erased and its content
         // written again only for an edit inside the count; beyond it, it reads blank.
@@ -154,9 +153,11 @@ TEST(FrameProgram, BytesBeyondTheCountAreNamedByWhatTheFlashHolds) {
                                                       : "00h-" + largepages::Hex(counted - 1, 2) + "h programmed") +
                                     named);
         EXPECT_EQ(flash->Stats().erases, erasesBefore + (c.inside.empty() ? 0 : 1));
-        char lengthLine[64];
-        std::snprintf(lengthLine, sizeof lengthLine, "Corvane: before call eeprom_write, ulLength=%x", counted);
-        EXPECT_TRUE(run.HasLine(lengthLine));
+        // The flash was programmed word by word over the content the count covers, nothing
+        // beyond it; without an edit there, not at all.
+        std::vector<uint32_t> programmed;
+        for (uint32_t a = 0; !c.inside.empty() && a < counted; a += 2) programmed.push_back(a);
+        EXPECT_EQ(flash->Stats().writtenAddresses, programmed);
         std::vector<uint8_t> want = before;
         for (const auto& [label, value] : c.inside) PutWord(want, 0x12, unsigned(std::stoul(value, nullptr, 16)), 4);
         EXPECT_EQ(flash->Contents(), want);
@@ -313,17 +314,20 @@ TEST(FrameProgram, AfterAFailedReadProgramReadsWhatThePagesCouldNotShowFirst) {
         std::shared_ptr<machine::SimEeprom> flash = machine::FindEeprom(run.Machine(), kGs95);
         ASSERT_TRUE(flash);
         const std::vector<uint8_t> before = flash->Contents();
-        // The data register stops answering once the detection has found the mode.
+        // The data register stops answering once the flash has answered its signature in its
+        // own address mode, which tells the detection the mode.
         machine::SimFunction* function = run.Machine().FindFunction(kGs95);
         ASSERT_TRUE(function);
-        platform::SetDebugHook([&](const char* line) {
-            run.lines.push_back({line, "", false});
-            if (std::string(line) == "Corvane: size is less than 64k") function->failingReads[0x880] = -1;
-        });
-        ASSERT_GE(run.Select("10:00:0"), 0);
+        {
+            frametest::ChipWatch watch(run.Machine(), flash, [&](const frametest::ChipAccess& access) {
+                if (!access.write && access.offset == 0x880 && access.value >> 16 == 0x1516)
+                    function->failingReads[0x880] = -1;
+            });
+            ASSERT_GE(run.Select("10:00:0"), 0);
+        }
+        ASSERT_EQ(function->failingReads.count(0x880), 1u) << "the flash never answered its signature";
         ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
         ASSERT_EQ(Value(Box(run, "CFG Addr 20 (7Ch)")), "FFFF");
-        platform::SetDebugHook([&](const char* line) { run.lines.push_back({line, "", false}); });
         function->failingReads.clear();
 
         Type(run, {{"Signature (00h)", "1516"}, {"Count (02h)", "000C"}, {"CFG Addr 0 (04h)", "0070"},
@@ -358,26 +362,38 @@ TEST(FrameProgram, AFlashThatReadsWrongAfterTheEraseFailsAndTheNextProgramRestor
         const std::vector<uint8_t> before = flash->Contents();
         ASSERT_GE(run.Select("10:00:0"), 0);
         const std::string original = Value(Box(run, "CFG Data 2 (12h)"));
+        const std::string count = Value(Box(run, "Count (02h)"));
+        const unsigned counted = 4u + (before[2] | before[3] << 8);
 
         Type(run, {{"CFG Data 2 (12h)", "0000ABCD"}});
         flash->Faults().badReads = 2;  // the erase check's read of the first word and the read after it deliver 0
+        flash->Stats() = {};
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(),
                   "Programming fail: the erased flash read 0000h at 00h, not FFFFh: the chip holds 114 of the 178 bytes "
                   "shown; the flash was erased, nothing programmed; 00h-3Fh read back blank (FFh); the image is kept: "
                   "\"Program\" writes it again");
         EXPECT_TRUE(std::all_of(flash->Contents().begin(), flash->Contents().end(), [](uint8_t b) { return b == 0xFF; }));
+        // The zeros read back size nothing: the flash was erased once and not a word was
+        // programmed into it, and the page keeps the image with its own count.
+        EXPECT_EQ(flash->Stats().erases, 1u);
+        EXPECT_EQ(flash->Stats().writes, 0u);
         EXPECT_EQ(Value(Box(run, "CFG Data 2 (12h)")), "0000ABCD") << "the page keeps the image";
-        EXPECT_FALSE(run.HasLine("Corvane: size=0"));
+        EXPECT_EQ(Value(Box(run, "Count (02h)")), count);
 
         // The fault has passed; the flash was erased.
         flash->Faults().badReads = 0;
         if (putBack) Type(run, {{"CFG Data 2 (12h)", original}});
+        flash->Stats() = {};
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), "Programming OK");
         std::vector<uint8_t> want = before;
         if (!putBack) PutWord(want, 0x12, 0x0000ABCD, 4);
         EXPECT_EQ(flash->Contents(), want);
+        // Programmed over the content the page's count announces, word by word.
+        std::vector<uint32_t> programmed;
+        for (uint32_t a = 0; a < counted; a += 2) programmed.push_back(a);
+        EXPECT_EQ(flash->Stats().writtenAddresses, programmed);
     }
 }
 
@@ -414,7 +430,6 @@ TEST(FrameProgram, AFlashWhoseAddressModeTheSelectionCouldNotTellIsNotErased) {
         // The user puts in the header the flash should hold and programs.
         const unsigned count = before[2] + 256u * before[3];
         Type(run, {{"Signature (00h)", "1516"}, {"Count (02h)", largepages::Hex(count, 4)}});
-        run.lines.clear();
         run.Menu(ID_MENU_PROGRAM_EEPROM);
         EXPECT_EQ(run.Status(), kFlashModeUnknownText);
         EXPECT_EQ(flash->Stats().erases, 0u);

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "eeprom/eeprom.h"
 #include "hw/devices.h"
 #include "hw/flags.h"
+#include "machine/sim_eeprom.h"
 #include "machine/sim_machine.h"
 #include "platform/platform.h"
 #include "support/sim_environment.h"
@@ -182,6 +184,61 @@ public:
     testsupport::SimEnvironment env;
     std::vector<Line> lines;
     TessalFrame* frame = nullptr;
+};
+
+// Watches a simulated chip's EEPROM controller from the chip's side: every access the machine
+// sends to the controller's registers (at each function that has them) first goes to the chip,
+// then `seen` is told of it (a read with the value the chip answered), at the moment the chip
+// is driven, whatever the program says of it. The chip is put back in its place at the end.
+struct ChipAccess {
+    bool write = false;
+    uint32_t offset = 0;  // the register's dword offset
+    uint32_t value = 0;   // what was written, or what the chip answered
+};
+
+class ChipWatch {
+public:
+    ChipWatch(machine::SimMachine& machine, std::shared_ptr<machine::SimEeprom> chip,
+              std::function<void(const ChipAccess&)> seen)
+        : m_chip(std::move(chip)) {
+        auto relay = std::make_shared<Relay>(m_chip, std::move(seen));
+        for (const auto& function : machine.Functions())
+            for (auto& [offset, model] : function->models)
+                if (m_chip && model.get() == static_cast<machine::RegisterModel*>(m_chip.get())) {
+                    model = relay;
+                    m_replaced.push_back({function.get(), offset});
+                }
+        EXPECT_FALSE(m_replaced.empty()) << "the chip answers at no register";
+    }
+    ~ChipWatch() {
+        for (const auto& [function, offset] : m_replaced) function->models[offset] = m_chip;
+    }
+    ChipWatch(const ChipWatch&) = delete;
+    ChipWatch& operator=(const ChipWatch&) = delete;
+
+private:
+    class Relay : public machine::RegisterModel {
+    public:
+        Relay(std::shared_ptr<machine::SimEeprom> chip, std::function<void(const ChipAccess&)> seen)
+            : m_chip(std::move(chip)), m_seen(std::move(seen)) {}
+        uint32_t Read(machine::SimMachine& machine, machine::SimFunction& function, uint32_t offset) override {
+            const uint32_t value = static_cast<machine::RegisterModel&>(*m_chip).Read(machine, function, offset);
+            m_seen({false, offset, value});
+            return value;
+        }
+        void Write(machine::SimMachine& machine, machine::SimFunction& function, uint32_t offset, uint32_t value,
+                   uint32_t byteMask) override {
+            static_cast<machine::RegisterModel&>(*m_chip).Write(machine, function, offset, value, byteMask);
+            m_seen({true, offset, value});
+        }
+
+    private:
+        std::shared_ptr<machine::SimEeprom> m_chip;
+        std::function<void(const ChipAccess&)> m_seen;
+    };
+
+    std::shared_ptr<machine::SimEeprom> m_chip;
+    std::vector<std::pair<machine::SimFunction*, uint32_t>> m_replaced;
 };
 
 // The controls below the window (not the window itself) that hold a native window: the
