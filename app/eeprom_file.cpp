@@ -161,8 +161,8 @@ private:
             const unsigned row = m_layout.byteIndex ? number / kRowBytes : number;
             if (row >= kRows)
                 return Refuse(result, line,
-                              Format("the row of bytes %03Xh-%03Xh lies beyond the 512 bytes of the image",
-                                     row * kRowBytes, row * kRowBytes + kRowBytes - 1));
+                              Format("the row of bytes %03Xh-%03Xh lies beyond the %u bytes of the image",
+                                     row * kRowBytes, row * kRowBytes + kRowBytes - 1, unsigned(kEepromImageSize)));
             if (m_rows[row].at != std::string::npos)
                 return Refuse(result, line,
                               RowName(row) + Format(" stands twice, in line %u and here", LineOf(m_rows[row].at)));

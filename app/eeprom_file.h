@@ -5,8 +5,7 @@
 
 #include <string>
 
-// The largest image the file can carry: the size of the EEPROM image.
-constexpr unsigned kEepromImageSize = 512;
+#include "hw/eeprom_image.h"
 
 // The largest file "Save EEPROM File" writes: a title line of a list line of at most 259
 // characters and " EEPROM", an empty line, and 32 rows of 16 bytes ("%04X : " and 16 times
@@ -19,7 +18,7 @@ constexpr unsigned kEepromFileMaxBytes = kLargestSavedEepromFile + 30 * 1024;
 
 // The saved text: the title line ("<title> EEPROM"), an empty line, then one row per 16
 // bytes of the first `length` bytes of `image` ("%04X : " and "%02X " per byte, a line feed
-// after each row). `length` is taken as at most 512.
+// after each row). `length` is taken as at most kEepromImageSize.
 std::string FormatEepromFile(const std::string& title, const unsigned char* image, unsigned length);
 
 // A text's first line: up to its line end, a carriage return before the line feed not counted.
@@ -38,7 +37,7 @@ struct EepromFileParse {
     std::string fault;    // why the text is refused, as a short phrase
 };
 
-// Reads a saved text into `image` (512 bytes), or refuses it as a whole.
+// Reads a saved text into `image` (kEepromImageSize bytes), or refuses it as a whole.
 //
 // Line ends: a line feed; a carriage return just before it belongs to it.
 // Rows: a row is a line that starts (after blanks) with a row header: in the first layout
@@ -58,7 +57,7 @@ struct EepromFileParse {
 //
 // Refused, with `image` untouched, the line named where there is one:
 // - a text without a row of byte 0 in either layout;
-// - a row that stands twice, a row beyond the 512 bytes of the image (0200 and on), and in
+// - a row that stands twice, a row beyond the bytes of the image (0200 and on), and in
 //   the first layout a header that starts no row (an index that is no multiple of 10h);
 // - a row taken whose field is not exactly two hexadecimal digits;
 // - a row taken with no field, or with more than 16;

@@ -34,7 +34,7 @@ EepromImageSource EepromImageSource::LoadedFrom(const wxString& path, unsigned b
 }
 
 EepromImageSource EepromImageSource::DefaultsOf(const DeviceRecord& record, const unsigned char* image) {
-    bool zeros = std::all_of(image, image + 512, [](unsigned char b) { return b == 0; });
+    bool zeros = std::all_of(image, image + kEepromImageSize, [](unsigned char b) { return b == 0; });
     return Of(zeros ? Kind::Zeros : Kind::Defaults, record, false);
 }
 
@@ -61,7 +61,7 @@ wxString EepromNotReadText(const EepromImageSource& source, const wxString& notH
 }
 
 wxString EepromUnreadableText(uint32_t reach, uint32_t length) {
-    uint32_t end = std::min<uint32_t>(length, 512);
+    uint32_t end = std::min<uint32_t>(length, kEepromImageSize);
     if (end <= reach) return wxString();
     return wxString::Format("EEPROM bytes %02Xh-%02Xh cannot be read through this controller and are shown as FFh",
                             unsigned(reach), unsigned(end - 1));

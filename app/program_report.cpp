@@ -88,7 +88,7 @@ bool Is(EepromFound found, std::initializer_list<EepromFound> any) {
 wxString CauseText(const EepromProgramOutcome& o) {
     if (wxString stop = StopText(o); !stop.empty()) return stop;
     bool notRead = false, beyondWrite = false, beyondReach = false, differs = false;
-    for (uint32_t a = 0; a < 512; ++a) {
+    for (uint32_t a = 0; a < kEepromImageSize; ++a) {
         const EepromFound f = o.found[a];
         if (f == EepromFound::NotReadBack) notRead = true;
         else if (f == EepromFound::BeyondReach) beyondReach = true;
@@ -130,7 +130,7 @@ wxString WrittenText(const EepromProgramOutcome& o, const std::vector<ByteRange>
     if (programmed.empty()) return o.write.erased ? "the flash was erased, nothing programmed" : "nothing programmed";
     if (programmed.size() <= 2) return RangeListText(programmed) + " programmed";
     unsigned words = 0;
-    for (uint32_t a = 0; a < 512; a += 2) words += o.programmed[a] || o.programmed[a + 1] ? 1 : 0;
+    for (uint32_t a = 0; a < kEepromImageSize; a += 2) words += o.programmed[a] || o.programmed[a + 1] ? 1 : 0;
     return wxString::Format("%u words programmed", words);
 }
 
@@ -166,7 +166,7 @@ wxString ProgramRefusalText(EepromWriteStop stop, uint16_t count, bool busyAtRea
 ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
     if (o.refused && o.write.stop == EepromWriteStop::NotReadBefore) {
         const wxString text = "Programming fail: the EEPROM pages show " +
-                              RangeListText(ByteRangesWhere(0, 512, [&](uint32_t a) { return o.notRead[a]; })) +
+                              RangeListText(ByteRangesWhere(0, kEepromImageSize, [&](uint32_t a) { return o.notRead[a]; })) +
                               " unread (a read of them failed), and they could not be read now; nothing written: "
                               "select the function again to read it";
         return {false, text, text};
@@ -177,7 +177,7 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
         return {false, refused, refused};
     }
     auto where = [&](std::initializer_list<EepromFound> what, bool beyondWrite) {
-        return ByteRangesWhere(0, 512, [&](uint32_t a) { return Is(o.found[a], what) && (a >= o.writeEnd) == beyondWrite; });
+        return ByteRangesWhere(0, kEepromImageSize, [&](uint32_t a) { return Is(o.found[a], what) && (a >= o.writeEnd) == beyondWrite; });
     };
     const wxString reachText =
         wxString::Format("not read or written (the EEPROM controller reaches 00h-%02Xh only)", unsigned(o.reach - 1));
@@ -193,7 +193,7 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
         return {true, text, "Programming OK"};
     }
 
-    const std::vector<ByteRange> programmed = ByteRangesWhere(0, 512, [&](uint32_t a) { return o.programmed[a]; });
+    const std::vector<ByteRange> programmed = ByteRangesWhere(0, kEepromImageSize, [&](uint32_t a) { return o.programmed[a]; });
     const wxString summary =
         "Programming fail: " + CauseText(o) + ": " + WholeText(o) + "; " + WrittenText(o, programmed);
     std::vector<wxString> parts;
@@ -211,7 +211,7 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
             parts.push_back(RangeListText({range}) + " " + prefix + "read back as " + BytesText(o.after, range));
     }
     if (std::vector<ByteRange> ranges =
-            ByteRangesWhere(0, 512, [&](uint32_t a) { return o.found[a] == EepromFound::BeyondReach; });
+            ByteRangesWhere(0, kEepromImageSize, [&](uint32_t a) { return o.found[a] == EepromFound::BeyondReach; });
         !ranges.empty())
         parts.push_back(RangeListText(ranges) + " " + reachText);
     // The summary counts the words of more than two ranges; the ranges follow here.
@@ -226,8 +226,8 @@ ProgramVerdict ProgramVerdictOf(const EepromProgramOutcome& o) {
 wxString NotHeldText(const unsigned char* shown, const EepromRecord* record, const bool* compared) {
     if (!record) return ", which that chip is not known to hold";
     std::vector<ByteRange> differ = ByteRangesWhere(
-        0, 512, [&](uint32_t a) { return compared[a] && record->known[a] && !record->Holds(a, shown[a]); });
-    std::vector<ByteRange> unknown = ByteRangesWhere(0, 512, [&](uint32_t a) { return compared[a] && !record->known[a]; });
+        0, kEepromImageSize, [&](uint32_t a) { return compared[a] && record->known[a] && !record->Holds(a, shown[a]); });
+    std::vector<ByteRange> unknown = ByteRangesWhere(0, kEepromImageSize, [&](uint32_t a) { return compared[a] && !record->known[a]; });
     wxString text;
     if (!differ.empty()) text = ", which that chip does not hold at " + RangeListText(differ);
     if (!unknown.empty())

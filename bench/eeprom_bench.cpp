@@ -44,7 +44,7 @@ const Part kParts[] = {
     {"HS42_serial_flash_128K", 0x1E, 0, 0, 0x3A42, 0x3A42, 0x160},
 };
 
-using Image = std::array<unsigned char, 512>;
+using Image = std::array<unsigned char, kEepromImageSize>;
 
 // The demo machine in a state folder of its own: programming never touches the user's files.
 class Demo {
@@ -109,7 +109,7 @@ void ReadImage(benchmark::State& state, const Part& p) {
 uint32_t ShownEnd(const Part& p) {
     if (p.readType == 0x4E95) return 0x04 + 29 * 6;
     if (p.readType == 0x3A42) return 0x04 + 29 * 8;
-    return std::min<uint32_t>(p.length, 512);
+    return std::min<uint32_t>(p.length, kEepromImageSize);
 }
 
 // "Program" as the window runs it, against the reads and writes it stands for:
@@ -124,7 +124,7 @@ void ProgramImage(benchmark::State& state, const Part& p) {
     Demo demo;
     if (!demo.Machine()) return state.SkipWithError(demo.error.c_str());
     g_blNewGen3 = p.readType == 0x3A42;
-    bool shown[512] = {};
+    bool shown[kEepromImageSize] = {};
     std::fill(shown, shown + ShownEnd(p), true);
     auto readShown = [&](Image& image) {
         return eeprom_read_known(kBase, p.bus, p.device, p.function, p.readType, image.data(), p.length, shown).words;
@@ -133,7 +133,7 @@ void ProgramImage(benchmark::State& state, const Part& p) {
     if (readShown(first) == 0) return state.SkipWithError("the read before programming failed");
     // Every word the protocol writes changes: not the serial flash's header, not the UART
     // signature, not the words register 0x70 cannot address.
-    uint32_t end = Serial(p) ? uint32_t(first[2] | first[3] << 8) + 4 : std::min<uint32_t>(p.length, 512);
+    uint32_t end = Serial(p) ? uint32_t(first[2] | first[3] << 8) + 4 : std::min<uint32_t>(p.length, kEepromImageSize);
     uint32_t from = Serial(p) ? 4 : (p.readType == 0x0E68 ? 2 : 0);
     if (p.readType == 0x9C47) end = 0x100;
     Image second = first;

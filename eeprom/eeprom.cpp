@@ -66,7 +66,7 @@ bool Read32(uint64_t base, uint32_t bus, uint32_t device, uint32_t function, uin
 }
 
 bool ReadWanted(const WordReader& read, unsigned char* image, bool* known, const bool* want, uint32_t end) {
-    for (uint32_t a = 0; a < std::min(end, kImageBytes); a += 2) {
+    for (uint32_t a = 0; a < std::min(end, kEepromImageSize); a += 2) {
         if (!want[a] && !want[a + 1]) continue;
         uint16_t word;
         if (!read(a, &word)) return false;
@@ -100,7 +100,7 @@ struct Target {
 };
 
 // Byte addresses a call walks: 0, 2, 4, ... below ulLength, never past the image.
-uint32_t RangeEnd(uint32_t ulLength) { return std::min(ulLength, kImageBytes); }
+uint32_t RangeEnd(uint32_t ulLength) { return std::min(ulLength, kEepromImageSize); }
 uint32_t WordsIn(uint32_t end) { return (end + 1) / 2; }
 
 unsigned long UL(uint32_t value) { return static_cast<unsigned long>(value); }
@@ -353,7 +353,7 @@ uint32_t ReachOf(Protocol protocol) {
     case Protocol::Reg70:
     case Protocol::RegC8:
     case Protocol::Uart: return kEightBitReach;
-    default: return kImageBytes;
+    default: return kEepromImageSize;
     }
 }
 
@@ -453,13 +453,13 @@ int WriteDispatched(const Target& t, uint16_t ulType, unsigned char* pNew, const
 // The record: what a read of the EEPROM of g_ulRecordFunction delivered (ep_old, the image as
 // last read), and which of its bytes it delivered.
 uint32_t g_ulRecordFunction = EepromRecord::kNoFunction;
-alignas(4) unsigned char ep_old[kImageBytes] = {};
-bool g_abRecordKnown[kImageBytes] = {};
+alignas(4) unsigned char ep_old[kEepromImageSize] = {};
+bool g_abRecordKnown[kEepromImageSize] = {};
 
 void Record(uint32_t key, const unsigned char* image, const bool* known) {
     g_ulRecordFunction = key;
-    std::memcpy(ep_old, image, kImageBytes);
-    std::copy(known, known + kImageBytes, g_abRecordKnown);
+    std::memcpy(ep_old, image, kEepromImageSize);
+    std::copy(known, known + kEepromImageSize, g_abRecordKnown);
 }
 
 // Reads the words of `want` below `end` (the controller's reach) with the protocol's read;
@@ -554,17 +554,17 @@ uint32_t eeprom_content_end(uint16_t ulType, const unsigned char* image, uint32_
     if (!image) return 0;
     if (!eeprom_serial_flash(ulType)) {
         uint32_t end = RangeEnd(ulLength);
-        for (uint32_t a = end; shown && a < kImageBytes; ++a)
+        for (uint32_t a = end; shown && a < kEepromImageSize; ++a)
             if (shown[a]) end = a + 1;
         return end;
     }
-    uint32_t end = std::min<uint32_t>(GetWord(image, 2) + 4u, kImageBytes);
+    uint32_t end = std::min<uint32_t>(GetWord(image, 2) + 4u, kEepromImageSize);
     // The address/data pairs after the 4-byte header: a pair the pages show beyond the count
     // that is not blank is kept whole.
     const uint32_t pair = g_blNewGen3 ? 8 : 6;
-    for (uint32_t a = end; shown && a < kImageBytes; ++a) {
+    for (uint32_t a = end; shown && a < kEepromImageSize; ++a) {
         if (!shown[a] || image[a] == 0xFF || a < 4) continue;
-        end = std::max(end, std::min(4 + ((a - 4) / pair + 1) * pair, kImageBytes));
+        end = std::max(end, std::min(4 + ((a - 4) / pair + 1) * pair, kEepromImageSize));
     }
     return end;
 }
@@ -581,17 +581,17 @@ EepromReadOutcome eeprom_read_known(uint64_t base, uint32_t bus, uint32_t device
     const bool serial = d.protocol == Protocol::SerialFlash;
     // A serial flash read in a mode that is only a guess may have read anything.
     outcome.modeUnknown = !outcome.failed && serial && !serial_eeprom_mode_known(bus);
-    const uint32_t delivered = outcome.failed ? 0 : std::min(g_lastRead.delivered, kImageBytes);
+    const uint32_t delivered = outcome.failed ? 0 : std::min(g_lastRead.delivered, kEepromImageSize);
     // What the read did not deliver is shown blank, never as what the image held before
     // (another chip's words, or an earlier read's).
-    std::fill(image + delivered, image + kImageBytes, 0xFF);
-    bool known[kImageBytes] = {};
+    std::fill(image + delivered, image + kEepromImageSize, 0xFF);
+    bool known[kEepromImageSize] = {};
     if (!outcome.modeUnknown) std::fill(known, known + delivered, true);
     // The words beyond it that the pages show (a serial flash's beyond its count) are read
     // too, so that the pages show what the chip holds there.
     if (!outcome.failed && !outcome.modeUnknown && shown) {
-        bool beyond[kImageBytes] = {};
-        for (uint32_t a = delivered & ~1u; a < kImageBytes; ++a) beyond[a] = shown[a] && !known[a];
+        bool beyond[kEepromImageSize] = {};
+        for (uint32_t a = delivered & ~1u; a < kEepromImageSize; ++a) beyond[a] = shown[a] && !known[a];
         if (std::find(std::begin(beyond), std::end(beyond), true) != std::end(beyond)) {
             const Target t{base, bus, device, function};
             BusyShow();
@@ -612,15 +612,15 @@ namespace {
 // What is known of a chip's bytes: their values, and which of them a read delivered (the
 // others are FFh and unknown).
 struct ChipBytes {
-    unsigned char bytes[kImageBytes];
-    bool known[kImageBytes];
+    unsigned char bytes[kEepromImageSize];
+    bool known[kEepromImageSize];
     ChipBytes() {
         std::fill(std::begin(bytes), std::end(bytes), 0xFF);
         std::fill(std::begin(known), std::end(known), false);
     }
 };
 
-bool AnySet(const bool* flags) { return std::find(flags, flags + kImageBytes, true) != flags + kImageBytes; }
+bool AnySet(const bool* flags) { return std::find(flags, flags + kEepromImageSize, true) != flags + kEepromImageSize; }
 
 // "Program", step by step: the refusals; the bytes the user never saw take what the chip
 // holds; the words the write covers; a serial flash's read before its erase; the write; the
@@ -635,7 +635,7 @@ public:
         g_lastWrite = {};
         // The chip as known before: the record where it is this function's, else nothing.
         if (g_ulRecordFunction == m_key) {
-            std::memcpy(m_before.bytes, ep_old, kImageBytes);
+            std::memcpy(m_before.bytes, ep_old, kEepromImageSize);
             std::copy(std::begin(g_abRecordKnown), std::end(g_abRecordKnown), m_before.known);
         }
         m_o.reach = ReachOf(m_d.protocol);
@@ -673,7 +673,7 @@ private:
     // not put FFh over them. When they cannot be read, nothing is written.
     bool TakeUnreadBytes() {
         if (!m_chipBits) return true;
-        bool want[kImageBytes] = {};
+        bool want[kEepromImageSize] = {};
         for (uint32_t a = 0; a < m_o.reach; ++a) want[a] = m_chipBits[a] && !m_before.known[a];
         bool read = false;
         if (AnySet(want))
@@ -700,7 +700,7 @@ private:
     bool CoverWords() {
         m_o.count = m_serial ? GetWord(m_new, 2) : 0;
         m_o.writeEnd = m_serial ? SerialContentEnd(m_o.count) : 2 * WordsIn(std::min(m_o.length, m_o.reach));
-        for (uint32_t a = 0; a < kImageBytes; ++a) m_compared[a] = (m_shown && m_shown[a]) || a < m_o.writeEnd;
+        for (uint32_t a = 0; a < kEepromImageSize; ++a) m_compared[a] = (m_shown && m_shown[a]) || a < m_o.writeEnd;
         if (!m_serial) return true;
         if (EepromWriteStop refusal = SerialCountRefusal(m_new); refusal != EepromWriteStop::None) {
             g_lastWrite.count = m_o.count;
@@ -716,8 +716,8 @@ private:
         const auto [differs, unknown] = SerialCompare(m_new, m_before.bytes, m_before.known, m_shown);
         const bool readFirst = unknown && !differs;
         if (serial_eeprom_mode_known(m_t.bus) && !readFirst) return true;
-        bool want[kImageBytes] = {};
-        for (uint32_t a = 0; readFirst && a < kImageBytes; ++a) want[a] = m_compared[a] && !m_before.known[a];
+        bool want[kEepromImageSize] = {};
+        for (uint32_t a = 0; readFirst && a < kEepromImageSize; ++a) want[a] = m_compared[a] && !m_before.known[a];
         bool read = false;
         if (const EepromWriteStop stop = ReadBefore(want, &read); stop != EepromWriteStop::None) return Stopped(stop);
         m_o.preRead = readFirst && read;
@@ -750,19 +750,19 @@ private:
                       unsigned(std::count(std::begin(m_after.known), std::end(m_after.known), true)));
             Remember(m_after);
         }
-        std::memcpy(m_o.after, m_after.bytes, kImageBytes);
+        std::memcpy(m_o.after, m_after.bytes, kEepromImageSize);
     }
 
     void Judge() {
         m_o.ok = !m_o.refused;
-        for (uint32_t a = 0; a < kImageBytes; ++a) {
+        for (uint32_t a = 0; a < kEepromImageSize; ++a) {
             m_o.found[a] = m_compared[a] ? FoundAt(a) : EepromFound::NotCompared;
             m_o.ok = m_o.ok && (m_o.found[a] == EepromFound::NotCompared || m_o.found[a] == EepromFound::Held ||
                                 m_o.found[a] == EepromFound::BeyondReachAsRead);
         }
         // A word this "Program" sent is programmed when the read-back holds it as the pages
         // show it, each of its bytes that they show.
-        for (uint32_t w = 0; w < kImageBytes; w += 2) {
+        for (uint32_t w = 0; w < kEepromImageSize; w += 2) {
             auto held = [&](uint32_t a) {
                 return m_o.found[a] == EepromFound::Held || m_o.found[a] == EepromFound::NotCompared;
             };
@@ -812,7 +812,7 @@ private:
         g_lastWrite.stop = why;
         m_o.write = g_lastWrite;
         m_after = m_before;
-        std::memcpy(m_o.after, m_before.bytes, kImageBytes);
+        std::memcpy(m_o.after, m_before.bytes, kEepromImageSize);
         return false;
     }
 
@@ -835,7 +835,7 @@ private:
     const Dispatch m_d;
     const bool m_serial;
     ChipBytes m_before, m_after;
-    bool m_compared[kImageBytes] = {};
+    bool m_compared[kEepromImageSize] = {};
     EepromProgramOutcome m_o;
 };
 

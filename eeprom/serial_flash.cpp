@@ -280,8 +280,8 @@ uint32_t serial_eeprom_read(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, uin
     uint32_t limit = ulLength;
     uint32_t count = 0;
     for (uint32_t a = 0; a < limit; a += 2) {
-        if (a >= kImageBytes) {
-            DebugLine("Corvane: size=%lx runs past the image, read stops at %x", UL(limit - 4), unsigned(kImageBytes));
+        if (a >= kEepromImageSize) {
+            DebugLine("Corvane: size=%lx runs past the image, read stops at %x", UL(limit - 4), unsigned(kEepromImageSize));
             break;
         }
         uint16_t word = 0;
@@ -315,7 +315,7 @@ bool serial_eeprom_read_words(uint64_t base, uint32_t bus, uint32_t ulCtrlReg, u
     // with that.
     const bool guessed = g_eFlashMode == FlashMode::Blank;
     bool disproved = false;
-    const std::vector<bool> knownBefore(known, known + kImageBytes);
+    const std::vector<bool> knownBefore(known, known + kEepromImageSize);
     const bool read = ReadWanted(
         [&](uint32_t a, uint16_t* word) {
             if (!ReadWordConfirmed(f, a, word)) return false;
@@ -371,7 +371,7 @@ EepromWriteStop serial_eeprom_read_before(uint64_t base, uint32_t bus, uint32_t 
     EepromWriteStop stop = NotReady(base, bus, ulCtrlReg, ulDataReg);
     if (stop == EepromWriteStop::None) {
         if (g_ulFlashModeBus != bus) EEPROM_Detect_Size(base, ulCtrlReg, ulDataReg, bus);
-        if (g_eFlashMode != FlashMode::Unknown && std::find(want, want + kImageBytes, true) != want + kImageBytes)
+        if (g_eFlashMode != FlashMode::Unknown && std::find(want, want + kEepromImageSize, true) != want + kEepromImageSize)
             *read = serial_eeprom_read_words(base, bus, ulCtrlReg, ulDataReg, image, known, want, end);
         // A flash taken for blank that then read otherwise has no mode either.
         if (g_eFlashMode == FlashMode::Unknown) stop = EepromWriteStop::FlashModeUnknown;
@@ -380,13 +380,13 @@ EepromWriteStop serial_eeprom_read_before(uint64_t base, uint32_t bus, uint32_t 
     return stop;
 }
 
-uint32_t SerialContentEnd(uint16_t count) { return std::min((uint32_t(count) + 4 + 1) & ~1u, kImageBytes); }
+uint32_t SerialContentEnd(uint16_t count) { return std::min((uint32_t(count) + 4 + 1) & ~1u, kEepromImageSize); }
 
 SerialComparison SerialCompare(const unsigned char* pNew, const unsigned char* pOld, const bool* known,
                                const bool* shown) {
     SerialComparison c;
     const uint32_t end = SerialContentEnd(GetWord(pNew, 2));
-    for (uint32_t a = 0; a < kImageBytes; ++a) {
+    for (uint32_t a = 0; a < kEepromImageSize; ++a) {
         // Beyond the content, the erase leaves FFh: only a byte the pages show blank there counts.
         if (a >= end && !(shown && shown[a] && pNew[a] == 0xFF)) continue;
         if (known && !known[a]) c.unknown = true;
@@ -462,7 +462,7 @@ EepromWriteStop ProgramContent(const Flash& f, const unsigned char* pNew, uint32
 EepromWriteStop SerialCountRefusal(const unsigned char* pNew) {
     const uint32_t size = GetWord(pNew, 2);
     if (size == 0) return EepromWriteStop::CountRefused;  // no content to program
-    if (size + 2 > kImageBytes - 2 && !BlankContent(pNew)) return EepromWriteStop::CountRefused;
+    if (size + 2 > kEepromImageSize - 2 && !BlankContent(pNew)) return EepromWriteStop::CountRefused;
     return EepromWriteStop::None;
 }
 

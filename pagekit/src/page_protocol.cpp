@@ -4,7 +4,7 @@ unsigned char* g_pCfgImage = nullptr;
 int g_nCfgSize = 0;
 unsigned char g_ucModifiedWidth[4096] = {};
 bool g_blEditEnabled = false;
-alignas(4) unsigned char ep[512] = {};
+alignas(4) unsigned char ep[kEepromImageSize] = {};
 
 namespace {
 

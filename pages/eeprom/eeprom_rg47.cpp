@@ -143,7 +143,7 @@ const Item kLayout2[] = {
 
 // The family's default content: the signature and the Default columns of both pages (the
 // device id goes to 06h); the word at 11Ah, which has no box, holds 1B1Ah.
-constexpr auto kDefaultContent = DefaultBytes<512>({
+constexpr auto kDefaultContent = DefaultBytes<kEepromImageSize>({
     {0x00, 2, 0x1516},       {0x02, 1, 0x0E},        {0x03, 1, 0x03},        {0x04, 2, 0x1C3A},
     {0x08, 1, 0x00},         {0x09, 3, 0x060400},    {0x0C, 2, 0x0020},      {0x0E, 2, 0x0920},
     {0x10, 1, 0x80},         {0x11, 4, 0x004081FF},  {0x15, 4, 0xFFFFFFFF},  {0x19, 4, 0xFFFFFFFF},

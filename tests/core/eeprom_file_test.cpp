@@ -17,15 +17,15 @@ using testsupport::TempDir;
 
 namespace {
 
-std::array<unsigned char, 512> Filled(unsigned char value) {
-    std::array<unsigned char, 512> image;
+std::array<unsigned char, kEepromImageSize> Filled(unsigned char value) {
+    std::array<unsigned char, kEepromImageSize> image;
     image.fill(value);
     return image;
 }
 
-std::array<unsigned char, 512> Pattern() {
-    std::array<unsigned char, 512> image;
-    for (int i = 0; i < 512; ++i) image[size_t(i)] = static_cast<unsigned char>(0xA5 ^ (i * 13));
+std::array<unsigned char, kEepromImageSize> Pattern() {
+    std::array<unsigned char, kEepromImageSize> image;
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[size_t(i)] = static_cast<unsigned char>(0xA5 ^ (i * 13));
     return image;
 }
 
@@ -57,8 +57,8 @@ std::string FormatB(const unsigned char* image, unsigned length) {
 }  // namespace
 
 TEST(EepromFile, SavedLayoutHasTitleRowsAndShortLastRow) {
-    std::array<unsigned char, 512> image{};
-    for (int i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(i * 7 + 1);
+    std::array<unsigned char, kEepromImageSize> image{};
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[i] = static_cast<unsigned char>(i * 7 + 1);
     std::string text = FormatEepromFile("03:00:0  Corvane KB-23 Bridge", image.data(), 22);
     EXPECT_EQ(text,
               "03:00:0  Corvane KB-23 Bridge EEPROM\n\n"
@@ -72,7 +72,7 @@ TEST(EepromFile, SavedLayoutHasTitleRowsAndShortLastRow) {
 }
 
 TEST(EepromFile, TheTitleIsTheFirstLineWithoutItsEepromEnding) {
-    const std::array<unsigned char, 512> image = Pattern();
+    const std::array<unsigned char, kEepromImageSize> image = Pattern();
     struct Case {
         std::string text;
         std::string title;
@@ -116,7 +116,7 @@ TEST(EepromFile, SavedFilesLoadBackExactlyInBothLayoutsAndLineEnds) {
             EXPECT_EQ(result.line, 0u);
             for (unsigned i = 0; i < length; ++i) ASSERT_EQ(loaded[i], saved[i]) << "length " << length << " byte " << i;
             // Nothing after the last byte: no line end is read as one more field.
-            for (unsigned i = length; i < 512; ++i) ASSERT_EQ(loaded[i], 0xEE) << "length " << length << " byte " << i;
+            for (unsigned i = length; i < kEepromImageSize; ++i) ASSERT_EQ(loaded[i], 0xEE) << "length " << length << " byte " << i;
         }
     }
 }
@@ -165,7 +165,7 @@ TEST(EepromFile, FieldsMayBeSeparatedByAnyBlanksInEitherCase) {
         ASSERT_TRUE(result.loaded) << c.text << result.fault;
         EXPECT_EQ(result.stored, c.stored) << c.text;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(image[size_t(i)], c.bytes[size_t(i)] < 0 ? 0x77 : c.bytes[size_t(i)]) << c.text << i;
-        for (unsigned i = c.stored; i < 512; ++i) ASSERT_EQ(image[i], 0x77) << c.text;
+        for (unsigned i = c.stored; i < kEepromImageSize; ++i) ASSERT_EQ(image[i], 0x77) << c.text;
     }
 }
 

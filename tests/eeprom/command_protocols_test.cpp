@@ -86,7 +86,7 @@ TEST_F(CommandProtocols, ReadAndWriteRoundTripOverEachController) {
         Image ep = ImageOf({}, 0x00);
         EXPECT_EQ(eeprom_read(kBase, 1, 0, 0, p.type, ep.data(), p.length), count);
         for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(WordOf(ep, 2 * i), words[i]) << "word " << i;
-        for (uint32_t b = count * 2; b < 512; ++b) ASSERT_EQ(ep[b], 0x00) << "byte " << b << " beyond the length";
+        for (uint32_t b = count * 2; b < kEepromImageSize; ++b) ASSERT_EQ(ep[b], 0x00) << "byte " << b << " beyond the length";
 
         // Only the changed words reach the chip; every word of the range counts.
         Image old = ep;
@@ -456,7 +456,7 @@ TEST_F(CommandProtocols, ProgramWritesWhatIsNotKnownAndKnowsTheChipFromItsReadBa
             // The program knows the range, as the chip holds it, and nothing beyond it.
             const EepromRecord record = eeprom_record();
             EXPECT_TRUE(record.Of(eeprom_function_key(1, 0, 0)));
-            for (uint32_t a = 0; a < 512; ++a) {
+            for (uint32_t a = 0; a < kEepromImageSize; ++a) {
                 ASSERT_EQ(record.known[a], a < 2 * count) << a;
                 if (a < 2 * count) {
                     ASSERT_EQ(record.bytes[a], Chip()->Contents()[a]) << a;
@@ -520,7 +520,7 @@ TEST_F(CommandProtocols, TheReadBackDecidesWhatIsKnown) {
     EXPECT_EQ(o.result, 0);
     EXPECT_FALSE(o.ok);
     for (uint32_t a = 0; a < kKb23.length; ++a) ASSERT_EQ(o.found[a], EepromFound::NotReadBack) << a;
-    for (uint32_t a = 0; a < 512; ++a) ASSERT_FALSE(eeprom_record().known[a]) << a;
+    for (uint32_t a = 0; a < kEepromImageSize; ++a) ASSERT_FALSE(eeprom_record().known[a]) << a;
     EXPECT_TRUE(busy.Balanced());
 }
 

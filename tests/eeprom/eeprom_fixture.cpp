@@ -27,7 +27,7 @@ void SetWord(Image& image, uint32_t address, uint16_t word) {
 
 void ExpectTheWrittenWordsHeld(const Image& next, const machine::SimEeprom& chip) {
     const EepromWriteReport report = eeprom_last_write();
-    for (uint32_t a = 0; a < 512; a += 2) {
+    for (uint32_t a = 0; a < kEepromImageSize; a += 2) {
         if (report.written[a / 2]) {
             EXPECT_EQ(chip.Word(a), WordOf(next, a)) << "byte " << a << " reported written";
         }

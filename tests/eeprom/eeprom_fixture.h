@@ -34,7 +34,7 @@ public:
     bool Balanced() const { return shows == ends && depth == 0 && !nested && !unbalanced; }
 };
 
-using Image = std::array<unsigned char, 512>;
+using Image = std::array<unsigned char, kEepromImageSize>;
 
 // An image of 0xFF bytes with the words given from byte address 0 on.
 Image ImageOf(std::initializer_list<uint16_t> words, uint8_t fill = 0xFF);

@@ -53,7 +53,7 @@ protected:
     // What the flash holds, as an image.
     Image FlashImage() {
         Image image;
-        for (uint32_t a = 0; a < 512; a += 2) SetWord(image, a, Chip()->Word(a));
+        for (uint32_t a = 0; a < kEepromImageSize; a += 2) SetWord(image, a, Chip()->Word(a));
         return image;
     }
     uint16_t m_type = 0x4E95;
@@ -362,7 +362,7 @@ TEST_F(SerialFlash, ProgramRetriesAndGiveUp) {
             EXPECT_EQ(report.stop, EepromWriteStop::Verify);
             EXPECT_EQ(report.at, at);
             EXPECT_TRUE(report.erased);
-            for (uint32_t a = 0; a < 512; a += 2) EXPECT_EQ(report.written[a / 2], a < at) << a;
+            for (uint32_t a = 0; a < kEepromImageSize; a += 2) EXPECT_EQ(report.written[a / 2], a < at) << a;
             ExpectTheWrittenWordsHeld(next, *Chip());
         } else {
             EXPECT_EQ(FlashImage(), next);
@@ -580,13 +580,13 @@ protected:
         return words;
     }
     EepromReadOutcome ReadShown(Image& image) {
-        bool shown[512];
-        for (uint32_t a = 0; a < 512; ++a) shown[a] = ShownAt(m_shown, a);
+        bool shown[kEepromImageSize];
+        for (uint32_t a = 0; a < kEepromImageSize; ++a) shown[a] = ShownAt(m_shown, a);
         return eeprom_read_known(kBase, 1, 0, 0, m_type, image.data(), 4, shown);
     }
     EepromProgramOutcome Program(Image& image) {
-        bool shown[512];
-        for (uint32_t a = 0; a < 512; ++a) shown[a] = ShownAt(m_shown, a);
+        bool shown[kEepromImageSize];
+        for (uint32_t a = 0; a < kEepromImageSize; ++a) shown[a] = ShownAt(m_shown, a);
         return eeprom_program(kBase, 1, 0, 0, m_type, image.data(), 0x40, shown);
     }
     Image m_shown = Shown();
@@ -696,7 +696,7 @@ TEST_F(SerialProgram, BusyFlashAndADisprovedModeTest) {
 // word included: in the wrong mode they came from other places of the flash. So "Program"
 // never calls a byte held that the chip does not hold.
 TEST_F(SerialProgram, AModeDisprovedTakesBackWhatWasReadInIt) {
-    m_shown = Shown(512);
+    m_shown = Shown(kEepromImageSize);
     BootFlash(kLarge, {}, "", 0x3A42);  // blank, three address bytes
     Image image = ImageOf({}, 0x00);
     ASSERT_FALSE(ReadShown(image).failed);
@@ -715,7 +715,7 @@ TEST_F(SerialProgram, AModeDisprovedTakesBackWhatWasReadInIt) {
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.readBackModeUnknown);
     EXPECT_EQ(g_eFlashMode, FlashMode::Unknown);
-    for (uint32_t a = 0; a < 512; ++a) {
+    for (uint32_t a = 0; a < kEepromImageSize; ++a) {
         if (o.found[a] != EepromFound::Held) continue;
         ASSERT_EQ(Chip()->Contents()[a], blank[a]) << "called held at " << a;
     }
@@ -746,7 +746,7 @@ TEST_F(SerialProgram, ContentEnd) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.count) + " " + std::to_string(c.nonBlankAt));
         Image image = ImageOf({0x1516, c.count}, 0xFF);
         if (c.nonBlankAt) image[c.nonBlankAt] = 0x00;
-        bool shown[512] = {};
+        bool shown[kEepromImageSize] = {};
         const uint32_t shownEnd = c.type == 0x5C23 ? 0x16 : c.type == 0x9C47 ? 0x200 : 0xB2;
         for (uint32_t a = 0; a < shownEnd; ++a) shown[a] = true;
         g_blNewGen3 = c.newGen3;
@@ -785,8 +785,8 @@ TEST_F(SerialProgram, TheSerialFunctionsTakeNoModeOfAnotherFlash) {
     M().SetLogging(true);
     M().ClearLog();
 
-    bool known[512] = {};
-    bool want[512];
+    bool known[kEepromImageSize] = {};
+    bool want[kEepromImageSize];
     std::fill(std::begin(want), std::end(want), true);
     Image read = ImageOf({}, 0x5A);
     eeprom_engine::g_lastRead = {};

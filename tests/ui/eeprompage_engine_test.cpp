@@ -24,7 +24,7 @@
 namespace {
 
 using namespace eepage;
-using Image = std::array<unsigned char, 512>;
+using Image = std::array<unsigned char, kEepromImageSize>;
 
 TEST(EepromPageEngine, StrictReadingTakesOnlyAWholeNumber) {
     // `value`: what the number stands for in a four-byte field; `fits`: false where it is too
@@ -186,7 +186,7 @@ TEST_F(EepromPageFixture, GridColumnsFollowTheDevice) {
     EXPECT_FALSE(Cell(0, 0)->IsEnabled()) << "disabled from the build on";
     EXPECT_EQ(m_page.GridControl(0, 1, 2)->GetId(), 401);
     Image image{};
-    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[i] = static_cast<unsigned char>(i * 7 + 1);
 
     // Device 3 has three ports: every box with a field is shown; port 0 of row A stays off.
     m_page.Show(3, image.data());
@@ -300,7 +300,7 @@ TEST_F(EepromPageFixture, ARefusedCollectNamesTheFieldAndWhyAnEmptiedBoxCollects
     auto* mode = dynamic_cast<wxComboBox*>(m_page.FieldControl(2));
     ASSERT_TRUE(mode);
     Image image{};
-    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(i * 3 + 5);
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[i] = static_cast<unsigned char>(i * 3 + 5);
     m_page.Show(3, image.data());
 
     // Emptied boxes, a field's and a grid's, collect 0.
@@ -362,7 +362,7 @@ TEST_F(EepromPageFixture, ALayoutChosenLaterNeverCutsAValue) {
 TEST_F(EepromPageFixture, ALayoutChangeLaysThePageOutAnewBeforeItShowsOrCollects) {
     EXPECT_EQ(g_laidOut, std::vector<int>{0});
     Image image{};
-    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(i + 0x40);
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[i] = static_cast<unsigned char>(i + 0x40);
     m_page.Show(0, image.data());
     Word()->ChangeValue("ABCD");
 

@@ -96,7 +96,7 @@ TEST(EepromPagesThroughTheFrame, ABoxWithoutANumberStopsProgramAndNothingIsWritt
         ASSERT_TRUE(page && InNotebook(run, page));
         std::vector<uint8_t> before = part->Contents();
         uint64_t writes = part->Stats().writes;
-        std::array<unsigned char, 512> image;
+        std::array<unsigned char, kEepromImageSize> image;
         std::copy(std::begin(ep), std::end(ep), image.begin());
 
         wxTextCtrl* vendor = Box(page, uart.spec(), 0);

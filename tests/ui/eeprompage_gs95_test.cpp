@@ -181,7 +181,7 @@ TEST(EepromPageGs95, ShowThenCollectLeavesTheImageAndWritesOnlyTheLayoutsFields)
             other.fill(0xEE);
             ASSERT_TRUE(host.page->CollectEEPROM(0x3A42, other.data()));
             const unsigned end = eight ? 0xEC : 0xB2;
-            for (unsigned at = 0; at < 512; ++at)
+            for (unsigned at = 0; at < kEepromImageSize; ++at)
                 ASSERT_EQ(other[at], at < end ? image[at] : 0xEE) << "byte " << Hex(at, 3);
         }
         // An emptied box stores 0 at its field, a word or a double word.

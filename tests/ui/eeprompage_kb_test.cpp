@@ -288,7 +288,7 @@ TEST(EepromPageKB23, ShowThenCollectChangesNothing) {
         // The page reads only 02h to 15h: other bytes change nothing it shows.
         Shown shown = host.Texts();
         Image other = image;
-        for (unsigned i = 0; i < 512; ++i)
+        for (unsigned i = 0; i < kEepromImageSize; ++i)
             if (i < 0x02 || i > 0x15 || i == 0x12) other[i] = uint8_t(~other[i]);
         host.Show(other);
         EXPECT_EQ(host.Texts(), shown);
@@ -301,7 +301,7 @@ TEST(EepromPageKB23, ShowThenCollectChangesNothing) {
                                    "1",    "1",    "1",    "1",    "1",            "1", "1", "1", "None", "Off", "1",
                                    "1",    "1",    "1",    "1",    "FFFF",         "FF", "FFFF"}));
     ASSERT_TRUE(host.Collect(blank));
-    for (unsigned offset = 0; offset < 512; ++offset) ASSERT_EQ(blank[offset], 0xFF) << std::hex << offset;
+    for (unsigned offset = 0; offset < kEepromImageSize; ++offset) ASSERT_EQ(blank[offset], 0xFF) << std::hex << offset;
 }
 
 TEST(EepromPageKB23, AComboBoxWithoutAChoiceOrABoxWithoutANumberStopsTheCollect) {
@@ -358,7 +358,7 @@ TEST(EepromPageKB39, CollectWritesItsPackedFieldsAnd0006At02h) {
         for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(~a[i]);
         host.Show(a);
         ASSERT_TRUE(host.Collect(b));
-        for (unsigned i = 0; i < 512; ++i) {
+        for (unsigned i = 0; i < kEepromImageSize; ++i) {
             bool field = (i >= 0x04 && i <= 0x2B) && i != 0x08 && i != 0x0E && i != 0x0F;
             uint8_t want = i == 0x02 ? 0x06 : i == 0x03 ? 0x00 : field ? a[i] : uint8_t(~a[i]);
             EXPECT_EQ(b[i], want) << "byte " << std::hex << i;
@@ -399,7 +399,7 @@ TEST(EepromPageKB39, PackedFieldsShowAndCollectLittleEndianAtTheirOffsets) {
         BoxOf(host.Fields(), c.field)->ChangeValue(c.text);
         Image collected = shown;
         ASSERT_TRUE(host.Collect(collected));
-        for (unsigned i = 0; i < 512; ++i) {
+        for (unsigned i = 0; i < kEepromImageSize; ++i) {
             uint8_t want = i == 0x02 ? 0x06 : i == 0x03 ? 0x00 : shown[i];
             if (i >= c.offset && i < c.offset + c.bytes.size()) want = c.bytes[i - c.offset];
             EXPECT_EQ(collected[i], want) << "byte " << std::hex << i;
@@ -555,7 +555,7 @@ TEST(EepromPageKB23OnTheDemoMachine, APageWritesBackOnlyWhatItShows) {
             frametest::DialogAnswer answer(path);
             demo.run.Menu(ID_MENU_SAVE_EEPROM_FILE);
         }
-        unsigned char saved[512] = {};
+        unsigned char saved[kEepromImageSize] = {};
         EepromFileParse parsed = ParseEepromFile(frametest::ReadFile(path), saved);
         ASSERT_TRUE(parsed.loaded) << parsed.fault;
         EXPECT_EQ(std::vector<uint8_t>(saved, saved + parsed.stored),

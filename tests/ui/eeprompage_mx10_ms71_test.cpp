@@ -386,7 +386,7 @@ TEST(EepromPageMx10Ms71, ShowAndCollectTheirOwnBytesOnlyTheMx10PagesNeverShareOn
             Image other;
             other.fill(0xEE);
             ASSERT_TRUE(host.Collect(other));
-            for (unsigned at = 0; at < 512; ++at)
+            for (unsigned at = 0; at < kEepromImageSize; ++at)
                 ASSERT_EQ(other[at], covered.count(at) ? image[at] : 0xEE) << "byte " << Hex(at, 3);
         }
         // Disabled boxes after a show: the port 0 slot capabilities (still collected), the

@@ -427,7 +427,7 @@ TEST(EepromPageBridges, ShowAndCollectMoveExactlyTheFieldsBytes) {
         std::vector<bool> covered(512, false);
         for (const Row& row : table->rows)
             for (unsigned i = 0; i < row.width; ++i) covered[row.offset + i] = true;
-        for (unsigned i = 0; i < 512; ++i)
+        for (unsigned i = 0; i < kEepromImageSize; ++i)
             EXPECT_EQ(b[i], covered[i] ? a[i] : static_cast<unsigned char>(~a[i])) << "byte " << std::hex << i;
 
         // A blank image shows F in every digit.
@@ -472,7 +472,7 @@ TEST(EepromPageBridges, AnEditIsStoredAtItsFieldsWidthAndOffset) {
         Image before = image;
         ASSERT_TRUE(BindingOf(*c.table).collectEEPROM(page, record, image.data()));
         unsigned offset = c.table->rows[c.row].offset;
-        for (unsigned i = 0; i < 512; ++i) {
+        for (unsigned i = 0; i < kEepromImageSize; ++i) {
             bool written = i >= offset && i < offset + c.bytes.size();
             EXPECT_EQ(image[i], written ? c.bytes[i - offset] : before[i]) << "byte " << std::hex << i;
         }

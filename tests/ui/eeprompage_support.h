@@ -1,12 +1,14 @@
-// Test support that every EEPROM page test shares: the 512-byte image and a random one.
+// Test support that every EEPROM page test shares: the image and a random one.
 #pragma once
 
 #include <array>
 #include <random>
 
+#include "hw/eeprom_image.h"
+
 namespace eepromtest {
 
-using Image = std::array<unsigned char, 512>;
+using Image = std::array<unsigned char, kEepromImageSize>;
 
 // An image of random bytes; the same seed gives the same image.
 inline Image RandomImage(unsigned seed) {

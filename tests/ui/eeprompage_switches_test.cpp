@@ -384,7 +384,7 @@ TEST(SwitchEepromPages, EachBoxShowsAndCollectsTheBytesItsLabelNamesForThePortsT
             Image b;
             for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(~a[i]);
             ASSERT_TRUE(host.Collect(device, b)) << what;
-            for (unsigned i = 0; i < 512; ++i)
+            for (unsigned i = 0; i < kEepromImageSize; ++i)
                 EXPECT_EQ(b[i], covered.count(i) ? a[i] : static_cast<unsigned char>(~a[i]))
                     << what << " byte " << std::hex << i;
         }

@@ -138,7 +138,7 @@ TEST(EepromPageUart, CoversExactlyItsBytes) {
         for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(~a[i]);
         host.Show(a);
         ASSERT_TRUE(host.Collect(b));
-        for (unsigned i = 0; i < 512; ++i) {
+        for (unsigned i = 0; i < kEepromImageSize; ++i) {
             bool covered = i >= page.first && i <= page.last;
             unsigned char want = covered ? a[i] : static_cast<unsigned char>(~a[i]);
             for (auto [offset, value] : page.fixed)
@@ -148,7 +148,7 @@ TEST(EepromPageUart, CoversExactlyItsBytes) {
         // Showing reads nothing outside the fields: changing every other byte changes no box.
         std::vector<std::string> shown = host.Texts();
         Image c = a;
-        for (unsigned i = 0; i < 512; ++i)
+        for (unsigned i = 0; i < kEepromImageSize; ++i)
             if (i < page.first || i > page.last) c[i] = static_cast<unsigned char>(~c[i]);
         host.Show(c);
         EXPECT_EQ(host.Texts(), shown) << page.name;
@@ -210,7 +210,7 @@ TEST(EepromPageUart, BoxTextsCollectByTheStrictReading) {
         Image before = image;
         ASSERT_TRUE(host.Collect(image)) << page.name << " '" << c.text << "'";
         for (size_t i = 0; i < c.bytes.size(); ++i) EXPECT_EQ(image[c.offset + i], c.bytes[i]) << c.text;
-        for (unsigned i = 0; i < 512; ++i) {
+        for (unsigned i = 0; i < kEepromImageSize; ++i) {
             bool written = i >= c.offset && i < c.offset + c.bytes.size();
             bool fixed = false;
             for (auto [offset, value] : page.fixed) fixed = fixed || offset == i;

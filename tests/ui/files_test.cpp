@@ -53,7 +53,7 @@ wxTextCtrl* Kb23Field(FrameRun& run) {
 }
 
 void Pattern(unsigned char* image, int seed) {
-    for (int i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(seed + i * 29);
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[i] = static_cast<unsigned char>(unsigned(seed) + i * 29);
 }
 
 // The SU88 UART selected, a pattern as its image, "typed" in its first field (an edit not
@@ -62,7 +62,7 @@ std::vector<unsigned char> Su88WithAnEdit(FrameRun& run, int seed) {
     run.Select("33:00:0");
     Pattern(ep, seed);
     Su88Field(run)->ChangeValue("typed");
-    return std::vector<unsigned char>(ep, ep + 512);
+    return std::vector<unsigned char>(ep, ep + kEepromImageSize);
 }
 
 // What a saved file holds: its first line and the bytes of its rows.
@@ -74,7 +74,7 @@ struct SavedFile {
 SavedFile ReadSaved(const std::string& path) {
     const std::string text = ReadFile(path);
     SavedFile saved{text.substr(0, text.find('\n')), {}};
-    unsigned char image[512] = {};
+    unsigned char image[kEepromImageSize] = {};
     EepromFileParse parsed = ParseEepromFile(text, image);
     EXPECT_TRUE(parsed.loaded) << path;
     saved.bytes.assign(image, image + parsed.stored);
@@ -326,7 +326,7 @@ TEST(FilesEeprom, LoadAsksBeforeTakingTheImageOfAnotherKindOfChip) {
         ASSERT_TRUE(field);
         field->ChangeValue("BEEF");
         run.SetStatusForTest("before the load");
-        unsigned char image[512];
+        unsigned char image[kEepromImageSize];
         Pattern(image, seed++);
         const std::string path = files.Path() + "/file.txt";
         WriteSaved(path, c.title, image, 0x16);
@@ -403,7 +403,7 @@ TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
         // The image differs from the chip's in one word, as after an edit; the page holds an
         // edit not yet collected.
         ep[0x10] ^= 0xFF;
-        std::vector<unsigned char> image(ep, ep + 512);
+        std::vector<unsigned char> image(ep, ep + kEepromImageSize);
         wxPanel* page = run.frame->Page(kPageEepromGS85);
         ASSERT_TRUE(page);
         wxTextCtrl* field = FirstBox(page);
@@ -422,7 +422,7 @@ TEST(FilesEeprom, DamagedFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(log.errors[0].rfind(named, 0), 0u) << log.errors[0];
         EXPECT_NE(log.errors[0].find("The EEPROM image and the pages are unchanged."), std::string::npos);
         EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + path + ", line " + std::to_string(c.line));
-        EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), image);
+        EXPECT_EQ(std::vector<unsigned char>(ep, ep + kEepromImageSize), image);
         EXPECT_EQ(field->GetValue(), "1234");
         ep[0x10] ^= 0xFF;
     }
@@ -477,7 +477,7 @@ TEST(FilesEeprom, UnreadableFilesPipesDevicesAndOversizedFilesAreRefused) {
         EXPECT_EQ(log.errors[0], "EEPROM file \"" + c.path + "\" not loaded: " + c.trouble +
                                      ". The EEPROM image and the pages are unchanged.");
         EXPECT_EQ(run.Status(), "EEPROM file not loaded: " + c.path);
-        EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+        EXPECT_EQ(std::vector<unsigned char>(ep, ep + kEepromImageSize), before);
         EXPECT_EQ(Su88Field(run)->GetValue(), "typed");
     }
 }

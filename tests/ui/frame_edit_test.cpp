@@ -307,7 +307,7 @@ TEST(FrameEdit, RescanReturnsToTheWindowAsAtStartAndSetWritesNothingUntilTheNext
     run.Menu(ID_MENU_RESCAN);
     EXPECT_EQ(window(), atStart);
     // Nothing is selected: the EEPROM commands act on nothing, even when they arrive.
-    const std::vector<unsigned char> epBefore(ep, ep + 512);
+    const std::vector<unsigned char> epBefore(ep, ep + kEepromImageSize);
     {
         frametest::DialogAnswer answer(state.Path() + "/after-rescan.txt");
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
@@ -315,7 +315,7 @@ TEST(FrameEdit, RescanReturnsToTheWindowAsAtStartAndSetWritesNothingUntilTheNext
         EXPECT_TRUE(answer.titles.empty()) << "no file dialog opens";
     }
     EXPECT_FALSE(std::filesystem::exists(state.Path() + "/after-rescan.txt"));
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), epBefore);
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + kEepromImageSize), epBefore);
     EXPECT_EQ(run.Count(), count);
     EXPECT_EQ(run.frame->m_iSelected, -1);
     EXPECT_EQ(run.Tabs(), std::vector<std::string>{"Corvane"});

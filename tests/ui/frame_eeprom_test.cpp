@@ -27,7 +27,7 @@ wxTextCtrl* Su88Box(FrameRun& run) {
 }
 
 bool All(const unsigned char* image, unsigned char value) {
-    return std::all_of(image, image + 512, [value](unsigned char b) { return b == value; });
+    return std::all_of(image, image + kEepromImageSize, [value](unsigned char b) { return b == value; });
 }
 
 // Every status text the status bar is given, in order, as an assistive tool hears it: the bar
@@ -216,7 +216,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     run.Select("33:00:0");
     wxTextCtrl* box = Su88Box(run);
     if (!box) GTEST_SKIP() << "the SU88 EEPROM page is not part of the program yet";
-    std::vector<unsigned char> before(ep, ep + 512);
+    std::vector<unsigned char> before(ep, ep + kEepromImageSize);
     auto chip = machine::FindEeprom(run.Machine(), {0x33, 0x00, 0});
     ASSERT_TRUE(chip);
     const std::vector<uint8_t> held = chip->Contents();
@@ -234,7 +234,7 @@ TEST(FrameEeprom, AFieldWithoutANumberStopsProgrammingAndIsNamed) {
     EXPECT_TRUE(run.Machine().Log().empty()) << "nothing reached the chip";
     EXPECT_EQ(chip->Stats().reads + chip->Stats().writes + chip->Stats().erases, 0u);
     EXPECT_EQ(chip->Contents(), held);
-    EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), before);
+    EXPECT_EQ(std::vector<unsigned char>(ep, ep + kEepromImageSize), before);
     // The field keeps what the user typed, for the user to mend, on the page now in front.
     EXPECT_EQ(box->GetValue(), "zz");
     EXPECT_EQ(run.frame->m_pNotebook->GetCurrentPage(), static_cast<wxWindow*>(run.frame->Page(kPageEepromSU88)));
@@ -548,7 +548,7 @@ TEST(FrameEeprom, BytesTheReadDidNotDeliverAreBlankAndTheStatusNamesAnUnreachabl
     unsigned end = 4 + (chip->Contents()[2] | chip->Contents()[3] << 8);
     ASSERT_EQ(end, 0x40u);
     for (unsigned a = 0; a < 0xB2; ++a) EXPECT_EQ(ep[a], chip->Contents()[a]) << a;
-    for (unsigned a = 0xB2; a < 512; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
+    for (unsigned a = 0xB2; a < kEepromImageSize; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
     // The first pair beyond the count (the address word at 40h, the data at 42h) shows what
     // the flash holds.
     wxPanel* page = run.frame->Page(kPageEepromGS95);
@@ -561,5 +561,5 @@ TEST(FrameEeprom, BytesTheReadDidNotDeliverAreBlankAndTheStatusNamesAnUnreachabl
 
     run.Select("02:00:0");
     EXPECT_EQ(run.Status(), "EEPROM bytes 100h-1FFh cannot be read through this controller and are shown as FFh");
-    for (unsigned a = 0x100; a < 512; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
+    for (unsigned a = 0x100; a < kEepromImageSize; ++a) ASSERT_EQ(ep[a], 0xFF) << a;
 }

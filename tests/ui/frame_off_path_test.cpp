@@ -210,7 +210,7 @@ TEST(FrameOffPath, AFailedSaveKeepsEverythingAndSaysWhy) {
     }
     EXPECT_EQ(run.Status(), "Saved 22 bytes (00h-15h) to " + link);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    unsigned char image[512] = {};
+    unsigned char image[kEepromImageSize] = {};
     EepromFileParse parsed = ParseEepromFile(ReadFile(target), image);
     ASSERT_TRUE(parsed.loaded) << parsed.fault;
     EXPECT_EQ(image[0x06] | image[0x07] << 8, 0xBEEF);
@@ -234,9 +234,9 @@ TEST(FrameOffPath, AFunctionWithoutEepromPagesGetsNoEepromCommand) {
                    ID_MENU_CLEAR_EEPROM, ID_MENU_READ_EEPROM, ID_MENU_PROGRAM_EEPROM})
         EXPECT_FALSE(run.Enabled(id)) << id;
 
-    const std::vector<unsigned char> image(ep, ep + 512);
+    const std::vector<unsigned char> image(ep, ep + kEepromImageSize);
     const std::string path = files.Path() + "/image.txt";
-    unsigned char pattern[512];
+    unsigned char pattern[kEepromImageSize];
     std::memset(pattern, 0x42, sizeof pattern);
     WriteText(path, FormatEepromFile("file", pattern, 0x40));
     gs95->Stats() = {};
@@ -258,7 +258,7 @@ TEST(FrameOffPath, AFunctionWithoutEepromPagesGetsNoEepromCommand) {
         run.Menu(c.id);
         EXPECT_TRUE(answer.titles.empty()) << c.status;
         EXPECT_EQ(run.Status(), c.status);
-        EXPECT_EQ(std::vector<unsigned char>(ep, ep + 512), image) << c.status;
+        EXPECT_EQ(std::vector<unsigned char>(ep, ep + kEepromImageSize), image) << c.status;
     }
     EXPECT_EQ(gs95->Stats().writes + gs95->Stats().erases + hs42->Stats().writes + hs42->Stats().erases, 0u);
     EXPECT_EQ(ReadFile(path), FormatEepromFile("file", pattern, 0x40));
@@ -269,8 +269,8 @@ TEST(FrameOffPath, AFunctionWithoutEepromPagesGetsNoEepromCommand) {
 TEST(FrameOffPath, ALoadSaysWhatThePagesTookOrRefusesTheFileWhole) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
-    unsigned char image[512];
-    for (unsigned i = 0; i < 512; ++i) image[i] = static_cast<unsigned char>(0x30 + i * 5);
+    unsigned char image[kEepromImageSize];
+    for (unsigned i = 0; i < kEepromImageSize; ++i) image[i] = static_cast<unsigned char>(0x30 + i * 5);
     std::string upper = FormatEepromFile("32:00:0  Corvane RB-83 PCI Express Bridge", image, 0x100);
     std::string lower = upper;
     for (size_t at = lower.find("\n00"); at != std::string::npos; at = lower.find("\n00", at + 1))
@@ -307,7 +307,7 @@ TEST(FrameOffPath, ALoadSaysWhatThePagesTookOrRefusesTheFileWhole) {
             DialogAnswer answer(path);
             run.Menu(ID_MENU_LOAD_EEPROM_FILE);
         }
-        char status[512];
+        char status[kEepromImageSize];
         std::snprintf(status, sizeof status, c.status.c_str(), path.c_str());
         EXPECT_EQ(run.Status(), status);
         if (!c.loaded) {
@@ -320,7 +320,7 @@ TEST(FrameOffPath, ALoadSaysWhatThePagesTookOrRefusesTheFileWhole) {
             DialogAnswer answer(saved);
             run.Menu(ID_MENU_SAVE_EEPROM_FILE);
         }
-        unsigned char back[512] = {};
+        unsigned char back[kEepromImageSize] = {};
         EepromFileParse parsed = ParseEepromFile(ReadFile(saved), back);
         ASSERT_TRUE(parsed.loaded);
         const unsigned taken = std::string(c.at) == "03:00:0" ? 0x16 : 0x100;
@@ -350,7 +350,7 @@ TEST(FrameOffPath, AFailedReadKeepsThePages) {
         DialogAnswer answer(path);
         run.Menu(ID_MENU_SAVE_EEPROM_FILE);
     }
-    unsigned char saved[512] = {};
+    unsigned char saved[kEepromImageSize] = {};
     const EepromFileParse parsed = ParseEepromFile(ReadFile(path), saved);
     ASSERT_TRUE(parsed.loaded);
     // The image is as it was, the bytes that no page shows (the signature at 00h-01h) too.

@@ -36,7 +36,7 @@ TEST(LoadQuestion, AnotherPartsFileIsAskedForHoweverItsFirstLineIsWritten) {
         {"02:00:0" + rg47 + " EEPROM", rg47 + " (02:00:0)", false},  // no blank after the function
         {rg47, rg47, true},
     };
-    unsigned char image[512];
+    unsigned char image[kEepromImageSize];
     for (unsigned i = 0; i < sizeof image; ++i) image[i] = static_cast<unsigned char>(0x5A + 7 * i);
     const std::string path = files.Path() + "/rg47.txt";
     for (const Case& c : cases) {

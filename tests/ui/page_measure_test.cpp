@@ -91,7 +91,7 @@ TEST(PageMeasure, EveryLayoutOfTheGs95EepromPageMeasuresAsThePageIsLaidOut) {
     larger.IncTo(layouts[1]);
     EXPECT_EQ(PageRow(kPageEepromGS95).binding->measure(samples), larger);
 
-    unsigned char image[512] = {};
+    unsigned char image[kEepromImageSize] = {};
     for (bool newGen3 : {false, true}) {
         g_blNewGen3 = newGen3;
         // Built in the layout the flag names.

@@ -23,13 +23,13 @@ TEST(ProgramReport, RangesAndBytes) {
         {{0x0F, 0x10, 0x1FF}, "0Fh-10h, 1FFh"},
     };
     for (const Case& c : cases) {
-        auto ranges = ByteRangesWhere(0, 512, [&](uint32_t a) {
+        auto ranges = ByteRangesWhere(0, kEepromImageSize, [&](uint32_t a) {
             return std::find(c.taken.begin(), c.taken.end(), a) != c.taken.end();
         });
         EXPECT_EQ(RangeListText(ranges).ToStdString(), c.ranges);
     }
-    unsigned char bytes[512];
-    for (unsigned a = 0; a < 512; ++a) bytes[a] = static_cast<unsigned char>(a);
+    unsigned char bytes[kEepromImageSize];
+    for (unsigned a = 0; a < kEepromImageSize; ++a) bytes[a] = static_cast<unsigned char>(a);
     EXPECT_EQ(BytesText(bytes, {0x0C, 0x0D}).ToStdString(), "0C 0D");
     EXPECT_EQ(BytesText(bytes, {0x10, 0x17}).ToStdString(), "10 11 12 13 14 15 16 17");
     EXPECT_EQ(BytesText(bytes, {0x10, 0x18}).ToStdString(), "10 11 12 13 14 15 16 17 ...");
@@ -245,8 +245,8 @@ TEST(ProgramReport, VerdictForEachWayTheChipEndsUp) {
 }
 
 TEST(ProgramReport, WhatAChipDoesNotHoldOfTheImageShown) {
-    unsigned char shown[512] = {}, held[512] = {};
-    bool known[512] = {}, compared[512] = {};
+    unsigned char shown[kEepromImageSize] = {}, held[kEepromImageSize] = {};
+    bool known[kEepromImageSize] = {}, compared[kEepromImageSize] = {};
     std::fill(compared, compared + 0x10, true);
     std::fill(known, known + 0x0C, true);
     held[4] = 0x55;

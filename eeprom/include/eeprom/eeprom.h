@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hw/eeprom_image.h"
 // The busy indicator the engine shows while it talks to an EEPROM (the window connects it to
 // the toolkit's busy cursor). Show and End are balanced by the engine; End without a Show
 // has no effect.
@@ -15,7 +16,7 @@ public:
 };
 void SetEepromBusyIndicator(EepromBusyIndicator* indicator);
 
-// The images are 512-byte buffers of 256 little-endian words: the word at EEPROM byte
+// The images are buffers of kEepromImageSize bytes, 256 little-endian words: the word at EEPROM byte
 // address a lies at bytes a and a + 1.
 
 // Reads ulLength bytes (one word per even address below it) into the image; returns the
@@ -77,7 +78,7 @@ EepromWriteReport eeprom_last_write();
 
 // The EEPROM bytes that the type code's protocol can address, from byte 0: the command
 // registers carry eight address bits and reach 0x100 bytes; the address/data registers and the
-// serial flashes reach the whole image (512). A read leaves the words beyond the reach blank
+// serial flashes reach the whole image (kEepromImageSize). A read leaves the words beyond the reach blank
 // (0xFFFF), and eeprom_write refuses, before writing anything, a changed word beyond it.
 uint32_t eeprom_reach(uint16_t ulType);
 
@@ -160,20 +161,20 @@ struct EepromProgramOutcome {
     uint32_t writeEnd = 0;       // the write covers the bytes below it (a serial flash: its count)
     bool serialFlash = false;    // the write is sized by the count word `count` of the new image
     uint16_t count = 0;
-    EepromFound found[512] = {};
+    EepromFound found[kEepromImageSize] = {};
     // Bytes of words this "Program" wrote that the chip did not hold before, and that the
     // read-back found as the pages show them.
-    bool programmed[512] = {};
+    bool programmed[kEepromImageSize] = {};
     bool wroteAny = false;       // a word or an erase reached the chip
     // The chip after it, as the read-back delivered it (FFh where it did not).
-    unsigned char after[512] = {};
+    unsigned char after[kEepromImageSize] = {};
     bool preRead = false;        // what was not known was read before anything was written
     bool readBackFlashBusy = false;    // the flash reported busy: nothing read back
     bool readBackModeUnknown = false;  // the flash's address mode is not known: nothing read back
     // Bytes that took what the chip holds for bits of `chipBits` (see eeprom_program), and
     // those that could not be read for them (NotReadBefore).
-    bool tookChip[512] = {};
-    bool notRead[512] = {};
+    bool tookChip[kEepromImageSize] = {};
+    bool notRead[kEepromImageSize] = {};
 };
 
 // "Program": writes every reachable word of pNew where it differs from what the record knows
@@ -201,7 +202,7 @@ uint32_t eeprom_content_end(uint16_t ulType, const unsigned char* image, uint32_
                             const bool* shown = nullptr);
 
 // The count words a serial flash's write takes: the content (count bytes after the 4-byte
-// header) has to lie in the 512-byte image.
+// header) has to lie in the image.
 constexpr uint16_t kSerialFlashCountMin = 0x0001;
 constexpr uint16_t kSerialFlashCountMax = 0x01FC;
 

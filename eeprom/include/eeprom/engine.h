@@ -9,8 +9,6 @@
 
 namespace eeprom_engine {
 
-// The images hold 256 words; nothing beyond them is read, stored or copied.
-constexpr uint32_t kImageBytes = 512;
 
 // The busy indicator of the running call: shown once at the start, ended at most once.
 void BusyShow();
@@ -35,10 +33,10 @@ extern EepromWriteReport g_lastWrite;
 // The word at an even byte address was sent to the EEPROM; was programmed and read back as
 // programmed.
 inline void MarkSent(uint32_t address) {
-    if (address / 2 < kImageBytes / 2) g_lastWrite.sent[address / 2] = true;
+    if (address / 2 < kEepromImageSize / 2) g_lastWrite.sent[address / 2] = true;
 }
 inline void MarkWritten(uint32_t address) {
-    if (address / 2 < kImageBytes / 2) g_lastWrite.written[address / 2] = true;
+    if (address / 2 < kEepromImageSize / 2) g_lastWrite.written[address / 2] = true;
 }
 // The write stops at the word at `address`; returns 0.
 int StopAt(uint32_t address, EepromWriteStop why);

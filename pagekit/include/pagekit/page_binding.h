@@ -31,10 +31,10 @@ struct PageBinding {
     // The size the class's page needs (its sizer's minimum; the largest of its layouts where
     // it has several), found from its tables without building it.
     wxSize (*measure)(SampleControls& samples);
-    // EEPROM pages: marks the bytes of the 512-byte image that the page shows for the record
+    // EEPROM pages: marks the bytes of the image that the page shows for the record
     // (and that its collect writes), in the layout in force. Null on register pages.
     void (*markBytes)(const DeviceRecord& record, bool* bytes);
-    // EEPROM pages: marks (ORs into one mask a byte of the 512-byte image) the bits the page
+    // EEPROM pages: marks (ORs into one mask a byte of the image) the bits the page
     // means whatever the chip holds: those the user edited since it last showed an image, and
     // the fixed bytes its collect writes. Null on register pages.
     void (*markMeantBits)(wxPanel* page, const DeviceRecord& record, uint8_t* bits);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hw/eeprom_image.h"
 // The configuration image of the selected function: g_nCfgSize bytes (0x100, 0x400 or
 // 0x1000) at their configuration offsets, registers little-endian. Null and 0 before the
 // first selection; owned by the frame.
@@ -19,7 +20,7 @@ extern bool g_blEditEnabled;
 // The EEPROM image the EEPROM pages show and collect into (256 little-endian words: the word
 // at byte address a lies at ep[a] and ep[a + 1]). What the chip holds, as a read of it
 // delivered, is the EEPROM engine's own record (eeprom_record(), eeprom/eeprom.h).
-extern unsigned char ep[512];
+extern unsigned char ep[kEepromImageSize];
 
 // Records an edit of the register of `width` bytes at `offset` for "Set": its entries of
 // g_ucModifiedWidth get the width. No typed byte is ever dropped, and no byte belongs to two

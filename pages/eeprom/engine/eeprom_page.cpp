@@ -234,7 +234,7 @@ int EepromPage::PickedLayout(const PageSpec& spec) {
 
 void EepromPage::MarkPageBytes(const PageSpec& spec, uint16_t deviceId, bool* bytes) {
     auto mark = [bytes](unsigned offset, unsigned width) {
-        for (unsigned a = offset; a < offset + width && a < kImageSize; ++a) bytes[a] = true;
+        for (unsigned a = offset; a < offset + width && a < kEepromImageSize; ++a) bytes[a] = true;
     };
     const int layout = PickedLayout(spec);
     for (const Field& field : layout >= 0 ? spec.variants[size_t(layout)] : spec.fields)
@@ -274,7 +274,7 @@ EepromPage::Value EepromPage::ValueOf(const Slot& slot) const {
     }
     // A field must lie inside the image, and a layout chosen later must keep the kind of
     // control of each field; a table that says otherwise shows and writes nothing.
-    if (value.hasField && (value.width < 1 || value.width > 4 || value.offset + value.width > kImageSize)) {
+    if (value.hasField && (value.width < 1 || value.width > 4 || value.offset + value.width > kEepromImageSize)) {
         wxFAIL_MSG("an EEPROM page field lies outside the image");
         value.hasField = false;
     }
@@ -340,7 +340,7 @@ bool EepromPage::EditedByUser(const Slot& slot) const {
 }
 
 void EepromPage::MarkMeantBits(uint16_t deviceId, uint8_t* bits) const {
-    for (size_t a = 0; a < kImageSize; ++a) bits[a] |= m_userBits[a];
+    for (size_t a = 0; a < kEepromImageSize; ++a) bits[a] |= m_userBits[a];
     std::vector<int> live = LivePorts(deviceId);
     for (const Slot& slot : m_slots) {
         const Value value = ValueOf(slot);
@@ -348,14 +348,14 @@ void EepromPage::MarkMeantBits(uint16_t deviceId, uint8_t* bits) const {
         switch (value.kind) {
         case Kind::Hex:
         case Kind::Plain:
-            for (unsigned i = 0; i < value.width && value.offset + i < kImageSize; ++i) bits[value.offset + i] = 0xFF;
+            for (unsigned i = 0; i < value.width && value.offset + i < kEepromImageSize; ++i) bits[value.offset + i] = 0xFF;
             break;
         case Kind::Check: bits[value.offset] |= uint8_t(1u << value.bit); break;
         case Kind::Choice: bits[value.offset] |= ChoiceBits(value.choices); break;
         }
     }
     for (const FixedBytes& fixed : m_spec->fixed)
-        for (unsigned i = 0; i < fixed.count && fixed.offset + i < kImageSize; ++i) bits[fixed.offset + i] = 0xFF;
+        for (unsigned i = 0; i < fixed.count && fixed.offset + i < kEepromImageSize; ++i) bits[fixed.offset + i] = 0xFF;
 }
 
 wxSize EepromPage::Measure(const PageSpec& spec, int layout, SampleControls& samples) {
@@ -750,8 +750,8 @@ void EepromPage::Focus(wxWindow* control) {
 
 CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
     // Everything goes into a copy first, so that a refused box leaves the image whole.
-    std::array<unsigned char, kImageSize> copy;
-    std::memcpy(copy.data(), image, kImageSize);
+    std::array<unsigned char, kEepromImageSize> copy;
+    std::memcpy(copy.data(), image, kEepromImageSize);
 
     if (PickedLayout(*m_spec) != m_layout) {
         // The boxes hold the fields their labels name, in the layout in force: they are taken
@@ -762,7 +762,7 @@ CollectResult EepromPage::Collect(uint16_t deviceId, unsigned char* image) {
         ShowAll(deviceId, copy.data());
     }
     if (CollectResult collected = CollectInto(deviceId, copy.data()); !collected) return collected;
-    std::memcpy(image, copy.data(), kImageSize);
+    std::memcpy(image, copy.data(), kEepromImageSize);
     return CollectResult::Collected();
 }
 
@@ -827,10 +827,10 @@ CollectResult EepromPage::CollectInto(uint16_t deviceId, unsigned char* copy) {
     return CollectResult::Collected();
 }
 
-std::array<uint8_t, kImageSize> EepromPage::DefaultContent(uint16_t vendorId, uint16_t deviceId) const {
-    std::array<uint8_t, kImageSize> content{};
+std::array<uint8_t, kEepromImageSize> EepromPage::DefaultContent(uint16_t vendorId, uint16_t deviceId) const {
+    std::array<uint8_t, kEepromImageSize> content{};
     const Defaults& defaults = m_spec->defaults;
-    std::copy_n(defaults.bytes.begin(), std::min(defaults.bytes.size(), kImageSize), content.begin());
+    std::copy_n(defaults.bytes.begin(), std::min<size_t>(defaults.bytes.size(), kEepromImageSize), content.begin());
     for (const IdPlace& place : defaults.ids)
         WriteField(content.data(), place.offset, 2, place.source == IdSource::VendorId ? vendorId : deviceId);
     if (defaults.adjust) defaults.adjust(vendorId, deviceId, content.data());
@@ -838,9 +838,9 @@ std::array<uint8_t, kImageSize> EepromPage::DefaultContent(uint16_t vendorId, ui
 }
 
 void EepromPage::LoadDefault(uint16_t vendorId, uint16_t deviceId, unsigned char* image) {
-    std::array<uint8_t, kImageSize> content = DefaultContent(vendorId, deviceId);
+    std::array<uint8_t, kEepromImageSize> content = DefaultContent(vendorId, deviceId);
     if (m_spec->defaults.copyLength)
-        std::memcpy(image, content.data(), std::min(m_spec->defaults.copyLength, kImageSize));
+        std::memcpy(image, content.data(), std::min<size_t>(m_spec->defaults.copyLength, kEepromImageSize));
     Show(deviceId, content.data());
 }
 

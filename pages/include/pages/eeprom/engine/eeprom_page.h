@@ -2,7 +2,7 @@
 // byte offset, width, box kind, window identifier, size), its per-port grids, the layout of
 // its sizers, the bytes that every collect writes whatever the boxes hold, and its default
 // content. One builder makes the controls from the tables; one show, one collect and one
-// default-content routine move values between a 512-byte EEPROM image and the controls.
+// default-content routine move values between an EEPROM image (kEepromImageSize bytes) and the controls.
 //
 // A field is a run of 1 to 4 bytes of the image at any byte offset, little-endian (the byte
 // at the lowest offset is the least significant). It is shown in upper-case hexadecimal,
@@ -32,6 +32,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "hw/eeprom_image.h"
 #include "pagekit/collect_result.h"
 
 class SampleControls;
@@ -40,7 +41,6 @@ class wxTextCtrl;
 
 namespace eepage {
 
-constexpr size_t kImageSize = 512;  // the EEPROM image `ep`
 constexpr int kMaxPorts = 6;
 constexpr uint16_t kNoField = 0xFFFF;  // a grid box that stands for no field
 constexpr int kDefault = -1;           // a flag, border or width the engine chooses
@@ -271,8 +271,8 @@ public:
     // image, and shows it.
     void LoadDefault(uint16_t vendorId, uint16_t deviceId, unsigned char* image);
 
-    // The default content for the ids (512 bytes), as LoadDefault shows it.
-    std::array<uint8_t, kImageSize> DefaultContent(uint16_t vendorId, uint16_t deviceId) const;
+    // The default content for the ids (a whole image), as LoadDefault shows it.
+    std::array<uint8_t, kEepromImageSize> DefaultContent(uint16_t vendorId, uint16_t deviceId) const;
 
     // The control of field `index` (in the order of the field table), or of a grid box.
     wxWindow* FieldControl(size_t index) const;
@@ -348,7 +348,7 @@ private:
     // The labels that the tables give a width.
     std::vector<SizedLabel<wxStaticText>> m_sizedLabels;
     // The bits the user edited in an earlier layout, since the last Show.
-    std::array<uint8_t, kImageSize> m_userBits{};
+    std::array<uint8_t, kEepromImageSize> m_userBits{};
 };
 
 // Reads the little-endian value of `width` bytes at `offset`; stores one.
