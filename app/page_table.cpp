@@ -2,7 +2,11 @@
 
 #include "pages/bindings.h"
 
-// In creation order. A page issue binds its class here (the last column).
+// The frame's table of pages, one row for each of the 44 page classes in the order the frame
+// creates them: the page's number, its class name, its window identifier, the title of its tab,
+// the help text the frame gives it (none where null), whether it is created at its default size,
+// and (the last column) the binding through which the frame creates, dispatches and fills it.
+// PageRow finds a page's row by its number.
 const PageTableRow g_PageTable[kPageCount] = {
     {1, "wxPanelPciConfigSpaceType0", 10004, "PCI Config Space Header (Type 0)", "PCI Configuration Registers", false, &g_BindingPciConfigSpaceType0},
     {2, "wxPanelPciConfigSpaceType1", 10044, "PCI Config Space Header (Type 1)", "PCI Configuration Registers", false, &g_BindingPciConfigSpaceType1},

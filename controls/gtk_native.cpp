@@ -551,10 +551,17 @@ void ReinsertNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to) {
         ShowNotebookTabs(notebook, true);
         setCanFocus(book, focusable ? 1 : 0);
     }
-    notebook->InsertPage(to, page, title, false, image);
-    // Back hidden, the page's tab waits (see OnPageAdded); where GTK kept its object, it does not.
-    if (kept) SetObjectData(widget, kTabWaitsKey, nullptr);
-    SetPageShown(page, shown, told);
+    // Put back at `to`, or after the last page where the toolkit refuses that place. A page
+    // the toolkit refuses at both stays out of the notebook, which the error log has said; it
+    // is only shown or hidden as before (SetPageShown leaves a page outside its notebook at that).
+    if (PutPageBack(notebook, page, to, title, image) != wxNOT_FOUND) {
+        // Back hidden, the page's tab waits (see OnPageAdded); where GTK kept its object, it
+        // does not.
+        if (kept) SetObjectData(widget, kTabWaitsKey, nullptr);
+        SetPageShown(page, shown, told);
+    } else {
+        SetPageShown(page, shown, false);
+    }
     // The page selected before stays selected (GTK passes the selection on when the selected
     // page goes, and may give it to a page that comes to a notebook without a selection).
     if (selected && IsShownPage(selected) && NthPage(book, currentPage(book)) != selected) {

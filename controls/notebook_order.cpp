@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <wx/list.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 
 #include "controls/gtk_native.h"
@@ -120,4 +121,28 @@ bool MoveToolkitPage(wxNotebook* notebook, size_t from, size_t to) {
 
 size_t ToolkitTabCount(wxNotebook* notebook) {
     return notebook ? static_cast<const wxListBase&>(notebook->m_pagesData).GetCount() : 0;
+}
+
+namespace {
+
+// Whether the toolkit takes `page` into the notebook at `at`. Its insertion checks the place and
+// the page's parent by assertions (a message box in the program) before it refuses them: they
+// are checked here first, so that a refusal stays the caller's to handle and report.
+bool InsertAt(wxNotebook* notebook, wxWindow* page, size_t at, const wxString& title, int image) {
+    if (!notebook->GetHandle() || page->GetParent() != notebook || at > notebook->GetPageCount()) return false;
+    return notebook->InsertPage(at, page, title, false, image);
+}
+
+}  // namespace
+
+int PutPageBack(wxNotebook* notebook, wxWindow* page, size_t to, const wxString& title, int image) {
+    if (!notebook || !page) return wxNOT_FOUND;
+    if (InsertAt(notebook, page, to, title, image)) return int(to);
+    const size_t last = notebook->GetPageCount();
+    if (to != last && InsertAt(notebook, page, last, title, image)) return int(last);
+    wxLogError("%s", "The notebook page \"" + title + "\" was taken out to be moved and could not be put back (" +
+                         (page->GetParent() != notebook ? "it is no longer the notebook's window"
+                                                        : "the notebook refused it") +
+                         "); it is missing from the notebook.");
+    return wxNOT_FOUND;
 }

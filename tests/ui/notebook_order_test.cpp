@@ -6,7 +6,8 @@
 // of GTK's own keeps the page in the notebook; where the toolkit's lists are not as that move
 // expects, the page is taken out and put back, with the same result. The lists are made to
 // disagree for real: a tab list longer than the page list, and a toolkit that follows GTK's
-// reordering itself.
+// reordering itself. A page taken out that the notebook refuses to take back at its place goes
+// after the last page; one it refuses everywhere is kept and reported.
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/frame.h>
@@ -17,14 +18,17 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessible_support.h"
 #include "controls/gtk_native.h"
 #include "frame_support.h"
+#include "log_support.h"
 #include "native_complaints.h"
 #include "wait_support.h"
 
@@ -278,9 +282,10 @@ private:
 // (ShowNotebookPage); page 3 is selected.
 class SixPages {
 public:
-    SixPages() {
+    // The notebook is made by `make` where given (a class derived from the toolkit's).
+    explicit SixPages(wxNotebook* (*make)(wxWindow* parent) = nullptr) {
         frame = new wxFrame(nullptr, wxID_ANY, "notebook", wxDefaultPosition, wxSize(600, 400));
-        book = new wxNotebook(frame, wxID_ANY);
+        book = make ? make(frame) : new wxNotebook(frame, wxID_ANY);
         auto* images = new wxImageList(16, 16);
         for (unsigned char shade : {0x40, 0xC0}) {
             wxImage image(16, 16);
@@ -488,6 +493,137 @@ TEST(NotebookOrder, PagesTakenOutAndPutBackKeepGtksAccessibilityLayerQuiet) {
             uitest::WaitUntilLaidOut(six.frame);
             EXPECT_TRUE(gtk::Visible(gtk::TabOf(six.book, six.pages[hidden]->GetHandle()))) << hidden;
         }
+    }
+    EXPECT_EQ(complaints.lines, std::vector<std::string>{});
+}
+
+namespace {
+
+// Does something once, when GTK's notebook has taken a given page out (its "page-removed"
+// signal): as a handler of a page's going might, while the toolkit takes the page out to put
+// it back elsewhere.
+class WhenTakenOut {
+public:
+    WhenTakenOut(wxNotebook* book, wxWindow* page, std::function<void()> act)
+        : m_book(book), m_page(page), m_act(std::move(act)) {
+        using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+        static auto connect = NativeFunction<Connect>("g_signal_connect_data");
+        if (connect)
+            m_handler = connect(book->GetHandle(), "page-removed", reinterpret_cast<void (*)()>(&Removed), this,
+                                nullptr, 0);
+        EXPECT_NE(m_handler, 0u);
+    }
+    ~WhenTakenOut() {
+        static auto disconnect = NativeFunction<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+        if (disconnect && m_handler) disconnect(m_book->GetHandle(), m_handler);
+    }
+    WhenTakenOut(const WhenTakenOut&) = delete;
+    WhenTakenOut& operator=(const WhenTakenOut&) = delete;
+    bool acted = false;
+
+private:
+    static void Removed(void* /*notebook*/, void* page, unsigned /*place*/, void* self) {
+        auto* when = static_cast<WhenTakenOut*>(self);
+        if (when->acted || page != when->m_page->GetHandle()) return;
+        when->acted = true;
+        when->m_act();
+    }
+    wxNotebook* m_book;
+    wxWindow* m_page;
+    std::function<void()> m_act;
+    unsigned long m_handler = 0;
+};
+
+// The toolkit's notebook, but one that refuses to take a page at a place before its last page
+// as many times as `refusals` says, as the toolkit refuses a place beyond its pages.
+class NotebookRefusingPlaces : public wxNotebook {
+public:
+    using wxNotebook::wxNotebook;
+    bool InsertPage(size_t at, wxWindow* page, const wxString& text, bool select, int image) override {
+        if (refusals > 0 && at < GetPageCount()) {
+            --refusals;
+            return false;
+        }
+        return wxNotebook::InsertPage(at, page, text, select, image);
+    }
+    int refusals = 0;
+};
+
+}  // namespace
+
+// A page moved the slow way (the tab list is longer than the page list) that the notebook
+// refuses to take back at its new place is put back after the last page, with its title and
+// image, shown or hidden as before, and the selected page stays selected: the page is not lost.
+TEST(NotebookOrder, APageTheNotebookRefusesAtItsPlaceIsPutBackAfterTheLast) {
+    uitest::NativeComplaints complaints;
+    logsupport::CaptureLog log;
+    {
+        SixPages six([](wxWindow* parent) -> wxNotebook* { return new NotebookRefusingPlaces(parent, wxID_ANY); });
+        auto* book = static_cast<NotebookRefusingPlaces*>(six.book);
+        ExtraTabEntry extra(book);
+        // A page with neither image nor a hidden state, one with an image, a hidden one, the
+        // selected one.
+        for (size_t moved : {size_t(0), size_t(1), size_t(2), size_t(3)}) {
+            const std::string what = "page " + std::to_string(moved);
+            wxWindow* page = six.pages[moved];
+            std::vector<wxWindow*> expected = GtkOrder(book);
+            expected.erase(std::find(expected.begin(), expected.end(), page));
+            expected.push_back(page);
+            const size_t to = book->FindPage(page) == 2 ? 1 : 2;
+            const bool shown = gtk::Visible(page->GetHandle());
+            book->refusals = 1;
+            MoveNotebookPage(book, page, to);
+            EXPECT_EQ(book->refusals, 0) << what << ": the notebook was not asked to take the page at its place";
+            uitest::WaitUntilLaidOut(six.frame);
+            EXPECT_EQ(GtkOrder(book), expected) << what;
+            EXPECT_EQ(book->FindPage(page), 5) << what;
+            EXPECT_EQ(gtk::TabTitle(book, page->GetHandle()), "Page " + std::to_string(moved)) << what;
+            EXPECT_EQ(gtk::TabHasImage(book, page->GetHandle()), moved == 1) << what;
+            EXPECT_EQ(gtk::Visible(page->GetHandle()), shown) << what;
+            EXPECT_EQ(gtk::CurrentPage(book), six.pages[3]->GetHandle()) << what;
+            EXPECT_EQ(book->GetSelection(), book->FindPage(six.pages[3])) << what;
+            ExpectToolkitInStepWithGtk(book, what, 1);
+        }
+    }
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
+    EXPECT_EQ(complaints.lines, std::vector<std::string>{});
+}
+
+// The page moved the slow way is taken from the notebook while it is out: a handler of its
+// going gives it to the window. The toolkit takes it back neither at its place nor after the
+// last page: the toolkit's error log says which page is missing from the notebook, and the page
+// lives on in the window it was given to. The notebook's other pages stay as they were.
+TEST(NotebookOrder, APageThatCannotGoBackAtAllIsReportedAndKept) {
+    uitest::NativeComplaints complaints;
+    logsupport::CaptureLog log;
+    {
+        SixPages six;
+        wxNotebook* book = six.book;
+        ExtraTabEntry extra(book);
+        wxWindow* page = six.pages[1];
+        bool destroyed = false;
+        page->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == page) destroyed = true;
+            event.Skip();
+        });
+        std::vector<wxWindow*> others = GtkOrder(book);
+        others.erase(std::find(others.begin(), others.end(), page));
+        {
+            WhenTakenOut when(book, page, [&] { page->Reparent(six.frame); });
+            MoveNotebookPage(book, page, 4);
+            EXPECT_TRUE(when.acted) << "the page was not taken out";
+        }
+        uitest::WaitUntilLaidOut(six.frame);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("\"Page 1\""), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find("missing from the notebook"), std::string::npos) << log.errors[0];
+        EXPECT_FALSE(destroyed);
+        EXPECT_EQ(page->GetParent(), six.frame);
+        EXPECT_EQ(book->FindPage(page), wxNOT_FOUND);
+        EXPECT_EQ(GtkOrder(book), others);
+        EXPECT_EQ(gtk::CurrentPage(book), six.pages[3]->GetHandle());
+        ExpectToolkitInStepWithGtk(book, "without the page", 1);
+        EXPECT_FALSE(destroyed);
     }
     EXPECT_EQ(complaints.lines, std::vector<std::string>{});
 }

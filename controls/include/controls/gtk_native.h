@@ -74,7 +74,9 @@ bool ListOnlyShownPagesToAssistiveTools();
 // was. The toolkit's own lists of the pages follow (MoveToolkitPage). Where they are not as
 // that move expects, the page is taken out of the notebook and put back at `to` instead, with
 // its title and image, shown or hidden as before, the same page selected: slower, with the
-// same result.
+// same result. Where the toolkit refuses to take it back there, it goes after the last page;
+// where it refuses that too, the page stays out and the toolkit's error log says so
+// (PutPageBack).
 void MoveNotebookPage(wxNotebook* notebook, wxWindow* page, size_t to);
 
 // Shows or hides a page of a notebook with its tab. GTK shows no tab for a hidden page, and
