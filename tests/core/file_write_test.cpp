@@ -21,20 +21,12 @@
 #include "app/file_write.h"
 #include "app/file_write_calls.h"
 #include "support/sim_environment.h"
+#include "support/file_limits.h"
 
+using testsupport::CurrentUmask;
 using testsupport::TempDir;
 
 namespace {
-
-// The process's umask as the kernel shows it, read without changing it.
-mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8));
-    ADD_FAILURE() << "/proc/self/status shows no umask";
-    return 0;
-}
 
 // Which of the writer's calls fail, and with which error (0: none).
 struct Faults {

@@ -30,11 +30,14 @@
 #include "app/file_write_calls.h"
 #include "frame_support.h"
 #include "log_support.h"
+#include "support/file_limits.h"
 
 using frametest::DialogAnswer;
 using frametest::FrameRun;
 using frametest::ReadFile;
 using logsupport::CaptureLog;
+using testsupport::CurrentUmask;
+using testsupport::FileSizeLimit;
 using testsupport::TempDir;
 
 namespace {
@@ -90,27 +93,6 @@ private:
     std::string m_why;
 };
 
-// While it lives, a write beyond `bytes` into any file of this process fails ("File too
-// large"), as a disk would fill up under it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-};
-
 // The file's immutable flag, set for as long as the object lives (root may set it, on a file
 // system that has it).
 class Immutable {
@@ -157,16 +139,6 @@ struct stat StatOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info;
-}
-
-// The process's umask as the kernel shows it, read without changing it.
-mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8));
-    ADD_FAILURE() << "/proc/self/status shows no umask";
-    return 0;
 }
 
 // The two saves, what their statuses call the file, and the status of a save that wrote it.

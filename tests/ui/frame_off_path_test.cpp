@@ -24,6 +24,7 @@
 #include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "log_support.h"
+#include "support/file_limits.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
 #include "pages/eeprom/eeprom_kb23.h"
@@ -35,6 +36,7 @@ using frametest::DialogAnswer;
 using logsupport::CaptureLog;
 using frametest::FrameRun;
 using frametest::ReadFile;
+using testsupport::FileSizeLimit;
 using testsupport::TempDir;
 
 namespace {
@@ -77,27 +79,6 @@ public:
 private:
     std::string m_at;
     bool m_mounted = false;
-};
-
-// While it lives, a write beyond `bytes` into any file of this process fails ("File too
-// large"), as a disk would fill up under it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
 };
 
 }  // namespace
