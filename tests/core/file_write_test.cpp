@@ -21,10 +21,13 @@
 #include "app/file_write.h"
 #include "app/file_write_calls.h"
 #include "support/sim_environment.h"
-#include "support/file_limits.h"
+#include "support/save_support.h"
 
 using testsupport::CurrentUmask;
+using testsupport::Entries;
+using testsupport::StatOf;
 using testsupport::TempDir;
+using testsupport::WriteText;
 
 namespace {
 
@@ -129,28 +132,11 @@ public:
     }
 };
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct stat StatOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info;
 }
 
 // The position of a call's first (or last) time in the recorded order, or -1.

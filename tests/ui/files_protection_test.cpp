@@ -30,15 +30,18 @@
 #include "app/file_write_calls.h"
 #include "frame_support.h"
 #include "log_support.h"
-#include "support/file_limits.h"
+#include "support/save_support.h"
 
 using frametest::DialogAnswer;
 using frametest::FrameRun;
 using frametest::ReadFile;
 using logsupport::CaptureLog;
 using testsupport::CurrentUmask;
+using testsupport::Entries;
 using testsupport::FileSizeLimit;
+using testsupport::StatOf;
 using testsupport::TempDir;
+using testsupport::WriteText;
 
 namespace {
 
@@ -124,22 +127,6 @@ private:
     bool m_set = false;
     std::string m_why;
 };
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-struct stat StatOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info;
-}
 
 // The two saves, what their statuses call the file, and the status of a save that wrote it.
 struct Command {

@@ -24,7 +24,7 @@
 #include "eeprom_boxes_support.h"
 #include "frame_support.h"
 #include "log_support.h"
-#include "support/file_limits.h"
+#include "support/save_support.h"
 #include "machine/sim_eeprom.h"
 #include "pages/eeprom/eeprom_gs95.h"
 #include "pages/eeprom/eeprom_kb23.h"
@@ -36,24 +36,16 @@ using frametest::DialogAnswer;
 using logsupport::CaptureLog;
 using frametest::FrameRun;
 using frametest::ReadFile;
+using testsupport::Entries;
 using testsupport::FileSizeLimit;
 using testsupport::TempDir;
+using testsupport::WriteText;
 
 namespace {
 
 constexpr machine::Bdf kKb23{0x03, 0x00, 0};
 constexpr machine::Bdf kGs95{0x10, 0x00, 0};
 constexpr machine::Bdf kHs42{0x1E, 0x00, 0};
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A small file system of its own at a folder, for as long as the object lives: where the
 // program may mount one (root), else nothing (Mounted() false).

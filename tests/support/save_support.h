@@ -1,5 +1,6 @@
-// What the save tests set and read of the process's own file limits: a size beyond which every
-// write fails, as a disk fills up under a program, and the umask as the kernel shows it.
+// What the save tests share: a size beyond which every write of the process fails, as a disk
+// fills up under a program, the umask as the kernel shows it, and the plain file operations
+// they judge a save by (a file's text written, a folder's names, a file's status).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,9 +8,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -44,6 +48,26 @@ inline mode_t CurrentUmask() {
         if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8));
     ADD_FAILURE() << "/proc/self/status shows no umask";
     return 0;
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The names in a folder, sorted (none when it cannot be read).
+inline std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file's status; a file that cannot be asked fails the test.
+inline struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
 }
 
 }  // namespace testsupport
