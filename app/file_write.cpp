@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "app/file_write_calls.h"
@@ -17,16 +20,18 @@
 namespace filewrite {
 namespace {
 
-int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int SystemOpenat(int folder, const char* name, int flags, mode_t mode) { return ::openat(folder, name, flags, mode); }
 ssize_t SystemWrite(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 ssize_t SystemPwrite(int fd, const void* data, size_t size, off_t offset) { return ::pwrite(fd, data, size, offset); }
 int SystemFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int SystemFsync(int fd) { return ::fsync(fd); }
 int SystemClose(int fd) { return ::close(fd); }
-int SystemRename(const char* from, const char* to) { return ::rename(from, to); }
+int SystemRenameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    return ::renameat(fromFolder, from, toFolder, to);
+}
 
-const SystemCalls kSystemCalls{SystemOpen,  SystemWrite, SystemPwrite, SystemFtruncate,
-                               SystemFsync, SystemClose, SystemRename};
+const SystemCalls kSystemCalls{SystemOpenat, SystemWrite, SystemPwrite,  SystemFtruncate,
+                               SystemFsync,  SystemClose, SystemRenameat};
 
 }  // namespace
 
@@ -43,38 +48,274 @@ namespace {
 
 using filewrite::SystemCalls;
 
+// A descriptor of the walk along the name (a folder, a link), closed when it goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (m_fd >= 0) ::close(m_fd);
+            m_fd = other.m_fd;
+            other.m_fd = -1;
+        }
+        return *this;
+    }
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    bool Valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 std::string Why(int error) { return std::strerror(error); }
 
 FileWriteResult Refused(const std::string& why) { return {FileWriteOutcome::Refused, why}; }
 FileWriteResult Refused(int error) { return Refused(Why(error)); }
+FileWriteResult NoRegularFile() { return Refused("it is no regular file"); }
 
-// The folder part of a path ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+// A step's refusal, or nothing where the save goes on.
+using Stop = std::optional<FileWriteResult>;
 
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// Where the text goes, once the name is followed: the folder that holds the file, its name
+// there, and the file of that name opened for writing with its status (none where no file of
+// that name exists yet).
+struct Destination {
+    Descriptor folder;
+    std::string name;
+    int file = -1;  // opened and closed through the writer's calls
+    struct stat old {};
+};
 
-// The file a name stands for: a symbolic link is followed to the file it names (one that
-// does not exist yet too: the link's target is where the file goes).
-std::string Target(const std::string& path) {
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat link;
-        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
-        std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink(at.c_str(), buffer.data(), buffer.size() - 1);
-        if (n <= 0) return at;
-        std::string next(buffer.data(), size_t(n));
-        at = next.front() == '/' ? next : FolderOf(at) + "/" + next;
+// The most links a name is followed through, as the kernel's limit.
+constexpr int kMostLinks = 40;
+
+// Puts the parts of a path (between slashes) on `pending`, the first on top.
+void PushParts(const std::string& path, std::vector<std::string>* pending) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at < path.size()) {
+        const size_t slash = path.find('/', at);
+        const size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > at) parts.push_back(path.substr(at, end - at));
+        at = end + 1;
     }
-    return at;
+    pending->insert(pending->end(), parts.rbegin(), parts.rend());
+}
+
+// The kernel's rule for a link that ends a name in a sticky folder that anyone may write:
+// followed only where it belongs to the one who follows it or to the folder's owner. It stops
+// a link another user planted in such a folder from sending a write to a file of the saver's.
+bool MayFollow(const struct stat& folder, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return folder.st_uid == link.st_uid;
+}
+
+// What the link at `link` (a descriptor of the link itself) points to.
+bool ReadLink(const Descriptor& link, std::string* target) {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = ::readlinkat(link.Get(), "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    target->assign(buffer.data(), size_t(n));
+    return true;
+}
+
+// Opens, for writing, the regular file `name` in `folder`, without following a link and
+// without waiting on a pipe; answers the descriptor, or -1 with errno (ELOOP where a link, and
+// ENXIO or EAGAIN where something other than a regular file, took the name since it was
+// looked at).
+int OpenExisting(const SystemCalls& sys, const Descriptor& folder, const std::string& name, struct stat* info) {
+    const int fd = sys.openat(folder.Get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        sys.close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+// The walk along a name, part by part: the folder reached, the parts still to follow (the
+// next on top), whether the last part must be a folder (the name ends in a slash), and the
+// links followed so far.
+struct Walk {
+    Descriptor folder;
+    std::vector<std::string> pending;
+    bool mustBeFolder = false;
+    int links = 0;
+};
+
+// Starts the walk at the root or the working folder, and the name's parts.
+Stop StartWalk(const std::string& path, Walk* walk) {
+    walk->folder = Descriptor(::open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!walk->folder.Valid()) return Refused(errno);
+    PushParts(path, &walk->pending);
+    walk->mustBeFolder = path.back() == '/';
+    if (walk->pending.empty()) return Refused(EISDIR);
+    return std::nullopt;
+}
+
+// Follows the link at `link` (`info` its status): at most kMostLinks in a name, the last link
+// of a name by the kernel's rule for sticky folders; its target's parts come next.
+Stop FollowLink(Walk& walk, const Descriptor& link, const struct stat& info, bool last) {
+    if (++walk.links > kMostLinks) return Refused(ELOOP);
+    struct stat in;
+    if (last && (::fstat(walk.folder.Get(), &in) != 0 || !MayFollow(in, info))) return Refused(EACCES);
+    std::string target;
+    if (!ReadLink(link, &target)) return Refused(errno);
+    if (target.empty()) return Refused(ENOENT);
+    if (target[0] == '/') {
+        walk.folder = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!walk.folder.Valid()) return Refused(errno);
+    }
+    if (last && target.back() == '/') walk.mustBeFolder = true;
+    PushParts(target, &walk.pending);
+    if (walk.pending.empty()) return Refused(EISDIR);
+    return std::nullopt;
+}
+
+// Takes the last part of the name, a regular file (`info` its status when looked at): opens
+// it for writing. Opening changes nothing of the file: what refuses it (its permission bits,
+// an immutable or append-only file, a program running from it, a read-only file system)
+// refuses the save, as it refuses a plain write. Where something else took the name since it
+// was looked at, the part is looked at again (`again`): a link counts towards the limit, so
+// that a name that keeps changing ends the save.
+Stop OpenLast(const SystemCalls& sys, Walk& walk, const std::string& name, const struct stat& info, Destination* to,
+              bool* again) {
+    *again = false;
+    if (S_ISDIR(info.st_mode)) return Refused(EISDIR);
+    if (walk.mustBeFolder) return Refused(ENOTDIR);
+    if (!S_ISREG(info.st_mode)) return NoRegularFile();
+    to->file = OpenExisting(sys, walk.folder, name, &to->old);
+    if (to->file < 0) {
+        if ((errno == ELOOP || errno == ENOENT) && ++walk.links <= kMostLinks) {
+            walk.pending.push_back(name);
+            *again = true;
+            return std::nullopt;
+        }
+        if (errno == ENXIO || errno == EAGAIN || errno == ELOOP) return NoRegularFile();
+        return Refused(errno);
+    }
+    to->folder = std::move(walk.folder);
+    to->name = name;
+    return std::nullopt;
+}
+
+// Follows the name as the kernel does for a plain write, judging each part on a descriptor of
+// it: a folder is entered, a link followed, and the last part is the file, opened for writing
+// where it exists (where it does not, `to` names the new file's folder and name).
+Stop FollowName(const SystemCalls& sys, const std::string& path, Destination* to) {
+    Walk walk;
+    if (Stop stop = StartWalk(path, &walk)) return stop;
+    while (!walk.pending.empty()) {
+        const std::string name = walk.pending.back();
+        walk.pending.pop_back();
+        const bool last = walk.pending.empty();
+        if (name == "." || name == "..") {
+            if (name == "..") walk.folder = Descriptor(::openat(walk.folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!walk.folder.Valid()) return Refused(errno);
+            if (last) return Refused(EISDIR);
+            continue;
+        }
+        Descriptor entry(::openat(walk.folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info;
+        if (!entry.Valid() && errno == ENOENT && last && !walk.mustBeFolder) {
+            to->folder = std::move(walk.folder);
+            to->name = name;
+            return std::nullopt;
+        }
+        if (!entry.Valid() || ::fstat(entry.Get(), &info) != 0) return Refused(errno);
+        if (S_ISLNK(info.st_mode)) {
+            if (Stop stop = FollowLink(walk, entry, info, last)) return stop;
+        } else if (!last) {
+            if (!S_ISDIR(info.st_mode)) return Refused(ENOTDIR);
+            walk.folder = std::move(entry);
+        } else {
+            bool again = false;
+            if (Stop stop = OpenLast(sys, walk, name, info, to, &again)) return stop;
+            if (!again) return std::nullopt;
+        }
+    }
+    return Refused(EISDIR);
+}
+
+// A file's extended attributes, its access list among them, by name; none where its file
+// system keeps none. Nothing where they cannot be read (a file the saver may not read keeps
+// its user attributes from the saver).
+using Attributes = std::map<std::string, std::string>;
+
+// Reads a list or a value whose size may change between asking for it and reading it.
+template <typename Read>
+std::optional<std::string> ReadGrowing(Read read) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string buffer(size_t(size), '\0');
+        const ssize_t n = size ? read(buffer.data(), buffer.size()) : 0;
+        if (n >= 0) {
+            buffer.resize(size_t(n));
+            return buffer;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Attributes> AttributesOf(int fd) {
+    std::optional<std::string> names = ReadGrowing([fd](char* data, size_t size) { return ::flistxattr(fd, data, size); });
+    if (!names) {
+        if (errno == ENOTSUP) return Attributes{};
+        return std::nullopt;
+    }
+    Attributes attributes;
+    for (size_t at = 0; at < names->size();) {
+        const std::string name(names->c_str() + at);
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        std::optional<std::string> value =
+            ReadGrowing([&](char* data, size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); });
+        if (!value) return std::nullopt;
+        attributes[name] = *value;
+    }
+    return attributes;
+}
+
+// Gives the new file exactly the attributes `wanted`: those it got by being made in its
+// folder (a default access list) and the old file lacks are taken away.
+bool GiveAttributes(int fd, const Attributes& wanted) {
+    std::optional<Attributes> had = AttributesOf(fd);
+    if (!had) return false;
+    for (const auto& [name, value] : *had)
+        if (!wanted.count(name) && ::fremovexattr(fd, name.c_str()) != 0) return false;
+    for (const auto& [name, value] : wanted)
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    return true;
+}
+
+// Makes the new file at `fd` all the old one is: its owner and group (given first: a change
+// of owner clears the set-user-id bits), its attributes, then its permission bits. Whether
+// the new file now is so, judged on its descriptor: the program may not give away a file
+// (a user who is not root), nor give a group it is not in its set-group-id bit.
+bool MakeLikeTheOld(int fd, const Destination& to) {
+    const struct stat& old = to.old;
+    const std::optional<Attributes> attributes = AttributesOf(to.file);
+    if (!attributes) return false;
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    if (!GiveAttributes(fd, *attributes)) return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    if (::fstat(fd, &now) != 0) return false;
+    return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777) &&
+           AttributesOf(fd) == attributes;
 }
 
 // A name for the new file beside `name` in its folder: hidden, and within the longest name
@@ -96,6 +337,18 @@ std::string TemporaryName(const std::string& name) {
     return "." + name.substr(0, kept) + "." + suffix;
 }
 
+// Makes the new file beside the destination's name, with `mode` under the umask; answers its
+// descriptor and name, or -1 with errno.
+int CreateBeside(const SystemCalls& sys, const Destination& to, mode_t mode, std::string* name) {
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        *name = TemporaryName(to.name);
+        const int fd = sys.openat(to.folder.Get(), name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                                  mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Writes the whole text at the descriptor's position on.
 bool WriteAll(const SystemCalls& sys, int fd, const std::string& text, int* error) {
     size_t done = 0;
@@ -111,18 +364,31 @@ bool WriteAll(const SystemCalls& sys, int fd, const std::string& text, int* erro
     return true;
 }
 
-// Removes the new file that did not take the name. Given to the old file's owner, it may be
-// beyond removal in a sticky folder: it is taken back first (the program could give it away,
-// so it can take it back).
-void Discard(const std::string& temporary, bool givenAway) {
-    if (::unlink(temporary.c_str()) == 0 || errno == ENOENT) return;
-    if (givenAway && ::lchown(temporary.c_str(), ::geteuid(), ::getegid()) == 0) ::unlink(temporary.c_str());
+// Syncs and closes the new file: the bytes must be on the disk before the name moves to them,
+// and a full disk can refuse them as late as the sync, or the close.
+bool SyncAndClose(const SystemCalls& sys, int fd, int* error) {
+    const bool synced = sys.fsync(fd) == 0;
+    if (!synced) *error = errno;
+    const bool closed = sys.close(fd) == 0;
+    if (synced && !closed) *error = errno;
+    return synced && closed;
 }
 
-// Writes the text over the file open at `fd` from its first byte, cuts it to the text's length
-// and syncs it, as a plain write of the file does; closes `fd`. A failure here leaves the
-// file with part of the text, perhaps.
-FileWriteResult WriteInPlace(const SystemCalls& sys, int fd, const std::string& text) {
+// Removes the new file that does not take the name. Given to the old file's owner, it may be
+// beyond removal in a sticky folder: it is taken back first (the program could give it away,
+// so it can take it back).
+void Discard(const Destination& to, const std::string& name) {
+    if (::unlinkat(to.folder.Get(), name.c_str(), 0) == 0 || errno == ENOENT) return;
+    if (::fchownat(to.folder.Get(), name.c_str(), ::geteuid(), ::getegid(), AT_SYMLINK_NOFOLLOW) == 0)
+        ::unlinkat(to.folder.Get(), name.c_str(), 0);
+}
+
+// Writes the text over the destination's file from its first byte, cuts it to the text's
+// length and syncs it, as a plain write of the file does; closes the file. A failure here
+// leaves the file with part of the text, perhaps.
+FileWriteResult WriteInPlace(const SystemCalls& sys, Destination& to, const std::string& text) {
+    const int fd = to.file;
+    to.file = -1;
     auto incomplete = [&](int error) {
         sys.close(fd);
         return FileWriteResult{FileWriteOutcome::Incomplete, Why(error)};
@@ -143,8 +409,8 @@ FileWriteResult WriteInPlace(const SystemCalls& sys, int fd, const std::string& 
 // Syncs the folder, so that a name that moved in it stays moved after a power cut. A folder
 // that cannot be opened for reading cannot be synced by anyone, and a file system that cannot
 // sync a folder (EINVAL) keeps its names in its own way: neither is a failure.
-FileWriteResult SyncFolder(const SystemCalls& sys, const std::string& folder) {
-    const int fd = sys.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+FileWriteResult SyncFolder(const SystemCalls& sys, const Destination& to) {
+    const int fd = sys.openat(to.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return {};
     const int synced = sys.fsync(fd);
     const int error = errno;
@@ -153,92 +419,55 @@ FileWriteResult SyncFolder(const SystemCalls& sys, const std::string& folder) {
     return {};
 }
 
+// Where the folder refuses the new file, or refuses it the name, only a plain write reaches
+// an existing file.
+bool RefusedByFolder(int error) { return error == EACCES || error == EPERM; }
+
+// Replaces the destination's name by a new file that holds the text: made beside it (for its
+// maker alone where it replaces a file, until it is made all the old file is), written, synced
+// and moved to the name. Where only a write in place keeps all the old file is, the old file
+// is written in place instead.
+FileWriteResult Replace(const SystemCalls& sys, Destination& to, const std::string& text) {
+    const bool exists = to.file >= 0;
+    std::string name;
+    const int fd = CreateBeside(sys, to, exists ? 0600 : 0666, &name);
+    if (fd < 0) {
+        const int error = errno;
+        return exists && RefusedByFolder(error) ? WriteInPlace(sys, to, text) : Refused(error);
+    }
+    int error = 0;
+    if (!WriteAll(sys, fd, text, &error)) {
+        sys.close(fd);
+        Discard(to, name);
+        return Refused(error);
+    }
+    if (exists && !MakeLikeTheOld(fd, to)) {
+        sys.close(fd);
+        Discard(to, name);
+        return WriteInPlace(sys, to, text);
+    }
+    if (!SyncAndClose(sys, fd, &error)) {
+        Discard(to, name);
+        return Refused(error);
+    }
+    if (sys.renameat(to.folder.Get(), name.c_str(), to.folder.Get(), to.name.c_str()) != 0) {
+        error = errno;
+        Discard(to, name);
+        return exists && RefusedByFolder(error) ? WriteInPlace(sys, to, text) : Refused(error);
+    }
+    return SyncFolder(sys, to);
+}
+
 }  // namespace
 
 FileWriteResult WriteFileWhole(const std::string& path, const std::string& text) {
     const SystemCalls& sys = filewrite::Calls();
     if (path.empty()) return Refused(ENOENT);
-    const std::string target = Target(path);
-    struct stat existing;
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return Refused(S_ISDIR(existing.st_mode) ? Why(EISDIR) : std::string("it is no regular file"));
-
-    // A file that exists is opened for writing first, which changes nothing of it: what
-    // refuses that (its permission bits, an immutable or append-only file, a program running
-    // from it, a read-only file system) refuses the save, as it refuses a plain write. The
-    // descriptor writes the file in place where the folder takes no new file.
-    int old = -1;
-    if (exists) {
-        old = sys.open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
-        if (old < 0) return Refused(errno);
-        if (::fstat(old, &existing) != 0 || !S_ISREG(existing.st_mode)) {
-            sys.close(old);
-            return Refused("it is no regular file");
-        }
-    }
-    auto closeOld = [&] {
-        if (old >= 0) sys.close(old);
-        old = -1;
-    };
-    // Where the folder refuses a new file, or refuses it the name, only a plain write reaches
-    // the file.
-    auto refusedByFolder = [&](int error) { return exists && (error == EACCES || error == EPERM); };
-
-    // The new file, beside the old one: a rename within one folder replaces the name at once.
-    // It gets its permission bits by being made under the process's umask (a new file), or is
-    // made for its maker alone and then given the old file's bits. The umask itself is never
-    // touched: the toolkit's threads make files too.
-    const std::string folder = FolderOf(target);
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 10000; ++attempt) {
-        temporary = (folder == "/" ? folder : folder + "/") + TemporaryName(NameOf(target));
-        fd = sys.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, exists ? 0600 : 0666);
-        if (fd >= 0 || errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        if (refusedByFolder(error)) return WriteInPlace(sys, old, text);
-        closeOld();
-        return Refused(error);
-    }
-
-    int error = 0;
-    bool written = WriteAll(sys, fd, text, &error);
-    bool givenAway = false;
-    if (written && exists) {
-        if (::fchmod(fd, existing.st_mode & 07777) != 0) {
-            error = errno;
-            written = false;
-        }
-        // The owner of the file it replaces, where the program may give it (root may). A
-        // user who may replace the file but not give it away keeps it as their own.
-        if (written && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()))
-            givenAway = ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
-    }
-    // The bytes must be on the disk before the name moves to them: a full disk can refuse
-    // them as late as the sync, or the close.
-    if (written && sys.fsync(fd) != 0) {
-        error = errno;
-        written = false;
-    }
-    if (sys.close(fd) != 0 && written) {
-        error = errno;
-        written = false;
-    }
-    if (!written) {
-        Discard(temporary, givenAway);
-        closeOld();
-        return Refused(error);
-    }
-    if (sys.rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-        Discard(temporary, givenAway);
-        if (refusedByFolder(error)) return WriteInPlace(sys, old, text);
-        closeOld();
-        return Refused(error);
-    }
-    closeOld();
-    return SyncFolder(sys, folder);
+    Destination to;
+    if (Stop stop = FollowName(sys, path, &to)) return *stop;
+    // A file with another name as well is written in place: a new file would take this name
+    // alone, and the other would keep the old text.
+    FileWriteResult result = to.file >= 0 && to.old.st_nlink > 1 ? WriteInPlace(sys, to, text) : Replace(sys, to, text);
+    if (to.file >= 0) sys.close(to.file);
+    return result;
 }

@@ -1,11 +1,13 @@
-// Writing a text file the user chose, whole or not at all: what the program writes goes into
-// a new file beside the chosen one, which takes the chosen name only once every byte of it is
-// on the disk. A write that fails (a full disk, a folder on a read-only file system, a name
-// that is no regular file) leaves an earlier file of that name as it was and tells why. The
-// save follows the file's own protection, as a plain write would: a file the user may not
-// write is refused, and one the user may write where no new file can take its name (a folder
-// without write permission, a sticky folder) is written in place. Plain functions, without
-// the toolkit.
+// Writing a text file the user chose, whole or not at all, keeping all that a plain write of
+// the file keeps. What the program writes goes into a new file beside the chosen one, which
+// takes the chosen name only once every byte of it is on the disk, and only where the new
+// file can be all the old one was: the same owner and group, the same permission bits, the
+// same access list and other extended attributes, and the old file had no other name.
+// Everywhere else an existing file is written in place, as a plain write writes it. A write
+// that fails before anything was written in place (a full disk, a folder on a read-only file
+// system, a name that is no regular file) leaves an earlier file of that name as it was and
+// tells why. The name is followed as the kernel follows it. Plain functions, without the
+// toolkit.
 #pragma once
 
 #include <string>
@@ -23,14 +25,25 @@ struct FileWriteResult {
 };
 
 // Writes `text` as the file at `path`.
-//   - A name that is a symbolic link is written through the link (its target is replaced).
-//   - A name that exists but is no regular file (a device, a pipe, a folder) is not written.
-//   - A file the user may not open for writing is refused with the system's reason.
-//   - A file that exists is replaced by a new file that keeps its permission bits (and its
-//     owner, where the program may give it); a new one gets 0666 less the process's umask.
-//     Another name of the old file (a hard link) keeps the old content.
-//   - Where the new file cannot be made or cannot take the name (the folder refuses it with
-//     "Permission denied" or "Operation not permitted"), an existing file is written in place.
+//   - The name is followed as the kernel follows it for a plain write: through symbolic links
+//     (to a target that does not exist yet too: the link's target is where the file goes), a
+//     loop refused ("Too many levels of symbolic links"). The kernel's rule for links in a
+//     sticky folder that anyone may write is applied whatever the machine's setting: the
+//     last link of a name there is followed only where it belongs to the saver or to the
+//     folder's owner ("Permission denied").
+//   - A name that exists but is no regular file (a device, a pipe, a folder) is not written,
+//     and a pipe is never waited on.
+//   - A file the user may not open for writing is refused with the system's reason, and stays
+//     as it is.
+//   - A file that exists is replaced by a new file made for its maker alone, written, given
+//     the old file's owner and group, extended attributes (the access list among them) and
+//     permission bits (set-user-id, set-group-id and sticky too, set after the owner), synced,
+//     and moved to the name. Where it cannot be made all the old one was (the program may not
+//     give the owner or an attribute, the old file has another name as well), or where the
+//     folder refuses the new file or refuses it the name ("Permission denied", "Operation not
+//     permitted"), the old file is written in place: over its first bytes, cut to the text's
+//     length and synced. A failure then says that the file may now be incomplete.
+//   - A new file gets 0666 less the process's umask; the umask is never changed.
 //   - Once the name has moved, the folder is synced, so that the new name survives a power
 //     cut; a file system that cannot sync a folder is no failure.
 FileWriteResult WriteFileWhole(const std::string& path, const std::string& text);

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <optional>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +45,9 @@ struct Faults {
     int placeWrite = 0;    // the write in place, once `placeWritten` bytes are in
     size_t placeWritten = 0;
     int placeTruncate = 0;
+    // Done to the folder just before the existing file is opened for writing, as another
+    // program may do between the writer's look at the name and its open.
+    std::function<void(int folder, const char* name)> beforeOpen = nullptr;
 };
 
 Faults g_faults;
@@ -63,18 +69,19 @@ bool IsFolder(int fd) {
     return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int FakeOpen(const char* path, int flags, mode_t mode) {
+int FakeOpenat(int folder, const char* name, int flags, mode_t mode) {
     const filewrite::SystemCalls& real = filewrite::RealCalls();
     if (flags & O_DIRECTORY) {
         Record("open folder");
-        return g_faults.folderOpen ? Fail(g_faults.folderOpen) : real.open(path, flags, mode);
+        return g_faults.folderOpen ? Fail(g_faults.folderOpen) : real.openat(folder, name, flags, mode);
     }
     if (flags & O_CREAT) {
         Record("create");
-        return g_faults.create ? Fail(g_faults.create) : real.open(path, flags, mode);
+        return g_faults.create ? Fail(g_faults.create) : real.openat(folder, name, flags, mode);
     }
     Record("open file");
-    return real.open(path, flags, mode);
+    if (g_faults.beforeOpen) g_faults.beforeOpen(folder, name);
+    return real.openat(folder, name, flags, mode);
 }
 
 ssize_t FakeWrite(int fd, const void* data, size_t size) {
@@ -112,9 +119,9 @@ int FakeClose(int fd) {
     return closed;
 }
 
-int FakeRename(const char* from, const char* to) {
+int FakeRenameat(int fromFolder, const char* from, int toFolder, const char* to) {
     Record("rename");
-    return g_faults.rename ? Fail(g_faults.rename) : filewrite::RealCalls().rename(from, to);
+    return g_faults.rename ? Fail(g_faults.rename) : filewrite::RealCalls().renameat(fromFolder, from, toFolder, to);
 }
 
 // While it lives, the writer makes its calls through the fakes above, with these faults.
@@ -124,12 +131,12 @@ public:
         g_faults = faults;
         g_calls.clear();
         g_umasks.clear();
-        filewrite::Calls() = {FakeOpen, FakeWrite, FakePwrite, FakeFtruncate, FakeFsync, FakeClose, FakeRename};
     }
-    ~Faked() {
-        filewrite::Calls() = filewrite::RealCalls();
-        g_faults = {};
-    }
+    ~Faked() { g_faults = {}; }
+
+private:
+    filewrite::ReplacedCalls m_replaced{
+        {FakeOpenat, FakeWrite, FakePwrite, FakeFtruncate, FakeFsync, FakeClose, FakeRenameat}};
 };
 
 std::string ReadText(const std::string& path) {
@@ -343,8 +350,8 @@ TEST(FileWrite, AFailedWriteInPlaceSaysTheFileMayBeIncomplete) {
 }
 
 // A new file gets the bits the umask leaves of 0666, by being made under it; a file that
-// replaces another gets the other's bits, whatever the umask. The umask is never changed, not
-// even for a moment: it is the same at every call the writer makes, and after it.
+// replaces another gets the other's bits, whatever the umask. The umask is the same at each of
+// the writer's calls that a test can watch (those of app/file_write_calls.h), and after it.
 TEST(FileWrite, ANewFileGetsTheModeTheUmaskGivesAndTheUmaskStays) {
     struct Case {
         mode_t umask;
@@ -381,8 +388,9 @@ TEST(FileWrite, ANewFileGetsTheModeTheUmaskGivesAndTheUmaskStays) {
 }
 
 // A name is written as a plain write writes it: through a symbolic link to its target (one
-// that does not exist yet too); a hard link's other name keeps the old content; a folder, a
-// pipe or a device is not written, and a pipe is not even opened (it would wait for a reader).
+// that does not exist yet too, a relative link from the link's folder); a folder, a pipe or a
+// device is not written, and a pipe is not even opened (it would wait for a reader); a name
+// through a file or a missing folder is refused with the system's reason.
 TEST(FileWrite, LinksAndNamesThatAreNoFiles) {
     TempDir folder;
     const std::string target = folder.Path() + "/target.txt", link = folder.Path() + "/link.txt";
@@ -400,14 +408,6 @@ TEST(FileWrite, LinksAndNamesThatAreNoFiles) {
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_EQ(ReadText(missing), kNew);
 
-    const std::string first = folder.Path() + "/first.txt", second = folder.Path() + "/second.txt";
-    WriteText(first, kOld);
-    std::filesystem::create_hard_link(first, second);
-    result = WriteFileWhole(second, kNew);
-    EXPECT_EQ(result.outcome, FileWriteOutcome::Written) << result.why;
-    EXPECT_EQ(ReadText(second), kNew);
-    EXPECT_EQ(ReadText(first), kOld) << "the other name keeps the old content";
-
     const std::string pipe = folder.Path() + "/pipe", sub = folder.Path() + "/sub";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_directory(sub);
@@ -418,6 +418,11 @@ TEST(FileWrite, LinksAndNamesThatAreNoFiles) {
         {pipe, "it is no regular file"},
         {"/dev/null", "it is no regular file"},
         {sub, std::strerror(EISDIR)},
+        {sub + "/..", std::strerror(EISDIR)},
+        {"/", std::strerror(EISDIR)},
+        {target + "/", std::strerror(ENOTDIR)},
+        {target + "/inside.txt", std::strerror(ENOTDIR)},
+        {folder.Path() + "/no-folder/saved.txt", std::strerror(ENOENT)},
         {"", std::strerror(ENOENT)},
     };
     const std::vector<std::string> before = Entries(folder.Path());
@@ -429,4 +434,284 @@ TEST(FileWrite, LinksAndNamesThatAreNoFiles) {
     }
     EXPECT_EQ(Entries(folder.Path()), before);
     EXPECT_TRUE(std::filesystem::is_empty(sub));
+    EXPECT_EQ(ReadText(target), kNew);
+}
+
+namespace {
+
+using testsupport::AccessEntry;
+using testsupport::AccessList;
+using testsupport::AsAUser;
+using testsupport::AttributesAt;
+using testsupport::SetAttribute;
+
+// What a file is to its users, read from the file system: its text, owner, group,
+// permission bits, extended attributes (its access list among them), its number of names and
+// the text under its other name.
+std::string LookOf(const std::string& path, const std::string& otherName) {
+    const struct stat info = StatOf(path);
+    std::ostringstream look;
+    look << std::oct << (info.st_mode & 07777) << std::dec << " " << info.st_uid << ":" << info.st_gid << ", "
+         << info.st_nlink << " name(s)";
+    for (const auto& [name, value] : AttributesAt(path)) {
+        look << ", " << name << "=";
+        for (unsigned char byte : value) look << std::hex << std::setw(2) << std::setfill('0') << unsigned(byte);
+        look << std::dec;
+    }
+    look << ", text \"" << ReadText(path) << "\"";
+    if (!otherName.empty()) look << ", other name's text \"" << ReadText(otherName) << "\"";
+    return look.str();
+}
+
+// Writes the text as a plain write does: the file opened for writing and cut, then written.
+void PlainWrite(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
+    ASSERT_EQ(::close(fd), 0);
+}
+
+const uid_t kOther = 4242, kOtherGroup = 1002;
+
+// Gives user 1000 read and write, and the group read alone (the mask rw).
+const std::string kUser1000MayWrite = AccessList({{AccessEntry::Owner, 6},
+                                                  {AccessEntry::User, 6, 1000},
+                                                  {AccessEntry::OwningGroup, 4},
+                                                  {AccessEntry::Mask, 6},
+                                                  {AccessEntry::Others, 0}});
+// A folder's default list: a file made in it gives user 1000 all rights the file's bits allow.
+const std::string kDefaultForUser1000 = AccessList({{AccessEntry::Owner, 7},
+                                                    {AccessEntry::User, 7, 1000},
+                                                    {AccessEntry::OwningGroup, 5},
+                                                    {AccessEntry::Mask, 7},
+                                                    {AccessEntry::Others, 5}});
+
+}  // namespace
+
+// A save keeps all that a plain write of the file keeps: owner and group, permission bits
+// (set-user-id, set-group-id and sticky among them), the access list and other extended
+// attributes, every name of the file; and gives the file no access the old one did not have.
+// Where it can, it keeps an earlier file whole until the new one is on the disk.
+// Each case is made twice, saved once and written plainly once, by the same rights (root, or
+// a user who is not root), and the two files must look the same to their users.
+TEST(FileWrite, ASaveKeepsAllAPlainWriteKeeps) {
+    enum class Rights { Root, User };
+    struct Case {
+        const char* what;
+        Rights rights;
+        bool replaced;  // a new file takes the name, rather than the file written in place
+        mode_t folderMode;
+        mode_t fileMode;
+        uid_t uid = 0;
+        gid_t gid = 0;
+        std::string accessList = "";     // the file's, empty for none
+        std::string folderDefault = "";  // the folder's default access list, empty for none
+        bool attribute = false;      // a user attribute of the file's
+        bool secondName = false;     // the file has a second name in its folder
+    };
+    // Where the program can make a new file all the old one was (root, and the file has one
+    // name), it replaces the file, so that an earlier file stays whole until the new one is on
+    // the disk; elsewhere it writes the file in place, as a plain write does.
+    const Case cases[] = {
+        {"a plain file of the saver's", Rights::Root, true, 0755, 0640},
+        {"a file with an access list, saved by root", Rights::Root, true, 0755, 0640, 0, kOtherGroup,
+         kUser1000MayWrite},
+        {"a file with an access list, saved by a user who may not give its group", Rights::User, false, 0755, 0640, 0,
+         kOtherGroup, kUser1000MayWrite},
+        {"another user's file in a folder anyone may write, saved by a user", Rights::User, false, 0777, 0666, 1001,
+         kOtherGroup},
+        {"another user's file in a folder anyone may write, saved by root", Rights::Root, true, 0777, 0666, 1001,
+         kOtherGroup},
+        {"a file with two names", Rights::Root, false, 0755, 0644, 0, 0, "", "", false, true},
+        {"a set-user-id file of another user, saved by root", Rights::Root, true, 0755, 04755, kOther, kOther},
+        {"a set-user-id file of another user anyone may write, saved by a user", Rights::User, false, 0777, 04777,
+         kOther, kOther},
+        {"a set-group-id and sticky file of another group", Rights::Root, true, 0755, 03754, 0, kOtherGroup},
+        {"a file with an attribute of its own", Rights::Root, true, 0755, 0644, 0, 0, "", "", true},
+        {"a file without an access list in a folder whose new files get one", Rights::Root, true, 0755, 0640, 0, 0,
+         "", kDefaultForUser1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir saved, plain;
+        // Makes the case in a folder; the path of the file.
+        auto make = [&](const TempDir& at) {
+            const std::string path = at.Path() + "/kb23.txt";
+            WriteText(path, kOld);
+            EXPECT_EQ(::chown(path.c_str(), c.uid, c.gid), 0) << std::strerror(errno);
+            EXPECT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+            if (!c.accessList.empty()) SetAttribute(path, "system.posix_acl_access", c.accessList);
+            if (c.attribute) SetAttribute(path, "user.checked", "by the bring-up team");
+            if (c.secondName) std::filesystem::create_hard_link(path, at.Path() + "/other.txt");
+            if (!c.folderDefault.empty()) SetAttribute(at.Path(), "system.posix_acl_default", c.folderDefault);
+            EXPECT_EQ(::chmod(at.Path().c_str(), c.folderMode), 0);
+            return path;
+        };
+        const bool failedBefore = HasFailure();
+        const std::string path = make(saved), plainPath = make(plain);
+        if (!failedBefore) {
+            ASSERT_FALSE(HasFailure()) << "the case cannot be made here";
+        }
+        const std::string other = c.secondName ? saved.Path() + "/other.txt" : "";
+        const std::string plainOther = c.secondName ? plain.Path() + "/other.txt" : "";
+        const std::string before = LookOf(path, other);
+        const ino_t inode = StatOf(path).st_ino;
+        const std::vector<std::string> entries = Entries(saved.Path());
+
+        FileWriteResult result;
+        {
+            std::optional<AsAUser> user;
+            if (c.rights == Rights::User) {
+                user.emplace();
+                std::string why;
+                ASSERT_TRUE(user->Ready(&why)) << "the rights of a user who is not root cannot be had here: " << why;
+            }
+            result = WriteFileWhole(path, kNew);
+            PlainWrite(plainPath, kNew);
+        }
+        EXPECT_EQ(result.outcome, FileWriteOutcome::Written) << result.why;
+        EXPECT_EQ(LookOf(path, other), LookOf(plainPath, plainOther)) << "before the save: " << before;
+        EXPECT_EQ(ReadText(path), kNew);
+        EXPECT_EQ(StatOf(path).st_ino != inode, c.replaced) << "replaced by a new file";
+        EXPECT_EQ(Entries(saved.Path()), entries) << "nothing is left beside the file";
+    }
+}
+
+// The name is followed as the kernel follows it, whatever the machine's setting for links in
+// sticky folders: a loop is refused, and a link that ends a name in a sticky folder anyone may
+// write is followed only where it belongs to the saver or to the folder's owner, so that
+// another user cannot send a save of root's to a file of root's. A refused name changes no
+// file and leaves nothing behind.
+TEST(FileWrite, TheNameIsFollowedAsTheKernelFollowsIt) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;    // the folder that holds the link
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool throughFolder;   // the link names a folder, and the name goes on through it
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder anyone may write", 01777, 0, kOther, false, false},
+        {"the saver's own link there", 01777, 0, 0, false, true},
+        {"the folder owner's link there", 01777, kOther, kOther, false, true},
+        {"another user's link in a folder anyone may write, not sticky", 0777, 0, kOther, false, true},
+        {"another user's link in a sticky folder only its owner may write", 01755, 0, kOther, false, true},
+        {"another user's link to a folder, in the middle of the name", 01777, 0, kOther, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir root;
+        const std::string mine = root.Path() + "/mine", sticky = root.Path() + "/shared";
+        std::filesystem::create_directory(mine);
+        std::filesystem::create_directory(sticky);
+        const std::string file = mine + "/config.txt";
+        WriteText(file, kOld);
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        const std::string link = sticky + "/x.txt";
+        std::filesystem::create_symlink(c.throughFolder ? mine : file, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(::chown(sticky.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(sticky.c_str(), c.folderMode), 0);
+        const std::vector<std::string> entries = Entries(mine);
+
+        const FileWriteResult result = WriteFileWhole(c.throughFolder ? link + "/config.txt" : link, kNew);
+        if (c.followed) {
+            EXPECT_EQ(result.outcome, FileWriteOutcome::Written) << result.why;
+            EXPECT_EQ(ReadText(file), kNew);
+        } else {
+            EXPECT_EQ(result.outcome, FileWriteOutcome::Refused);
+            EXPECT_EQ(result.why, std::strerror(EACCES));
+            EXPECT_EQ(ReadText(file), kOld);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(Entries(mine), entries);
+    }
+
+    // A link of the saver's to another user's link in the same sticky folder: the last link of
+    // the name is judged, wherever the name came from.
+    TempDir root;
+    const std::string file = root.Path() + "/config.txt", sticky = root.Path() + "/shared";
+    WriteText(file, kOld);
+    std::filesystem::create_directory(sticky);
+    std::filesystem::create_symlink(file, sticky + "/planted");
+    ASSERT_EQ(::lchown((sticky + "/planted").c_str(), kOther, kOther), 0);
+    std::filesystem::create_symlink("planted", sticky + "/mine");
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    FileWriteResult result = WriteFileWhole(sticky + "/mine", kNew);
+    EXPECT_EQ(result.outcome, FileWriteOutcome::Refused);
+    EXPECT_EQ(result.why, std::strerror(EACCES));
+    EXPECT_EQ(ReadText(file), kOld);
+
+    // Links in a loop, and a link to itself.
+    const std::string la = root.Path() + "/la", lb = root.Path() + "/lb", self = root.Path() + "/self";
+    std::filesystem::create_symlink("lb", la);
+    std::filesystem::create_symlink("la", lb);
+    std::filesystem::create_symlink("self", self);
+    for (const std::string& name : {la, self, la + "/inside.txt"}) {
+        SCOPED_TRACE(name);
+        result = WriteFileWhole(name, kNew);
+        EXPECT_EQ(result.outcome, FileWriteOutcome::Refused);
+        EXPECT_EQ(result.why, std::strerror(ELOOP));
+    }
+    EXPECT_EQ(Entries(root.Path()), (std::vector<std::string>{"config.txt", "la", "lb", "self", "shared"}));
+}
+
+// What takes the name between the writer's look at it and its open is judged on the
+// descriptor: a pipe is not waited on and not written; a link planted by another user in a
+// sticky folder is not followed; a file removed is saved as a new one.
+TEST(FileWrite, WhatTakesTheNameBeforeTheOpenIsJudgedOnTheDescriptor) {
+    struct Case {
+        const char* what;
+        std::function<void(int folder, const char* name, const std::string& elsewhere)> swap;
+        FileWriteOutcome outcome;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a pipe",
+         [](int folder, const char* name, const std::string&) {
+             ::unlinkat(folder, name, 0);
+             ::mkfifoat(folder, name, 0666);
+         },
+         FileWriteOutcome::Refused, "it is no regular file"},
+        {"another user's link",
+         [](int folder, const char* name, const std::string& elsewhere) {
+             ::unlinkat(folder, name, 0);
+             ::symlinkat(elsewhere.c_str(), folder, name);
+             ::fchownat(folder, name, kOther, kOther, AT_SYMLINK_NOFOLLOW);
+         },
+         FileWriteOutcome::Refused, std::strerror(EACCES)},
+        {"nothing", [](int folder, const char* name, const std::string&) { ::unlinkat(folder, name, 0); },
+         FileWriteOutcome::Written, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::string sticky = folder.Path() + "/shared", elsewhere = folder.Path() + "/config.txt";
+        std::filesystem::create_directory(sticky);
+        ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+        WriteText(elsewhere, kOld);
+        const std::string path = sticky + "/saved.txt";
+        WriteText(path, kOld);
+        Faults faults;
+        bool swapped = false;
+        faults.beforeOpen = [&](int at, const char* name) {
+            if (swapped) return;
+            swapped = true;
+            c.swap(at, name, elsewhere);
+        };
+        FileWriteResult result;
+        {
+            Faked faked(faults);
+            result = WriteFileWhole(path, kNew);
+        }
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.why, c.why);
+        EXPECT_EQ(ReadText(elsewhere), kOld);
+        if (c.outcome == FileWriteOutcome::Written) {
+            EXPECT_EQ(ReadText(path), kNew);
+        }
+        EXPECT_EQ(Entries(sticky), std::vector<std::string>{"saved.txt"}) << "nothing is left beside the name";
+    }
 }

@@ -1,17 +1,27 @@
 // What the save tests share: a size beyond which every write of the process fails, as a disk
-// fills up under a program, the umask as the kernel shows it, and the plain file operations
-// they judge a save by (a file's text written, a folder's names, a file's status).
+// fills up under a program, the umask as the kernel shows it, the rights of a user who is not
+// root, access lists, and the plain file operations they judge a save by (a file's text
+// written, a folder's names, a file's status and extended attributes).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +78,108 @@ inline struct stat StatOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info;
+}
+
+// While it lives, the calling thread (the one that saves) has the rights of a user who is not
+// root: a test process of root drops from its effective set the capabilities that carry it
+// past a file's permission bits and a sticky folder (the two DAC rights and CAP_FOWNER), let
+// it give a file away (CAP_CHOWN) and keep a file's set-user-id bits through a write
+// (CAP_FSETID), and takes them back at the end. (It keeps them in its permitted set, so that
+// it can.) A user who is not root has none of them to drop.
+class AsAUser {
+public:
+    AsAUser() {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &header, m_saved) != 0) {
+            m_why = std::string("capget: ") + std::strerror(errno);
+            return;
+        }
+        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
+        for (int capability : kRights) dropped[capability / 32].effective &= ~(1u << (capability % 32));
+        if (::syscall(SYS_capset, &header, dropped) != 0) {
+            m_why = std::string("capset: ") + std::strerror(errno);
+            return;
+        }
+        m_dropped = true;
+        __user_cap_data_struct now[2] = {};
+        if (::syscall(SYS_capget, &header, now) != 0) {
+            m_why = std::string("capget: ") + std::strerror(errno);
+            return;
+        }
+        for (int capability : kRights)
+            if (now[capability / 32].effective & (1u << (capability % 32))) {
+                m_why = "capability " + std::to_string(capability) + " is still in effect";
+                return;
+            }
+        m_ready = true;
+    }
+    ~AsAUser() {
+        if (!m_dropped) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        ::syscall(SYS_capset, &header, m_saved);
+    }
+    AsAUser(const AsAUser&) = delete;
+    AsAUser& operator=(const AsAUser&) = delete;
+    // Whether the thread has no such capability left in effect; else why not.
+    bool Ready(std::string* why) const {
+        *why = m_why;
+        return m_ready;
+    }
+
+private:
+    static constexpr int kRights[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN, CAP_FSETID};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_dropped = false;
+    bool m_ready = false;
+    std::string m_why;
+};
+
+// An access list as the kernel keeps it in the attribute "system.posix_acl_access" (or
+// "system.posix_acl_default" of a folder): a version word, then an entry a user or group, in
+// the kernel's order (by tag, then by id).
+struct AccessEntry {
+    enum Tag : uint16_t { Owner = 0x01, User = 0x02, OwningGroup = 0x04, Group = 0x08, Mask = 0x10, Others = 0x20 };
+    Tag tag;
+    uint16_t permissions;  // 4 read, 2 write, 1 execute
+    uint32_t id = 0xFFFFFFFFu;  // the user or group of a User or Group entry
+};
+inline std::string AccessList(std::initializer_list<AccessEntry> entries) {
+    std::string bytes;
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += char(value >> (8 * i) & 0xFF);
+    };
+    put(2, 4);
+    for (const AccessEntry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return bytes;
+}
+
+// Sets an extended attribute of the file (not of a link's target); a file system that keeps
+// none fails the test.
+inline void SetAttribute(const std::string& path, const std::string& name, const std::string& value) {
+    ASSERT_EQ(::lsetxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0)
+        << name << " cannot be set on " << path << ": " << std::strerror(errno);
+}
+
+// A file's extended attributes by name (its access list among them).
+inline std::map<std::string, std::string> AttributesAt(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    std::string names(65536, '\0');
+    const ssize_t size = ::llistxattr(path.c_str(), names.data(), names.size());
+    if (size < 0) return attributes;
+    names.resize(size_t(size));
+    for (size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        std::string value(65536, '\0');
+        const ssize_t n = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(n < 0 ? 0 : size_t(n));
+        attributes[name] = value;
+    }
+    return attributes;
 }
 
 }  // namespace testsupport

@@ -9,12 +9,10 @@
 #include <wx/log.h>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@ using frametest::DialogAnswer;
 using frametest::FrameRun;
 using frametest::ReadFile;
 using logsupport::CaptureLog;
+using testsupport::AsAUser;
 using testsupport::CurrentUmask;
 using testsupport::Entries;
 using testsupport::FileSizeLimit;
@@ -44,57 +44,6 @@ using testsupport::TempDir;
 using testsupport::WriteText;
 
 namespace {
-
-// While it lives, the calling thread (the one that runs the window's commands) has the rights
-// of a user who is not root: a test process of root drops from its effective set the
-// capabilities that would carry it past a file's permission bits, a sticky folder or an
-// owner's privileges, and takes them back at the end. (It keeps them in its permitted set, so
-// that it can.) A user who is not root has none of them to drop.
-class AsAUser {
-public:
-    AsAUser() {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        if (::syscall(SYS_capget, &header, m_saved) != 0) {
-            m_why = std::string("capget: ") + std::strerror(errno);
-            return;
-        }
-        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
-        for (int capability : kOverrides) dropped[capability / 32].effective &= ~(1u << (capability % 32));
-        if (::syscall(SYS_capset, &header, dropped) != 0) {
-            m_why = std::string("capset: ") + std::strerror(errno);
-            return;
-        }
-        m_dropped = true;
-        __user_cap_data_struct now[2] = {};
-        if (::syscall(SYS_capget, &header, now) != 0) {
-            m_why = std::string("capget: ") + std::strerror(errno);
-            return;
-        }
-        for (int capability : kOverrides)
-            if (now[capability / 32].effective & (1u << (capability % 32))) {
-                m_why = "capability " + std::to_string(capability) + " is still in effect";
-                return;
-            }
-        m_ready = true;
-    }
-    ~AsAUser() {
-        if (!m_dropped) return;
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        ::syscall(SYS_capset, &header, m_saved);
-    }
-    // Whether the thread has no such capability left in effect; else why not.
-    bool Ready(std::string* why) const {
-        *why = m_why;
-        return m_ready;
-    }
-
-private:
-    static constexpr int kOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
-    __user_cap_data_struct m_saved[2] = {};
-    bool m_dropped = false;
-    bool m_ready = false;
-    std::string m_why;
-};
 
 // The file's immutable flag, set for as long as the object lives (root may set it, on a file
 // system that has it).
@@ -149,6 +98,21 @@ void Save(FrameRun& run, const Command& command, const std::string& path) {
     run.Menu(command.id);
 }
 
+// What each save writes where nothing stands in its way, saved into reference files in
+// `folder` (a command that does not say it saved is missing from the answer).
+std::vector<std::string> Written(FrameRun& run, const std::string& folder) {
+    std::vector<std::string> written;
+    for (const Command& command : kCommands) {
+        const std::string path = folder + "/reference-" + std::to_string(command.id) + ".txt";
+        Save(run, command, path);
+        EXPECT_EQ(run.Status(), command.saved(run, path));
+        if (run.Status() != command.saved(run, path)) break;
+        written.push_back(ReadFile(path));
+        EXPECT_GT(written.back().size(), 16u);
+    }
+    return written;
+}
+
 const uid_t kOtherUser = 4242;
 const std::string kEarlier = "an earlier file of the user's, which a save may replace\n";
 
@@ -164,15 +128,8 @@ TEST(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
     FrameRun run(frametest::DemoMachine(state.Path()));
     ASSERT_GE(run.Select("03:00:0"), 0);
 
-    // What each save writes, where nothing stands in its way.
-    std::vector<std::string> written;
-    for (const Command& command : kCommands) {
-        const std::string path = files.Path() + "/reference-" + std::to_string(command.id) + ".txt";
-        Save(run, command, path);
-        ASSERT_EQ(run.Status(), command.saved(run, path));
-        written.push_back(ReadFile(path));
-        ASSERT_GT(written.back().size(), 16u);
-    }
+    const std::vector<std::string> written = Written(run, files.Path());
+    ASSERT_EQ(written.size(), std::size(kCommands));
 
     enum class Expect { Refused, InPlace, Incomplete };
     struct Case {
@@ -267,6 +224,117 @@ TEST(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
     }
 }
 
+// A save keeps all that a plain write of the file keeps: the group and access list of a file
+// root saves, the owner of another user's file that a user who is not root saves, both names
+// of a file with two. It follows the name as the kernel does: links in a loop, and a link
+// another user planted in a sticky folder anyone may write, are refused with the system's
+// reason, and the file the link names stays as it was.
+TEST(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    ASSERT_GE(run.Select("03:00:0"), 0);
+    const std::vector<std::string> written = Written(run, files.Path());
+    ASSERT_EQ(written.size(), std::size(kCommands));
+
+    enum class Setup { AccessList, OtherUsersFile, TwoNames, PlantedLink, Loop };
+    struct Case {
+        const char* what;
+        Setup setup;
+        bool asAUser;
+        const char* refused;  // the reason of a refusal, or null for a save
+    };
+    const Case cases[] = {
+        {"a file with an access list, saved by root", Setup::AccessList, false, nullptr},
+        {"another user's file in a folder anyone may write, saved by a user", Setup::OtherUsersFile, true, nullptr},
+        {"a file with two names", Setup::TwoNames, false, nullptr},
+        {"a link another user planted in a sticky folder, saved by root", Setup::PlantedLink, false,
+         "Permission denied"},
+        {"links in a loop", Setup::Loop, false, "Too many levels of symbolic links"},
+    };
+    // The access list: user 1000 may read and write, the group 1002 only read.
+    const std::string accessList = testsupport::AccessList({{testsupport::AccessEntry::Owner, 6},
+                                                            {testsupport::AccessEntry::User, 6, 1000},
+                                                            {testsupport::AccessEntry::OwningGroup, 4},
+                                                            {testsupport::AccessEntry::Mask, 6},
+                                                            {testsupport::AccessEntry::Others, 0}});
+    int folders = 0;
+    for (const Case& c : cases) {
+        for (size_t k = 0; k < std::size(kCommands); ++k) {
+            const Command& command = kCommands[k];
+            SCOPED_TRACE(std::string(c.what) + ", " + command.what);
+            const std::string folder = files.Path() + "/" + std::to_string(++folders);
+            ASSERT_TRUE(std::filesystem::create_directory(folder));
+            const std::string path = folder + "/kb23.txt";
+            std::string file = path, other;  // the file judged, and its other name
+            switch (c.setup) {
+            case Setup::AccessList:
+                WriteText(file, kEarlier);
+                ASSERT_EQ(::chown(file.c_str(), 0, 1002), 0);
+                ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+                testsupport::SetAttribute(file, "system.posix_acl_access", accessList);
+                break;
+            case Setup::OtherUsersFile:
+                WriteText(file, kEarlier);
+                ASSERT_EQ(::chown(file.c_str(), 1001, 1002), 0);
+                ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+                ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+                break;
+            case Setup::TwoNames:
+                WriteText(file, kEarlier);
+                other = folder + "/other-name.txt";
+                std::filesystem::create_hard_link(file, other);
+                break;
+            case Setup::PlantedLink:
+                file = folder + "-roots-own.txt";
+                WriteText(file, kEarlier);
+                std::filesystem::create_symlink(file, path);
+                ASSERT_EQ(::lchown(path.c_str(), kOtherUser, kOtherUser), 0);
+                ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+                break;
+            case Setup::Loop:
+                file = "";
+                std::filesystem::create_symlink("loop", path);
+                std::filesystem::create_symlink("kb23.txt", folder + "/loop");
+                break;
+            }
+            const struct stat before = file.empty() ? (struct stat){} : StatOf(file);
+            const auto attributes = file.empty() ? std::map<std::string, std::string>{} : testsupport::AttributesAt(file);
+            const std::vector<std::string> entries = Entries(folder);
+
+            CaptureLog log;
+            {
+                std::optional<AsAUser> user;
+                if (c.asAUser) {
+                    user.emplace();
+                    std::string why;
+                    ASSERT_TRUE(user->Ready(&why)) << "the rights of a user who is not root cannot be had here: " << why;
+                }
+                Save(run, command, path);
+            }
+            EXPECT_EQ(Entries(folder), entries) << "nothing is left beside the file";
+            if (c.refused) {
+                EXPECT_EQ(run.Status(), std::string(command.what) + " not saved: " + path + ": " + c.refused);
+                EXPECT_EQ(log.errors.size(), 1u);
+                if (!file.empty()) {
+                    EXPECT_EQ(ReadFile(file), kEarlier);
+                }
+                continue;
+            }
+            EXPECT_EQ(run.Status(), command.saved(run, path));
+            EXPECT_TRUE(log.errors.empty());
+            EXPECT_EQ(ReadFile(file), written[k]);
+            if (!other.empty()) {
+                EXPECT_EQ(ReadFile(other), written[k]) << "the other name holds it too";
+            }
+            const struct stat after = StatOf(file);
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(testsupport::AttributesAt(file), attributes);
+        }
+    }
+}
+
 // A new file gets the bits the umask leaves of 0666 (0644 under 022, 0600 under 077), and the
 // save leaves the process's umask as it was.
 TEST(FilesProtection, ANewFileGetsTheBitsTheUmaskGives) {
@@ -349,9 +417,12 @@ TEST(FilesProtection, ASaveWhoseFolderCouldNotBeSyncedSaysSo) {
         ASSERT_EQ(run.Status(), command.saved(run, reference));
         WriteText(path, kEarlier);
         CaptureLog log;
-        filewrite::Calls().fsync = FolderSyncFails;
-        Save(run, command, path);
-        filewrite::Calls() = filewrite::RealCalls();
+        {
+            filewrite::SystemCalls calls = filewrite::RealCalls();
+            calls.fsync = FolderSyncFails;
+            filewrite::ReplacedCalls replaced(calls);
+            Save(run, command, path);
+        }
         EXPECT_EQ(run.Status(), std::string(command.what) + " written to " + path +
                                     ", but not known to be on the disk: its folder could not be synced (Input/output "
                                     "error)");
