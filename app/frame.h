@@ -108,7 +108,8 @@ private:
     // The bits of the EEPROM's content and of what its pages show that the image holds blank
     // only because a read could not deliver them, and that the user has not edited since (one
     // mask a byte): "Program" reads them before it writes, and keeps what the chip holds
-    // there. Cleared by whatever fills the pages anew.
+    // there. Cleared by whatever fills the pages anew; a loaded file clears the bytes it
+    // holds alone.
     uint8_t m_abUnreadBits[kEepromImageSize];
     // Whether the selected function shows EEPROM pages: only then does an EEPROM command act.
     bool ShowsEepromPages() const;

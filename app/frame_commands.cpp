@@ -383,7 +383,9 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
             last = a;
         }
     std::memcpy(ep, image, sizeof ep);
-    std::fill(std::begin(m_abUnreadBits), std::end(m_abUnreadBits), uint8_t(0));
+    // The bytes the file holds are the user's; every other byte keeps what is known of it: one
+    // a read could not deliver stays unread, and "Program" reads it before it writes.
+    std::fill(m_abUnreadBits, m_abUnreadBits + std::min<size_t>(parsed.stored, sizeof ep), uint8_t(0));
     m_epSource = EepromImageSource::LoadedFrom(path, count);
     ShowEepromPages(false);
     wxString status = wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", count, last, path);

@@ -433,6 +433,54 @@ TEST(FrameOffPath, WhatAReadCouldNotDeliverIsReadBeforeProgramWrites) {
     EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x48)->GetValue().Upper(), "F0DEBC9A");
 }
 
+// A file makes the user's only the bytes it holds. After a read of the KB-23 that failed, a
+// file of row 0000 alone is loaded: the pages take its 16 bytes, and 10h-15h stay unread, so
+// "Program" reads them before it writes and the chip keeps what it holds there. After a read
+// that went well the same steps keep them as well.
+TEST(FrameOffPath, ALoadMakesTheUsersOnlyTheBytesItsFileHolds) {
+    for (bool failedRead : {true, false}) {
+        SCOPED_TRACE(failedRead ? "after a failed read" : "after a read that went well");
+        TempDir state, files;
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+        ASSERT_TRUE(kb23);
+        const std::vector<uint8_t> held = kb23->Contents();
+        ASSERT_EQ(std::vector<uint8_t>(held.begin() + 0x10, held.begin() + 0x16),
+                  (std::vector<uint8_t>{0x02, 0x46, 0x00, 0x01, 0x4A, 0x0C}));
+        if (failedRead) {
+            kb23->Faults().hangAt = 0x08;  // the selection's read hangs there, once
+            kb23->Faults().hangCount = 1;
+        }
+        const int index = run.Select("03:00:0");
+        ASSERT_GE(index, 0);
+        if (failedRead) ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+        else ASSERT_EQ(run.Status(), std::string(17, ' '));
+
+        // The file: row 0000 as the chip holds it, with another SSID.
+        std::vector<uint8_t> row(held.begin(), held.begin() + 0x10);
+        row[0x06] = 0xEF;
+        row[0x07] = 0xBE;
+        const std::string path = files.Path() + "/kb23-row0.txt";
+        WriteText(path, FormatEepromFile(run.ListLine(index), row.data(), 0x10));
+        {
+            DialogAnswer answer(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        ASSERT_EQ(run.Status(), "Loaded 16 bytes (00h-0Fh) from " + path);
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->GetValue(), "BEEF");
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x10)->GetValue().Upper(),
+                  failedRead ? "FFFF" : "4602");
+
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint8_t> want = held;
+        want[0x06] = 0xEF;
+        want[0x07] = 0xBE;
+        EXPECT_EQ(kb23->Contents(), want) << "10h-15h keep what the chip held";
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x10)->GetValue(), "4602") << "the pages show the chip";
+    }
+}
+
 // What the user typed, FFh too, is the user's: after a read that failed as a whole, "Program"
 // keeps the chip's value for every bit the user left as the pages showed it, and writes what
 // the user typed or clicked, also the same FFFF the box showed, the FFh half of 12FF and a
