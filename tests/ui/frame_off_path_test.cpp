@@ -481,6 +481,59 @@ TEST(FrameOffPath, ALoadMakesTheUsersOnlyTheBytesItsFileHolds) {
     }
 }
 
+// The controllers write words: where the user typed one byte of a word after a read that
+// failed, "Program" reads the word first and writes the typed byte beside the other byte as
+// the chip holds it, the typed byte the word's high one (the KB-23's power management data at
+// 13h beside 12h, which no box shows) or its low one (the RB-83's capability pointer at 0Ch
+// beside 0Dh, the first byte of a box left as shown).
+TEST(FrameOffPath, AByteTypedBesideAnUnreadOneInItsWordIsWrittenAndTheOtherKept) {
+    struct Case {
+        const char* at;
+        machine::Bdf bdf;
+        int page;
+        wxTextCtrl* (*box)(FrameRun&, int, unsigned);
+        unsigned typed;   // the box of one byte the user types into
+        unsigned beside;  // the other byte of its word
+        uint32_t word;    // the word of both
+    } cases[] = {
+        {"03:00:0", kKb23, kPageEepromKB23, &BoxAt<wxPanelEEPROMKB23>, 0x13, 0x12, 0x12},
+        {"32:00:0", machine::Bdf{0x32, 0x00, 0}, kPageEepromRB83, &BoxAt<wxPanelEEPROMRB83>, 0x0C, 0x0D, 0x0C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        TempDir state;
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        auto chip = machine::FindEeprom(run.Machine(), c.bdf);
+        ASSERT_TRUE(chip);
+        const std::vector<uint8_t> held = chip->Contents();
+        ASSERT_NE(held[c.beside], 0xFF) << "the byte beside holds something a write of FFh would lose";
+        ASSERT_NE(held[c.typed], 0x5A);
+        chip->Faults().hangAt = 0x00;  // the selection's read hangs at its first word, once
+        chip->Faults().hangCount = 1;
+        ASSERT_GE(run.Select(c.at), 0);
+        ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+
+        wxTextCtrl* box = c.box(run, c.page, c.typed);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->GetValue().Upper(), "FF");
+        run.ShowTab(run.frame->Page(c.page));
+        uitest::UserInput user;
+        uitest::FocusAndWait(box);
+        box->SelectAll();
+        user.Text("5a");
+        ASSERT_EQ(box->GetValue().Upper(), "5A");
+
+        chip->Stats().writtenAddresses.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint8_t> want = held;
+        want[c.typed] = 0x5A;
+        EXPECT_EQ(chip->Contents(), want) << "the byte beside the typed one keeps what the chip held";
+        // Every other word was read before the write and holds what the pages show.
+        EXPECT_EQ(chip->Stats().writtenAddresses, std::vector<uint32_t>{c.word});
+    }
+}
+
 // What the user typed, FFh too, is the user's: after a read that failed as a whole, "Program"
 // keeps the chip's value for every bit the user left as the pages showed it, and writes what
 // the user typed or clicked, also the same FFFF the box showed, the FFh half of 12FF and a
