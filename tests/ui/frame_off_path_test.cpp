@@ -4,6 +4,7 @@
 // nothing crashes, nothing the user did not touch changes, and the status says what is so.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -531,6 +532,68 @@ TEST(FrameOffPath, AByteTypedBesideAnUnreadOneInItsWordIsWrittenAndTheOtherKept)
         EXPECT_EQ(chip->Contents(), want) << "the byte beside the typed one keeps what the chip held";
         // Every other word was read before the write and holds what the pages show.
         EXPECT_EQ(chip->Stats().writtenAddresses, std::vector<uint32_t>{c.word});
+    }
+}
+
+// A check box or a combo box the user changed after a read that failed is the user's, also
+// when the user changed it back to what it showed: the KB-23's S_CLKOUT[4] (03h bit 4, which
+// the chip holds clear) clicked off and on again, and its bridge behaviour (09h bits 6:5,
+// which the chip holds as "3 DTR") moved to another choice and back to "None". "Program"
+// writes what they show, and every bit the user left alone keeps what the chip holds.
+TEST(FrameOffPath, ACheckBoxOrAComboBoxTheUserChangedBackIsTheUsers) {
+    struct Case {
+        const char* what;
+        int id;             // the control
+        unsigned byte;      // the byte it shows bits of
+        uint8_t written;    // that byte on the chip after "Program"
+    } cases[] = {
+        {"S_CLKOUT[4] clicked off and on", 30008, 0x03, 0x1F},
+        {"Bridge behavior moved away and back", 30019, 0x09, 0x71},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir state;
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+        ASSERT_TRUE(kb23);
+        const std::vector<uint8_t> held = kb23->Contents();
+        ASSERT_EQ(held[0x03], 0x0F);
+        ASSERT_EQ(held[0x09], 0x31);
+        kb23->Faults().hangAt = 0x00;  // the selection's read hangs at its first word, once
+        kb23->Faults().hangCount = 1;
+        ASSERT_GE(run.Select("03:00:0"), 0);
+        ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+
+        wxWindow* page = run.frame->Page(kPageEepromKB23);
+        ASSERT_TRUE(page);
+        run.ShowTab(page);
+        wxWindow* control = wxWindow::FindWindowById(c.id, page);
+        ASSERT_TRUE(control);
+        uitest::UserInput user;
+        uitest::FocusAndWait(control);
+        if (auto* check = dynamic_cast<wxCheckBox*>(control)) {
+            ASSERT_TRUE(check->GetValue());
+            user.Char(' ');
+            ASSERT_FALSE(check->GetValue());
+            user.Char(' ');
+            ASSERT_TRUE(check->GetValue());
+        } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+            ASSERT_EQ(combo->GetStringSelection(), "None");
+            user.Char(WXK_UP);
+            ASSERT_EQ(combo->GetStringSelection(), "2 DTR");
+            user.Char(WXK_DOWN);
+            ASSERT_EQ(combo->GetStringSelection(), "None");
+        } else {
+            FAIL() << "no check box or combo box";
+        }
+
+        kb23->Stats().writtenAddresses.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint8_t> want = held;
+        want[c.byte] = c.written;
+        EXPECT_EQ(kb23->Contents(), want);
+        EXPECT_EQ(kb23->Stats().writtenAddresses, std::vector<uint32_t>{c.byte & ~1u});
     }
 }
 
