@@ -74,6 +74,15 @@ private:
     bool m_mounted = false;
 };
 
+// Selects the function at `at` (as "03:00:0") while its chip's read hangs once at the word at
+// `hangAt`: the selection's read fails as a whole, and the pages show a blank image.
+void SelectWithAFailedRead(FrameRun& run, machine::SimEeprom& chip, const char* at, int hangAt) {
+    chip.Faults().hangAt = hangAt;
+    chip.Faults().hangCount = 1;
+    ASSERT_GE(run.Select(at), 0);
+    ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+}
+
 }  // namespace
 
 // "Save EEPROM File" and "Save Registers" where the system refuses the file: the program lives
@@ -449,13 +458,12 @@ TEST(FrameOffPath, ALoadMakesTheUsersOnlyTheBytesItsFileHolds) {
         ASSERT_EQ(std::vector<uint8_t>(held.begin() + 0x10, held.begin() + 0x16),
                   (std::vector<uint8_t>{0x02, 0x46, 0x00, 0x01, 0x4A, 0x0C}));
         if (failedRead) {
-            kb23->Faults().hangAt = 0x08;  // the selection's read hangs there, once
-            kb23->Faults().hangCount = 1;
+            ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *kb23, "03:00:0", 0x08));
+        } else {
+            ASSERT_GE(run.Select("03:00:0"), 0);
+            ASSERT_EQ(run.Status(), std::string(17, ' '));
         }
-        const int index = run.Select("03:00:0");
-        ASSERT_GE(index, 0);
-        if (failedRead) ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
-        else ASSERT_EQ(run.Status(), std::string(17, ' '));
+        const int index = run.IndexOf("03:00:0");
 
         // The file: row 0000 as the chip holds it, with another SSID.
         std::vector<uint8_t> row(held.begin(), held.begin() + 0x10);
@@ -509,10 +517,7 @@ TEST(FrameOffPath, AByteTypedBesideAnUnreadOneInItsWordIsWrittenAndTheOtherKept)
         const std::vector<uint8_t> held = chip->Contents();
         ASSERT_NE(held[c.beside], 0xFF) << "the byte beside holds something a write of FFh would lose";
         ASSERT_NE(held[c.typed], 0x5A);
-        chip->Faults().hangAt = 0x00;  // the selection's read hangs at its first word, once
-        chip->Faults().hangCount = 1;
-        ASSERT_GE(run.Select(c.at), 0);
-        ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+        ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *chip, c.at, 0x00));
 
         wxTextCtrl* box = c.box(run, c.page, c.typed);
         ASSERT_TRUE(box);
@@ -559,10 +564,7 @@ TEST(FrameOffPath, ACheckBoxOrAComboBoxTheUserChangedBackIsTheUsers) {
         const std::vector<uint8_t> held = kb23->Contents();
         ASSERT_EQ(held[0x03], 0x0F);
         ASSERT_EQ(held[0x09], 0x31);
-        kb23->Faults().hangAt = 0x00;  // the selection's read hangs at its first word, once
-        kb23->Faults().hangCount = 1;
-        ASSERT_GE(run.Select("03:00:0"), 0);
-        ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+        ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *kb23, "03:00:0", 0x00));
 
         wxWindow* page = run.frame->Page(kPageEepromKB23);
         ASSERT_TRUE(page);
