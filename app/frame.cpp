@@ -106,7 +106,7 @@ void TessalFrame::Init() {
     m_blToolTips = true;
     m_blToolTipsAsked = false;
     m_blOnScreen = false;
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
+    std::fill(std::begin(m_abUnreadBits), std::end(m_abUnreadBits), uint8_t(0));
 }
 
 void TessalFrame::AskToolTips() {
@@ -421,7 +421,7 @@ void TessalFrame::OnListboxSelected(wxCommandEvent& event) {
         // Whether the EEPROM was read (or its read tried and failed): a read the engine refuses
         // (no protocol for the chip) leaves the image as it was.
         // What a read of this function did not deliver: nothing yet.
-        std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
+        std::fill(std::begin(m_abUnreadBits), std::end(m_abUnreadBits), uint8_t(0));
         bool readTried = false;
         if (ReadsEepromAtSelection(record, ulType, g_blSu6xEP)) {
             // A read that fails shows a blank image: nothing of a chip selected before.
@@ -526,7 +526,7 @@ wxString TessalFrame::ReadFailedText(const EepromReadResult& read, const wxStrin
 
 void TessalFrame::TakeRead(const EepromReadResult& read) {
     m_epSource = read.source;
-    for (size_t a = 0; a < sizeof ep; ++a) m_abUnread[a] = read.unread[a] ? 0xFF : 0x00;
+    for (size_t a = 0; a < sizeof ep; ++a) m_abUnreadBits[a] = read.unread[a] ? 0xFF : 0x00;
 }
 
 bool TessalFrame::ShowsEepromPages() const {
@@ -723,7 +723,7 @@ void TessalFrame::OnMenuRescanClick(wxCommandEvent&) {
     // The functions listed anew may not be the ones read before: what the program knows of a
     // chip comes again from a read of it.
     eeprom_forget();
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
+    std::fill(std::begin(m_abUnreadBits), std::end(m_abUnreadBits), uint8_t(0));
     m_nNumberOfDevice = ScanDevices(m_ulMmcfg);
     FillDeviceList();
     g_blEditEnabled = false;

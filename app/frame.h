@@ -96,7 +96,7 @@ private:
         bool flashBusy = false;  // a serial flash was busy with an erase or a write
         wxString status;      // what the status bar says of it (blank after a good read)
         EepromImageSource source;
-        bool unread[kEepromImageSize] = {};  // the bytes it did not deliver (see m_abUnread)
+        bool unread[kEepromImageSize] = {};  // the bytes it did not deliver (see m_abUnreadBits)
     };
     // Reads the record's EEPROM into `image` as a selection does (the engine keeps what the
     // read delivered).
@@ -108,8 +108,9 @@ private:
     // The bits of the EEPROM's content and of what its pages show that the image holds blank
     // only because a read could not deliver them, and that the user has not edited since (one
     // mask a byte): "Program" reads them before it writes, and keeps what the chip holds
-    // there. Cleared by whatever fills the pages anew.
-    uint8_t m_abUnread[kEepromImageSize];
+    // there. Cleared by whatever fills the pages anew; a loaded file clears the bytes it
+    // holds alone.
+    uint8_t m_abUnreadBits[kEepromImageSize];
     // Whether the selected function shows EEPROM pages: only then does an EEPROM command act.
     bool ShowsEepromPages() const;
     // The window as at start: its title, the menu items a selection switches on, the status.

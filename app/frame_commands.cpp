@@ -147,7 +147,7 @@ void TessalFrame::OnMenuClearEpromClick(wxCommandEvent&) {
     }
     OutputDebugStringA("ClearEpromClick");
     std::memset(ep, 0xFF, sizeof ep);
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
+    std::fill(std::begin(m_abUnreadBits), std::end(m_abUnreadBits), uint8_t(0));
     m_epSource = EepromImageSource::Cleared();
     ShowEepromPages(false);
     SetStatus("Done");
@@ -161,7 +161,7 @@ void TessalFrame::OnMenuLoadDefaultContentClick(wxCommandEvent&) {
     }
     const DeviceRecord& record = Selected();
     std::memset(ep, 0, sizeof ep);
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
+    std::fill(std::begin(m_abUnreadBits), std::end(m_abUnreadBits), uint8_t(0));
     const EepromFamily* family = EepromFamilyOf(record.usDeviceId);
     if (family && EepromConditionHolds(family->refresh, record, g_blSu6xEP)) {
         for (int number : {family->page1, family->page2}) {
@@ -266,14 +266,19 @@ void TessalFrame::OnMenuProgramEepromClick(wxCommandEvent&) {
     if (collected) {
         uint8_t edited[sizeof ep];
         MarkMeantBits(record, edited);
-        for (size_t a = 0; a < sizeof ep; ++a) chipBits[a] = m_abUnread[a] &= uint8_t(~edited[a]);
+        for (size_t a = 0; a < sizeof ep; ++a) {
+            // The edited bits are no longer unread: they stay the user's for every later
+            // "Program", also one that this one's refusal leads to.
+            m_abUnreadBits[a] &= uint8_t(~edited[a]);
+            chipBits[a] = m_abUnreadBits[a];
+        }
     }
     const EepromProgramOutcome outcome = eeprom_program(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction,
                                                         ulType, ep, ulLength, shown, chipBits);
     // What the chip held there is in the image now; after a write, the pages hold the user's
     // image whole.
     for (size_t a = 0; a < sizeof ep; ++a)
-        if (outcome.tookChip[a] || !outcome.refused) m_abUnread[a] = 0;
+        if (outcome.tookChip[a] || !outcome.refused) m_abUnreadBits[a] = 0;
     ProgramVerdict verdict = ProgramVerdictOf(outcome);
     if (outcome.refused && ulType == 0 && !notHere.empty()) verdict.text = verdict.summary = notHere;
     if (!verdict.ok)
@@ -378,7 +383,9 @@ bool TessalFrame::LoadEepromImageFile(const wxString& path) {
             last = a;
         }
     std::memcpy(ep, image, sizeof ep);
-    std::fill(std::begin(m_abUnread), std::end(m_abUnread), uint8_t(0));
+    // The bytes the file holds are the user's; every other byte keeps what is known of it: one
+    // a read could not deliver stays unread, and "Program" reads it before it writes.
+    std::fill(m_abUnreadBits, m_abUnreadBits + std::min<size_t>(parsed.stored, sizeof ep), uint8_t(0));
     m_epSource = EepromImageSource::LoadedFrom(path, count);
     ShowEepromPages(false);
     wxString status = wxString::Format("Loaded %u bytes (00h-%02Xh) from %s", count, last, path);

@@ -4,6 +4,7 @@
 // nothing crashes, nothing the user did not touch changes, and the status says what is so.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -72,6 +73,15 @@ private:
     std::string m_at;
     bool m_mounted = false;
 };
+
+// Selects the function at `at` (as "03:00:0") while its chip's read hangs once at the word at
+// `hangAt`: the selection's read fails as a whole, and the pages show a blank image.
+void SelectWithAFailedRead(FrameRun& run, machine::SimEeprom& chip, const char* at, int hangAt) {
+    chip.Faults().hangAt = hangAt;
+    chip.Faults().hangCount = 1;
+    ASSERT_GE(run.Select(at), 0);
+    ASSERT_EQ(run.Status(), "EEPROM read fail: the EEPROM pages show a blank image (FFh)");
+}
 
 }  // namespace
 
@@ -431,6 +441,162 @@ TEST(FrameOffPath, WhatAReadCouldNotDeliverIsReadBeforeProgramWrites) {
     EXPECT_EQ(gs95->Stats().writes + gs95->Stats().erases, 0u);
     EXPECT_EQ(gs95->Contents(), flash);
     EXPECT_EQ(BoxAt<wxPanelEEPROMGS95>(run, kPageEepromGS95, 0x48)->GetValue().Upper(), "F0DEBC9A");
+}
+
+// A file makes the user's only the bytes it holds. After a read of the KB-23 that failed, a
+// file of row 0000 alone is loaded: the pages take its 16 bytes, and 10h-15h stay unread, so
+// "Program" reads them before it writes and the chip keeps what it holds there. After a read
+// that went well the same steps keep them as well.
+TEST(FrameOffPath, ALoadMakesTheUsersOnlyTheBytesItsFileHolds) {
+    for (bool failedRead : {true, false}) {
+        SCOPED_TRACE(failedRead ? "after a failed read" : "after a read that went well");
+        TempDir state, files;
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+        ASSERT_TRUE(kb23);
+        const std::vector<uint8_t> held = kb23->Contents();
+        ASSERT_EQ(std::vector<uint8_t>(held.begin() + 0x10, held.begin() + 0x16),
+                  (std::vector<uint8_t>{0x02, 0x46, 0x00, 0x01, 0x4A, 0x0C}));
+        if (failedRead) {
+            ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *kb23, "03:00:0", 0x08));
+        } else {
+            ASSERT_GE(run.Select("03:00:0"), 0);
+            ASSERT_EQ(run.Status(), std::string(17, ' '));
+        }
+        const int index = run.IndexOf("03:00:0");
+
+        // The file: row 0000 as the chip holds it, with another SSID.
+        std::vector<uint8_t> row(held.begin(), held.begin() + 0x10);
+        row[0x06] = 0xEF;
+        row[0x07] = 0xBE;
+        const std::string path = files.Path() + "/kb23-row0.txt";
+        WriteText(path, FormatEepromFile(run.ListLine(index), row.data(), 0x10));
+        {
+            DialogAnswer answer(path);
+            run.Menu(ID_MENU_LOAD_EEPROM_FILE);
+        }
+        ASSERT_EQ(run.Status(), "Loaded 16 bytes (00h-0Fh) from " + path);
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06)->GetValue(), "BEEF");
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x10)->GetValue().Upper(),
+                  failedRead ? "FFFF" : "4602");
+
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint8_t> want = held;
+        want[0x06] = 0xEF;
+        want[0x07] = 0xBE;
+        EXPECT_EQ(kb23->Contents(), want) << "10h-15h keep what the chip held";
+        EXPECT_EQ(BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x10)->GetValue(), "4602") << "the pages show the chip";
+    }
+}
+
+// The controllers write words: where the user typed one byte of a word after a read that
+// failed, "Program" reads the word first and writes the typed byte beside the other byte as
+// the chip holds it, the typed byte the word's high one (the KB-23's power management data at
+// 13h beside 12h, which no box shows) or its low one (the RB-83's capability pointer at 0Ch
+// beside 0Dh, the first byte of a box left as shown).
+TEST(FrameOffPath, AByteTypedBesideAnUnreadOneInItsWordIsWrittenAndTheOtherKept) {
+    struct Case {
+        const char* at;
+        machine::Bdf bdf;
+        int page;
+        wxTextCtrl* (*box)(FrameRun&, int, unsigned);
+        unsigned typed;   // the box of one byte the user types into
+        unsigned beside;  // the other byte of its word
+        uint32_t word;    // the word of both
+    } cases[] = {
+        {"03:00:0", kKb23, kPageEepromKB23, &BoxAt<wxPanelEEPROMKB23>, 0x13, 0x12, 0x12},
+        {"32:00:0", machine::Bdf{0x32, 0x00, 0}, kPageEepromRB83, &BoxAt<wxPanelEEPROMRB83>, 0x0C, 0x0D, 0x0C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        TempDir state;
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        auto chip = machine::FindEeprom(run.Machine(), c.bdf);
+        ASSERT_TRUE(chip);
+        const std::vector<uint8_t> held = chip->Contents();
+        ASSERT_NE(held[c.beside], 0xFF) << "the byte beside holds something a write of FFh would lose";
+        ASSERT_NE(held[c.typed], 0x5A);
+        ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *chip, c.at, 0x00));
+
+        wxTextCtrl* box = c.box(run, c.page, c.typed);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->GetValue().Upper(), "FF");
+        run.ShowTab(run.frame->Page(c.page));
+        uitest::UserInput user;
+        uitest::FocusAndWait(box);
+        box->SelectAll();
+        user.Text("5a");
+        ASSERT_EQ(box->GetValue().Upper(), "5A");
+
+        chip->Stats().writtenAddresses.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint8_t> want = held;
+        want[c.typed] = 0x5A;
+        EXPECT_EQ(chip->Contents(), want) << "the byte beside the typed one keeps what the chip held";
+        // Every other word was read before the write and holds what the pages show.
+        EXPECT_EQ(chip->Stats().writtenAddresses, std::vector<uint32_t>{c.word});
+    }
+}
+
+// A check box or a combo box the user changed after a read that failed is the user's, also
+// when the user changed it back to what it showed: the KB-23's S_CLKOUT[4] (03h bit 4, which
+// the chip holds clear) clicked off and on again, and its bridge behaviour (09h bits 6:5,
+// which the chip holds as "3 DTR") moved to another choice and back to "None". "Program"
+// writes what they show, and every bit the user left alone keeps what the chip holds.
+TEST(FrameOffPath, ACheckBoxOrAComboBoxTheUserChangedBackIsTheUsers) {
+    struct Case {
+        const char* what;
+        int id;             // the control
+        unsigned byte;      // the byte it shows bits of
+        uint8_t written;    // that byte on the chip after "Program"
+    } cases[] = {
+        {"S_CLKOUT[4] clicked off and on", 30008, 0x03, 0x1F},
+        {"Bridge behavior moved away and back", 30019, 0x09, 0x71},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir state;
+        FrameRun run(frametest::DemoMachine(state.Path()));
+        auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+        ASSERT_TRUE(kb23);
+        const std::vector<uint8_t> held = kb23->Contents();
+        ASSERT_EQ(held[0x03], 0x0F);
+        ASSERT_EQ(held[0x09], 0x31);
+        ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *kb23, "03:00:0", 0x00));
+
+        wxWindow* page = run.frame->Page(kPageEepromKB23);
+        ASSERT_TRUE(page);
+        run.ShowTab(page);
+        wxWindow* control = wxWindow::FindWindowById(c.id, page);
+        ASSERT_TRUE(control);
+        uitest::UserInput user;
+        uitest::FocusAndWait(control);
+        if (auto* check = dynamic_cast<wxCheckBox*>(control)) {
+            ASSERT_TRUE(check->GetValue());
+            user.Char(' ');
+            ASSERT_FALSE(check->GetValue());
+            user.Char(' ');
+            ASSERT_TRUE(check->GetValue());
+        } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+            ASSERT_EQ(combo->GetStringSelection(), "None");
+            user.Char(WXK_UP);
+            ASSERT_EQ(combo->GetStringSelection(), "2 DTR");
+            user.Char(WXK_DOWN);
+            ASSERT_EQ(combo->GetStringSelection(), "None");
+        } else {
+            FAIL() << "no check box or combo box";
+        }
+
+        kb23->Stats().writtenAddresses.clear();
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+        EXPECT_EQ(run.Status(), "Programming OK");
+        std::vector<uint8_t> want = held;
+        want[c.byte] = c.written;
+        EXPECT_EQ(kb23->Contents(), want);
+        EXPECT_EQ(kb23->Stats().writtenAddresses, std::vector<uint32_t>{c.byte & ~1u});
+    }
 }
 
 // What the user typed, FFh too, is the user's: after a read that failed as a whole, "Program"

@@ -301,6 +301,55 @@ TEST_F(FrameProgramGs95, AFlashStillBusyIsNotTakenForABlankOne) {
     ExpectAnEditProgrammed(run, *flash, before);
 }
 
+// A flash the first "Program" found blank (its address mode then settled by the write's own
+// test) is erased by the next one, whose first word then cannot be programmed: the controller
+// stops answering at the write enable after the erase. With no word taken in that mode, the
+// write tries once more, and its erase cannot even start. The status still says the flash was
+// erased: what it holds is not known.
+TEST_F(FrameProgramGs95, AnEraseOfTheFirstRoundIsReportedWhenTheRetryErasesNothing) {
+    FrameRun& run = Run();
+    flash->SetContents({});
+    ASSERT_GE(run.Select("10:00:0"), 0);
+    ASSERT_EQ(Value(Box(run, "Signature (00h)")), "FFFF");
+    Type(run, {{"Signature (00h)", "1516"}, {"Count (02h)", "0006"}, {"CFG Addr 0 (04h)", "0070"},
+               {"CFG Data 0 (06h)", "00002810"}});
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    ASSERT_EQ(run.Status(), "Programming OK");
+    const std::vector<uint8_t> programmed = flash->Contents();
+    ASSERT_EQ(programmed[0], 0x16);
+
+    Type(run, {{"CFG Data 0 (06h)", "0000ABCD"}});
+    flash->Stats() = {};
+    {
+        // The chip's control register (87Ch): the write enable (06h) started after an erase
+        // (C7h) never ends.
+        bool erased = false;
+        frametest::ChipWatch watch(run.Machine(), flash, [&](const frametest::ChipAccess& access) {
+            if (!access.write || access.offset != 0x87C || !(access.value & 1)) return;
+            const uint32_t opcode = (access.value >> 16) & 0xFF;
+            if (opcode == 0xC7) erased = true;
+            if (opcode == 0x06 && erased) flash->Faults().stuck = true;
+        });
+        run.Menu(ID_MENU_PROGRAM_EEPROM);
+    }
+    EXPECT_EQ(flash->Stats().erases, 1u);
+    EXPECT_EQ(flash->Stats().writes, 0u);
+    EXPECT_EQ(flash->Contents(), std::vector<uint8_t>(flash->Contents().size(), 0xFF));
+    EXPECT_EQ(run.Status(),
+              "Programming fail: the erase of the flash did not end: nothing could be read back; an erase of the flash "
+              "was started, so what it holds is not known; 00h-09h could not be read back; 0Ah-B1h not written (the "
+              "count word 0006h covers 00h-09h only) and could not be read back; the image is kept: \"Program\" writes "
+              "it again");
+
+    // The controller answers again: "Program" writes the pages.
+    flash->Faults().stuck = false;
+    run.Menu(ID_MENU_PROGRAM_EEPROM);
+    EXPECT_EQ(run.Status().substr(0, 14), "Programming OK") << run.Status();
+    std::vector<uint8_t> want = programmed;
+    PutWord(want, 0x06, 0x0000ABCD, 4);
+    EXPECT_EQ(flash->Contents(), want);
+}
+
 // When the read at selection failed, the pages show a blank image and nothing of the chip is
 // known. "Program" reads first what the user left as the pages showed it: those bytes keep
 // what the chip holds, and the pages show them. Beyond the new count the erased flash reads
