@@ -349,11 +349,13 @@ int CreateBeside(const SystemCalls& sys, const Destination& to, mode_t mode, std
     return -1;
 }
 
-// Writes the whole text at the descriptor's position on.
-bool WriteAll(const SystemCalls& sys, int fd, const std::string& text, int* error) {
+// Writes the whole text through `put`, which writes from a byte of the text on and answers as
+// the system's write does; a write that takes nothing counts as a full disk.
+template <typename Put>
+bool PutAll(const std::string& text, Put put, int* error) {
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = sys.write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = put(done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             *error = n < 0 ? errno : ENOSPC;
@@ -362,6 +364,11 @@ bool WriteAll(const SystemCalls& sys, int fd, const std::string& text, int* erro
         done += size_t(n);
     }
     return true;
+}
+
+// Writes the whole text into the new file, from its start.
+bool WriteAll(const SystemCalls& sys, int fd, const std::string& text, int* error) {
+    return PutAll(text, [&](size_t done) { return sys.write(fd, text.data() + done, text.size() - done); }, error);
 }
 
 // Syncs and closes the new file: the bytes must be on the disk before the name moves to them,
@@ -393,13 +400,9 @@ FileWriteResult WriteInPlace(const SystemCalls& sys, Destination& to, const std:
         sys.close(fd);
         return FileWriteResult{FileWriteOutcome::Incomplete, Why(error)};
     };
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = sys.pwrite(fd, text.data() + done, text.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return incomplete(n < 0 ? errno : ENOSPC);
-        done += size_t(n);
-    }
+    int error = 0;
+    auto put = [&](size_t done) { return sys.pwrite(fd, text.data() + done, text.size() - done, off_t(done)); };
+    if (!PutAll(text, put, &error)) return incomplete(error);
     if (sys.ftruncate(fd, off_t(text.size())) != 0) return incomplete(errno);
     if (sys.fsync(fd) != 0) return incomplete(errno);
     if (sys.close(fd) != 0) return {FileWriteOutcome::Incomplete, Why(errno)};

@@ -118,15 +118,22 @@ const std::string kEarlier = "an earlier file of the user's, which a save may re
 
 }  // namespace
 
+// The window over the demo machine with the KB-23 (03:00:0) selected, whose EEPROM pages
+// "Save EEPROM File" saves, and a folder for the files.
+class FilesProtection : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_GE(run.Select("03:00:0"), 0); }
+
+    TempDir state, files;
+    FrameRun run{frametest::DemoMachine(state.Path())};
+};
+
 // A save meets the file's own protection as a plain write of it would: a file the user may
 // not write is refused with the system's reason and stays as it was; a file the user may write
 // is saved even where the folder takes no new file (no write permission) or no new name (a
 // sticky folder and a file of another user), written in place, and keeps its bits and owner;
 // a write in place that fails says that the file may now be incomplete.
-TEST(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    ASSERT_GE(run.Select("03:00:0"), 0);
+TEST_F(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
 
     const std::vector<std::string> written = Written(run, files.Path());
     ASSERT_EQ(written.size(), std::size(kCommands));
@@ -229,10 +236,7 @@ TEST(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
 // of a file with two. It follows the name as the kernel does: links in a loop, and a link
 // another user planted in a sticky folder anyone may write, are refused with the system's
 // reason, and the file the link names stays as it was.
-TEST(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    ASSERT_GE(run.Select("03:00:0"), 0);
+TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
     const std::vector<std::string> written = Written(run, files.Path());
     ASSERT_EQ(written.size(), std::size(kCommands));
 
@@ -337,10 +341,7 @@ TEST(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
 
 // A new file gets the bits the umask leaves of 0666 (0644 under 022, 0600 under 077), and the
 // save leaves the process's umask as it was.
-TEST(FilesProtection, ANewFileGetsTheBitsTheUmaskGives) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    ASSERT_GE(run.Select("03:00:0"), 0);
+TEST_F(FilesProtection, ANewFileGetsTheBitsTheUmaskGives) {
     const mode_t outer = ::umask(022);
     struct Case {
         mode_t umask;
@@ -368,10 +369,7 @@ TEST(FilesProtection, ANewFileGetsTheBitsTheUmaskGives) {
 
 // A save that wrote its file says so, whatever the status said before: an earlier save's
 // failure, or another command's text.
-TEST(FilesProtection, ASaveThatWroteItsFileSaysSo) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    ASSERT_GE(run.Select("03:00:0"), 0);
+TEST_F(FilesProtection, ASaveThatWroteItsFileSaysSo) {
     const std::string missing = files.Path() + "/missing/kb23.txt", path = files.Path() + "/kb23.txt";
     for (const Command& command : kCommands) {
         SCOPED_TRACE(command.what);
@@ -406,10 +404,7 @@ int FolderSyncFails(int fd) {
 // A save whose folder could not be synced after the rename says so: the file holds what was
 // saved under its name, but is not known to be on the disk. It says neither "Saved" nor that
 // an earlier file is unchanged.
-TEST(FilesProtection, ASaveWhoseFolderCouldNotBeSyncedSaysSo) {
-    TempDir state, files;
-    FrameRun run(frametest::DemoMachine(state.Path()));
-    ASSERT_GE(run.Select("03:00:0"), 0);
+TEST_F(FilesProtection, ASaveWhoseFolderCouldNotBeSyncedSaysSo) {
     for (const Command& command : kCommands) {
         SCOPED_TRACE(command.what);
         const std::string reference = files.Path() + "/reference.txt", path = files.Path() + "/kb23.txt";
