@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -299,23 +301,55 @@ bool GiveAttributes(int fd, const Attributes& wanted) {
     return true;
 }
 
+// The inode flags a user may set (chattr: no dump, no access times, synchronous writes, ...)
+// of the file at `fd`; nothing where they cannot be read. A file system that keeps none has
+// none.
+std::optional<unsigned> InodeFlagsOf(int fd) {
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) return unsigned(flags) & FS_FL_USER_MODIFIABLE;
+    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) return 0u;
+    return std::nullopt;
+}
+
+// Gives the new file the user's inode flags `wanted`, keeping those the file system sets.
+bool GiveInodeFlags(int fd, unsigned wanted) {
+    const std::optional<unsigned> had = InodeFlagsOf(fd);
+    if (!had) return false;
+    if (*had == wanted) return true;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return false;
+    flags = int((unsigned(flags) & ~unsigned(FS_FL_USER_MODIFIABLE)) | wanted);
+    return ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+}
+
 // Makes the new file at `fd` all the old one is: its owner and group (given first: a change
-// of owner clears the set-user-id bits), its attributes, then its permission bits. Whether
-// the new file now is so, judged on its descriptor: the program may not give away a file
-// (a user who is not root), nor give a group it is not in its set-group-id bit.
+// of owner clears the set-user-id bits), its attributes and inode flags, then its permission
+// bits. Whether the new file now is so, judged on its descriptor: the program may not give
+// away a file (a user who is not root), nor give a group it is not in its set-group-id bit.
 bool MakeLikeTheOld(int fd, const Destination& to) {
     const struct stat& old = to.old;
     const std::optional<Attributes> attributes = AttributesOf(to.file);
-    if (!attributes) return false;
+    const std::optional<unsigned> flags = InodeFlagsOf(to.file);
+    if (!attributes || !flags) return false;
     struct stat now;
     if (::fstat(fd, &now) != 0) return false;
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
-    if (!GiveAttributes(fd, *attributes)) return false;
+    if (!GiveAttributes(fd, *attributes) || !GiveInodeFlags(fd, *flags)) return false;
     if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
     if (::fstat(fd, &now) != 0) return false;
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777) &&
-           AttributesOf(fd) == attributes;
+           AttributesOf(fd) == attributes && InodeFlagsOf(fd) == flags;
+}
+
+// Whether only a write in place keeps what a plain write keeps of the existing file: a file
+// with another name as well (a new file would take this name alone, and the other would keep
+// the old text), and a file that carries privileges a write takes away as the kernel decides
+// (set-user-id and set-group-id bits, kept by a writer allowed to keep them; a file
+// capability, which any write removes), which a new file would carry over to the new text.
+bool OnlyInPlace(const Destination& to) {
+    if (to.old.st_nlink > 1 || (to.old.st_mode & (S_ISUID | S_ISGID))) return true;
+    return ::fgetxattr(to.file, "security.capability", nullptr, 0) >= 0;
 }
 
 // A name for the new file beside `name` in its folder: hidden, and within the longest name
@@ -468,9 +502,7 @@ FileWriteResult WriteFileWhole(const std::string& path, const std::string& text)
     if (path.empty()) return Refused(ENOENT);
     Destination to;
     if (Stop stop = FollowName(sys, path, &to)) return *stop;
-    // A file with another name as well is written in place: a new file would take this name
-    // alone, and the other would keep the old text.
-    FileWriteResult result = to.file >= 0 && to.old.st_nlink > 1 ? WriteInPlace(sys, to, text) : Replace(sys, to, text);
+    FileWriteResult result = to.file >= 0 && OnlyInPlace(to) ? WriteInPlace(sys, to, text) : Replace(sys, to, text);
     if (to.file >= 0) sys.close(to.file);
     return result;
 }

@@ -2,7 +2,8 @@
 // the file keeps. What the program writes goes into a new file beside the chosen one, which
 // takes the chosen name only once every byte of it is on the disk, and only where the new
 // file can be all the old one was: the same owner and group, the same permission bits, the
-// same access list and other extended attributes, and the old file had no other name.
+// same access list and other extended attributes, the same inode flags, and the old file had
+// no other name and no privileges that a write takes away.
 // Everywhere else an existing file is written in place, as a plain write writes it. A write
 // that fails before anything was written in place (a full disk, a folder on a read-only file
 // system, a name that is no regular file) leaves an earlier file of that name as it was and
@@ -36,10 +37,11 @@ struct FileWriteResult {
 //   - A file the user may not open for writing is refused with the system's reason, and stays
 //     as it is.
 //   - A file that exists is replaced by a new file made for its maker alone, written, given
-//     the old file's owner and group, extended attributes (the access list among them) and
-//     permission bits (set-user-id, set-group-id and sticky too, set after the owner), synced,
-//     and moved to the name. Where it cannot be made all the old one was (the program may not
-//     give the owner or an attribute, the old file has another name as well), or where the
+//     the old file's owner and group, extended attributes (the access list among them), inode
+//     flags and permission bits (set after the owner), synced, and moved to the name. Where it
+//     cannot be made all the old one was (the program may not give the owner or an attribute),
+//     where the old file has another name as well, where it carries privileges that a write
+//     takes away as the kernel decides (set-user-id or set-group-id bits, a file capability), or where the
 //     folder refuses the new file or refuses it the name ("Permission denied", "Operation not
 //     permitted"), the old file is written in place: over its first bytes, cut to the text's
 //     length and synced. A failure then says that the file may now be incomplete.

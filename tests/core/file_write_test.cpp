@@ -446,13 +446,13 @@ using testsupport::AttributesAt;
 using testsupport::SetAttribute;
 
 // What a file is to its users, read from the file system: its text, owner, group,
-// permission bits, extended attributes (its access list among them), its number of names and
-// the text under its other name.
+// permission bits, inode flags, extended attributes (its access list and capabilities among
+// them), its number of names and the text under its other name.
 std::string LookOf(const std::string& path, const std::string& otherName) {
     const struct stat info = StatOf(path);
     std::ostringstream look;
     look << std::oct << (info.st_mode & 07777) << std::dec << " " << info.st_uid << ":" << info.st_gid << ", "
-         << info.st_nlink << " name(s)";
+         << info.st_nlink << " name(s), inode flags " << std::hex << testsupport::InodeFlagsAt(path) << std::dec;
     for (const auto& [name, value] : AttributesAt(path)) {
         look << ", " << name << "=";
         for (unsigned char byte : value) look << std::hex << std::setw(2) << std::setfill('0') << unsigned(byte);
@@ -479,6 +479,14 @@ const std::string kUser1000MayWrite = AccessList({{AccessEntry::Owner, 6},
                                                   {AccessEntry::OwningGroup, 4},
                                                   {AccessEntry::Mask, 6},
                                                   {AccessEntry::Others, 0}});
+// A file capability (as setcap writes it): raw network access, effective.
+const std::string kRawNetworkCapability = [] {
+    const uint32_t words[] = {0x02000001u, 1u << 13, 0, 0, 0};  // revision 2, effective; permitted, inheritable
+    std::string bytes;
+    for (uint32_t word : words)
+        for (int i = 0; i < 4; ++i) bytes += char(word >> (8 * i) & 0xFF);
+    return bytes;
+}();
 // A folder's default list: a file made in it gives user 1000 all rights the file's bits allow.
 const std::string kDefaultForUser1000 = AccessList({{AccessEntry::Owner, 7},
                                                     {AccessEntry::User, 7, 1000},
@@ -500,36 +508,50 @@ TEST(FileWrite, ASaveKeepsAllAPlainWriteKeeps) {
         const char* what;
         Rights rights;
         bool replaced;  // a new file takes the name, rather than the file written in place
-        mode_t folderMode;
-        mode_t fileMode;
+        mode_t folderMode = 0755;
+        mode_t fileMode = 0644;
         uid_t uid = 0;
         gid_t gid = 0;
         std::string accessList = "";     // the file's, empty for none
         std::string folderDefault = "";  // the folder's default access list, empty for none
-        bool attribute = false;      // a user attribute of the file's
+        const char* attribute = nullptr;  // an extended attribute of the file's, with its value
+        std::string value = "";
+        unsigned inodeFlags = 0;      // chattr flags of the file's
         bool secondName = false;     // the file has a second name in its folder
     };
-    // Where the program can make a new file all the old one was (root, and the file has one
-    // name), it replaces the file, so that an earlier file stays whole until the new one is on
-    // the disk; elsewhere it writes the file in place, as a plain write does.
+    // Where the program can make a new file all the old one was (root, the file has one name
+    // and no privileges a write takes away), it replaces the file, so that an earlier file
+    // stays whole until the new one is on the disk; elsewhere it writes the file in place, as
+    // a plain write does.
     const Case cases[] = {
-        {"a plain file of the saver's", Rights::Root, true, 0755, 0640},
-        {"a file with an access list, saved by root", Rights::Root, true, 0755, 0640, 0, kOtherGroup,
-         kUser1000MayWrite},
-        {"a file with an access list, saved by a user who may not give its group", Rights::User, false, 0755, 0640, 0,
-         kOtherGroup, kUser1000MayWrite},
-        {"another user's file in a folder anyone may write, saved by a user", Rights::User, false, 0777, 0666, 1001,
-         kOtherGroup},
-        {"another user's file in a folder anyone may write, saved by root", Rights::Root, true, 0777, 0666, 1001,
-         kOtherGroup},
-        {"a file with two names", Rights::Root, false, 0755, 0644, 0, 0, "", "", false, true},
-        {"a set-user-id file of another user, saved by root", Rights::Root, true, 0755, 04755, kOther, kOther},
-        {"a set-user-id file of another user anyone may write, saved by a user", Rights::User, false, 0777, 04777,
-         kOther, kOther},
-        {"a set-group-id and sticky file of another group", Rights::Root, true, 0755, 03754, 0, kOtherGroup},
-        {"a file with an attribute of its own", Rights::Root, true, 0755, 0644, 0, 0, "", "", true},
-        {"a file without an access list in a folder whose new files get one", Rights::Root, true, 0755, 0640, 0, 0,
-         "", kDefaultForUser1000},
+        {.what = "a plain file of the saver's", .rights = Rights::Root, .replaced = true, .fileMode = 0640},
+        {.what = "a file with an access list, saved by root", .rights = Rights::Root, .replaced = true,
+         .fileMode = 0640, .gid = kOtherGroup, .accessList = kUser1000MayWrite},
+        {.what = "a file with an access list, saved by a user who may not give its group", .rights = Rights::User,
+         .replaced = false, .fileMode = 0640, .gid = kOtherGroup, .accessList = kUser1000MayWrite},
+        {.what = "another user's file in a folder anyone may write, saved by a user", .rights = Rights::User,
+         .replaced = false, .folderMode = 0777, .fileMode = 0666, .uid = 1001, .gid = kOtherGroup},
+        {.what = "another user's file in a folder anyone may write, saved by root", .rights = Rights::Root,
+         .replaced = true, .folderMode = 0777, .fileMode = 0666, .uid = 1001, .gid = kOtherGroup},
+        {.what = "a file with two names", .rights = Rights::Root, .replaced = false, .secondName = true},
+        {.what = "a set-user-id file of another user, saved by root", .rights = Rights::Root, .replaced = false,
+         .fileMode = 04755, .uid = kOther, .gid = kOther},
+        {.what = "a set-user-id file of another user anyone may write, saved by a user", .rights = Rights::User,
+         .replaced = false, .folderMode = 0777, .fileMode = 04777, .uid = kOther, .gid = kOther},
+        {.what = "a set-user-id file of the saver's own, saved by a user", .rights = Rights::User,
+         .replaced = false, .fileMode = 04755},
+        {.what = "a set-group-id and sticky file of another group", .rights = Rights::Root, .replaced = false,
+         .fileMode = 03754, .gid = kOtherGroup},
+        {.what = "a sticky file of another group", .rights = Rights::Root, .replaced = true, .fileMode = 01754,
+         .gid = kOtherGroup},
+        {.what = "a file with a capability", .rights = Rights::Root, .replaced = false, .fileMode = 0755,
+         .attribute = "security.capability", .value = kRawNetworkCapability},
+        {.what = "a file with an attribute of its own", .rights = Rights::Root, .replaced = true,
+         .attribute = "user.checked", .value = "by the bring-up team"},
+        {.what = "a file kept out of backups (chattr +d)", .rights = Rights::Root, .replaced = true,
+         .inodeFlags = FS_NODUMP_FL},
+        {.what = "a file without an access list in a folder whose new files get one", .rights = Rights::Root,
+         .replaced = true, .fileMode = 0640, .folderDefault = kDefaultForUser1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,7 +563,11 @@ TEST(FileWrite, ASaveKeepsAllAPlainWriteKeeps) {
             EXPECT_EQ(::chown(path.c_str(), c.uid, c.gid), 0) << std::strerror(errno);
             EXPECT_EQ(::chmod(path.c_str(), c.fileMode), 0);
             if (!c.accessList.empty()) SetAttribute(path, "system.posix_acl_access", c.accessList);
-            if (c.attribute) SetAttribute(path, "user.checked", "by the bring-up team");
+            if (c.attribute) SetAttribute(path, c.attribute, c.value);
+            std::string why;
+            if (c.inodeFlags) {
+                EXPECT_TRUE(testsupport::SetInodeFlags(path, c.inodeFlags, true, &why)) << why;
+            }
             if (c.secondName) std::filesystem::create_hard_link(path, at.Path() + "/other.txt");
             if (!c.folderDefault.empty()) SetAttribute(at.Path(), "system.posix_acl_default", c.folderDefault);
             EXPECT_EQ(::chmod(at.Path().c_str(), c.folderMode), 0);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -180,6 +183,30 @@ inline std::map<std::string, std::string> AttributesAt(const std::string& path) 
         attributes[name] = value;
     }
     return attributes;
+}
+
+// The inode flags a user may set (chattr) of the file; -1 where they cannot be read.
+inline long InodeFlagsAt(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    const bool read = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return read ? long(unsigned(flags) & FS_FL_USER_MODIFIABLE) : -1;
+}
+
+// Sets (or clears) inode flags of the file, as chattr does; false, with why, where the file
+// system or the program's rights do not allow it.
+inline bool SetInodeFlags(const std::string& path, unsigned flags, bool on, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int now = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0;
+    if (done) {
+        now = int(on ? unsigned(now) | flags : unsigned(now) & ~flags);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+    }
+    if (!done) *why = std::string("the inode flags cannot be set here: ") + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return done;
 }
 
 }  // namespace testsupport

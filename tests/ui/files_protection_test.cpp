@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,10 +48,12 @@ namespace {
 // system that has it).
 class Immutable {
 public:
-    explicit Immutable(const std::string& path) : m_path(path) { m_set = Switch(true, &m_why); }
+    explicit Immutable(const std::string& path) : m_path(path) {
+        m_set = testsupport::SetInodeFlags(path, FS_IMMUTABLE_FL, true, &m_why);
+    }
     ~Immutable() {
         std::string why;
-        if (m_set) Switch(false, &why);
+        if (m_set) testsupport::SetInodeFlags(m_path, FS_IMMUTABLE_FL, false, &why);
     }
     bool Set(std::string* why) const {
         *why = m_why;
@@ -60,18 +61,6 @@ public:
     }
 
 private:
-    bool Switch(bool on, std::string* why) const {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (!done) *why = std::string("the immutable flag cannot be set here: ") + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-        return done;
-    }
     std::string m_path;
     bool m_set = false;
     std::string m_why;
