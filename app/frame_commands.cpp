@@ -412,24 +412,48 @@ void TessalFrame::OnMenuSaveRegistersClick(wxCommandEvent&) {
     std::optional<wxString> path = AskFilePath(this, FileDialogKind::Save, "Save registers to a file");
     if (!path) return;
     std::string out = RegisterDumpHeader();
-    // The command's work buffer: a read that fails leaves what it held.
+    // The command's work buffer. A configuration read that fails shows FFh, as a function that
+    // does not answer reads, never the bytes an earlier read left there (another function's);
+    // memory that cannot be read shows as zeros. The status names both: the file is no record
+    // of what the hardware holds there.
     std::vector<unsigned char> work(4096, 0);
+    wxString unread, unmapped;  // "11:02:0 at 8B8h-8BBh; ...", "10:00:0 at F6A00000h; ..."
+    auto note = [](wxString& list, const DeviceRecord& record, const wxString& where) {
+        list += (list.empty() ? "" : "; ") + wxString(std::string(record.szName, 7)) + " at " + where;
+    };
     for (int i = 0; i < m_nNumberOfDevice; ++i) {
         const DeviceRecord& record = g_arrDevices[size_t(i)];
         unsigned size = record.usCfgSize > 4096 ? 4096 : record.usCfgSize & ~3u;
-        for (unsigned offset = 0; offset < size; offset += 4)
-            cfg_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, offset, 4, work.data() + offset);
+        std::vector<bool> failed(size, false);
+        for (unsigned offset = 0; offset < size; offset += 4) {
+            unsigned char* dword = work.data() + offset;
+            if (cfg_read(m_ulMmcfg, record.ulBus, record.ulDevice, record.ulFunction, offset, 4, dword) == 4) continue;
+            std::fill_n(dword, 4, 0xFF);
+            std::fill_n(failed.begin() + offset, 4, true);
+        }
+        if (std::vector<ByteRange> ranges = ByteRangesWhere(0, size, [&](uint32_t a) { return failed[a]; });
+            !ranges.empty())
+            note(unread, record, RangeListText(ranges));
         out += RegisterDumpFunction(record.szName, work.data(), size);
         uint32_t bar0 = uint32_t(work[0x10]) | uint32_t(work[0x11]) << 8 | uint32_t(work[0x12]) << 16 |
                         uint32_t(work[0x13]) << 24;
         uint32_t base = 0;
         if (!RegisterDumpMemoryBase(bar0, &base)) continue;
-        physmem_read(base, 256, work.data());
+        if (physmem_read(base, 256, work.data()) != 256) {
+            std::fill_n(work.begin(), 256, 0);
+            note(unmapped, record, wxString::Format("%Xh", unsigned(base)));
+        }
         out += RegisterDumpMemory(base, work.data());
     }
-    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty())
+    if (wxString failed = WriteTextFile("Registers", *path, out); !failed.empty()) {
         SetStatus(failed);
-    else
-        SetStatus(wxString::Format("Saved the registers of %d function%s to %s", m_nNumberOfDevice,
-                                   m_nNumberOfDevice == 1 ? "" : "s", *path));
+        return;
+    }
+    wxString status = wxString::Format("Saved the registers of %d function%s to %s", m_nNumberOfDevice,
+                                       m_nNumberOfDevice == 1 ? "" : "s", *path);
+    if (!unread.empty()) status += ", but the reads of " + unread + " failed (shown as FFh)";
+    if (!unmapped.empty())
+        status += wxString(unread.empty() ? ", but" : ", and") + " the memory of " + unmapped +
+                  " could not be read (shown as 00h)";
+    SetStatus(status);
 }

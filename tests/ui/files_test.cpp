@@ -524,6 +524,48 @@ TEST(FilesEeprom, SaveNeedsASelectionAndLoadIsOffUnderNoEp) {
     }
 }
 
+namespace {
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", unsigned(value));
+    return text;
+}
+
+// The register dump of the listed functions as the machine holds them, built from the machine
+// itself: a dword whose read fails reads FFh, memory nobody can map reads as zeros.
+// `memoryBlocks` counts the functions with a memory block.
+std::string DumpOfTheMachine(FrameRun& run, int* memoryBlocks) {
+    std::string expected = RegisterDumpHeader();
+    for (int i = 0; i < run.Count(); ++i) {
+        const DeviceRecord& r = g_arrDevices[size_t(i)];
+        machine::Bdf bdf = frametest::BdfOf(r);
+        const machine::SimFunction* function = run.Machine().FindFunction(bdf);
+        std::vector<unsigned char> config(r.usCfgSize);
+        for (unsigned o = 0; o < r.usCfgSize; o += 4) {
+            uint32_t d = function && function->failingReads.count(o) ? 0xFFFFFFFFu : run.Machine().ConfigRead(bdf, o, 4);
+            std::memcpy(&config[o], &d, 4);
+        }
+        expected += RegisterDumpFunction(r.szName, config.data(), r.usCfgSize);
+        uint32_t bar0 = 0;
+        std::memcpy(&bar0, &config[0x10], 4);
+        uint32_t base;
+        if (!RegisterDumpMemoryBase(bar0, &base)) continue;
+        std::vector<unsigned char> memory(256);
+        if (!run.Machine().CanMap(base, 256)) std::fill(memory.begin(), memory.end(), 0);
+        else
+            for (unsigned o = 0; o < 256; o += 4) {
+                uint32_t d = run.Machine().MemRead(base + o, 4);
+                std::memcpy(&memory[o], &d, 4);
+            }
+        expected += RegisterDumpMemory(base, memory.data());
+        ++*memoryBlocks;
+    }
+    return expected;
+}
+
+}  // namespace
+
 TEST(FilesDump, SaveRegistersWritesEveryListedFunctionAndItsBarMemory) {
     TempDir state, files;
     FrameRun run(frametest::DemoMachine(state.Path()));
@@ -540,31 +582,8 @@ TEST(FilesDump, SaveRegistersWritesEveryListedFunctionAndItsBarMemory) {
     EXPECT_EQ(g_pCfgImage, image);
     EXPECT_EQ(g_ucModifiedWidth[0x0C], 1);
 
-    // The expected text, built from what the machine holds.
-    std::string expected = RegisterDumpHeader();
     int memoryBlocks = 0;
-    for (int i = 0; i < run.Count(); ++i) {
-        const DeviceRecord& r = g_arrDevices[size_t(i)];
-        machine::Bdf bdf = frametest::BdfOf(r);
-        std::vector<unsigned char> config(r.usCfgSize);
-        for (unsigned o = 0; o < r.usCfgSize; o += 4) {
-            uint32_t d = run.Machine().ConfigRead(bdf, o, 4);
-            std::memcpy(&config[o], &d, 4);
-        }
-        expected += RegisterDumpFunction(r.szName, config.data(), r.usCfgSize);
-        uint32_t bar0 = run.Machine().ConfigRead(bdf, 0x10, 4);
-        uint32_t base;
-        if (!RegisterDumpMemoryBase(bar0, &base)) continue;
-        std::vector<unsigned char> memory(256);
-        if (!run.Machine().CanMap(base, 256)) std::fill(memory.begin(), memory.end(), 0);
-        else
-            for (unsigned o = 0; o < 256; o += 4) {
-                uint32_t d = run.Machine().MemRead(base + o, 4);
-                std::memcpy(&memory[o], &d, 4);
-            }
-        expected += RegisterDumpMemory(base, memory.data());
-        ++memoryBlocks;
-    }
+    const std::string expected = DumpOfTheMachine(run, &memoryBlocks);
     std::string text = ReadFile(path);
     EXPECT_EQ(text, expected);
     EXPECT_GT(memoryBlocks, 0);
@@ -574,6 +593,45 @@ TEST(FilesDump, SaveRegistersWritesEveryListedFunctionAndItsBarMemory) {
     size_t next = text.find("\n\n\n\n", uart);
     EXPECT_NE(text.compare(next + 4, 10, "Base Addr="), 0);
     EXPECT_NE(text.find("Base Addr=f6f00000\n"), std::string::npos);  // the RG47 bridge
+}
+
+// A read that fails does not pass for the registers: a configuration read that fails shows
+// FFh in the dump, never what an earlier read left in the command's buffer (another
+// function's bytes), memory that cannot be read shows as zeros, and the status names both
+// after "Saved".
+TEST(FilesDump, ReadsThatFailAreShownAndNamed) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    machine::SimFunction* port = run.Machine().FindFunction(machine::Bdf{0x11, 0x02, 0});
+    ASSERT_TRUE(port);
+    port->failingReads[0x8B8] = -1;
+    port->failingReads[0xFFC] = -1;
+    // A GS-73B port without a BAR whose BAR 0 register holds an address where no memory
+    // answers.
+    machine::SimFunction* barless = run.Machine().FindFunction(machine::Bdf{0x12, 0x00, 0});
+    ASSERT_TRUE(barless && barless->bars.empty());
+    uint32_t nowhere = 0x80000000u;  // above the machine's memory, below its ECAM window
+    while (nowhere < 0xE0000000u && run.Machine().CanMap(nowhere, 256)) nowhere += 0x01000000u;
+    ASSERT_FALSE(run.Machine().CanMap(nowhere, 256));
+    barless->SetDword(0x10, nowhere);
+
+    const std::string path = files.Path() + "/dump.txt";
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_REGISTERS);
+    }
+    EXPECT_EQ(run.Status(), "Saved the registers of " + std::to_string(run.Count()) + " functions to " + path +
+                                ", but the reads of 11:02:0 at 8B8h-8BBh, FFCh-FFFh failed (shown as FFh), and the "
+                                "memory of 12:00:0 at " + Hex(nowhere) + "h could not be read (shown as 00h)");
+    int memoryBlocks = 0;
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text, DumpOfTheMachine(run, &memoryBlocks));
+    // The failed dwords as the file shows them.
+    const size_t block = text.find("11:02:0  ");
+    ASSERT_NE(block, std::string::npos);
+    const size_t row = text.find("08B0 : ", block);
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_EQ(text.substr(row + 7 + 8 * 3, 12), "FF FF FF FF ");
 }
 
 TEST(FilesDump, WorksBeforeAnySelectionAndACancelWritesNothing) {
