@@ -320,11 +320,24 @@ void TessalFrame::OnMenuSaveEepromFileClick(wxCommandEvent&) {
     DebugLine("in save eeprom file(), size=%x", unsigned(length));
     // The first line names the selected function, whose pages show the image.
     if (wxString failed = WriteTextFile("EEPROM file", *path, FormatEepromFile(record.szName, image, length));
-        !failed.empty())
+        !failed.empty()) {
         SetStatus(failed);
-    else
-        SetStatus(wxString::Format("Saved %u bytes (00h-%02Xh) to %s", unsigned(length), unsigned(length ? length - 1 : 0),
-                                   *path));
+        return;
+    }
+    wxString status = wxString::Format("Saved %u bytes (00h-%02Xh) to %s", unsigned(length),
+                                       unsigned(length ? length - 1 : 0), *path);
+    // The bytes a read could not deliver and the user did not edit are blank in the file only
+    // because nothing of the chip is known there: said, so that the file does not pass for
+    // the chip's content.
+    uint8_t meant[sizeof ep];
+    MarkMeantBits(record, meant);
+    if (std::vector<ByteRange> unread =
+            ByteRangesWhere(0, length, [&](uint32_t a) { return (m_abUnreadBits[a] & ~meant[a]) != 0; });
+        !unread.empty())
+        status += "; " + RangeListText(unread) +
+                  " were not read from the chip (a read of them failed): the file holds FFh there, not what the chip "
+                  "holds";
+    SetStatus(status);
 }
 
 bool TessalFrame::LoadEepromImageFile(const wxString& path) {

@@ -490,6 +490,43 @@ TEST(FrameOffPath, ALoadMakesTheUsersOnlyTheBytesItsFileHolds) {
     }
 }
 
+// A save after a read that failed does not pass the blank bytes off as the chip's: the status
+// names the bytes that the file holds as FFh only because they were not read. What the user
+// typed there is the user's and is not named.
+TEST(FrameOffPath, ASaveAfterAFailedReadNamesTheBytesNotRead) {
+    TempDir state, files;
+    FrameRun run(frametest::DemoMachine(state.Path()));
+    auto kb23 = machine::FindEeprom(run.Machine(), kKb23);
+    ASSERT_TRUE(kb23);
+    ASSERT_NO_FATAL_FAILURE(SelectWithAFailedRead(run, *kb23, "03:00:0", 0x12));
+    wxTextCtrl* ssid = BoxAt<wxPanelEEPROMKB23>(run, kPageEepromKB23, 0x06);
+    ASSERT_TRUE(ssid);
+    ssid->ChangeValue("BEEF");
+    const std::string path = files.Path() + "/kb23.txt";
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(run.Status(), "Saved 22 bytes (00h-15h) to " + path +
+                                "; 00h-05h, 08h-15h were not read from the chip (a read of them failed): the file holds "
+                                "FFh there, not what the chip holds");
+    unsigned char image[kEepromImageSize];
+    std::fill(std::begin(image), std::end(image), 0x00);
+    const EepromFileParse parsed = ParseEepromFile(ReadFile(path), image);
+    ASSERT_TRUE(parsed.loaded) << parsed.fault;
+    ASSERT_EQ(parsed.stored, 0x16u);
+    for (unsigned a = 0; a < parsed.stored; ++a)
+        EXPECT_EQ(image[a], a == 0x06 ? 0xEF : a == 0x07 ? 0xBE : 0xFF) << a;
+
+    // Read again, the chip's bytes are known: the save names nothing.
+    run.Menu(ID_MENU_READ_EEPROM);
+    {
+        DialogAnswer answer(path);
+        run.Menu(ID_MENU_SAVE_EEPROM_FILE);
+    }
+    EXPECT_EQ(run.Status(), "Saved 22 bytes (00h-15h) to " + path);
+}
+
 // The controllers write words: where the user typed one byte of a word after a read that
 // failed, "Program" reads the word first and writes the typed byte beside the other byte as
 // the chip holds it, the typed byte the word's high one (the KB-23's power management data at
