@@ -473,12 +473,7 @@ void PlainWrite(const std::string& path, const std::string& text) {
 
 const uid_t kOther = 4242, kOtherGroup = 1002;
 
-// Gives user 1000 read and write, and the group read alone (the mask rw).
-const std::string kUser1000MayWrite = AccessList({{AccessEntry::Owner, 6},
-                                                  {AccessEntry::User, 6, 1000},
-                                                  {AccessEntry::OwningGroup, 4},
-                                                  {AccessEntry::Mask, 6},
-                                                  {AccessEntry::Others, 0}});
+const std::string kUser1000MayWrite = testsupport::User1000MayWriteAccessList();
 // A file capability (as setcap writes it): raw network access, effective.
 const std::string kRawNetworkCapability = [] {
     const uint32_t words[] = {0x02000001u, 1u << 13, 0, 0, 0};  // revision 2, effective; permitted, inheritable

@@ -160,6 +160,16 @@ inline std::string AccessList(std::initializer_list<AccessEntry> entries) {
     return bytes;
 }
 
+// The access list the save tests give a file: user 1000 may read and write it, its group only
+// read it, others nothing (the mask rw, so that its bits read 0660).
+inline std::string User1000MayWriteAccessList() {
+    return AccessList({{AccessEntry::Owner, 6},
+                       {AccessEntry::User, 6, 1000},
+                       {AccessEntry::OwningGroup, 4},
+                       {AccessEntry::Mask, 6},
+                       {AccessEntry::Others, 0}});
+}
+
 // Sets an extended attribute of the file (not of a link's target); a file system that keeps
 // none fails the test.
 inline void SetAttribute(const std::string& path, const std::string& name, const std::string& value) {

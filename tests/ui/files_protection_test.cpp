@@ -244,12 +244,7 @@ TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
          "Permission denied"},
         {"links in a loop", Setup::Loop, false, "Too many levels of symbolic links"},
     };
-    // The access list: user 1000 may read and write, the group 1002 only read.
-    const std::string accessList = testsupport::AccessList({{testsupport::AccessEntry::Owner, 6},
-                                                            {testsupport::AccessEntry::User, 6, 1000},
-                                                            {testsupport::AccessEntry::OwningGroup, 4},
-                                                            {testsupport::AccessEntry::Mask, 6},
-                                                            {testsupport::AccessEntry::Others, 0}});
+    const std::string accessList = testsupport::User1000MayWriteAccessList();
     int folders = 0;
     for (const Case& c : cases) {
         for (size_t k = 0; k < std::size(kCommands); ++k) {
