@@ -80,6 +80,8 @@ FileWriteResult Refused(const std::string& why) { return {FileWriteOutcome::Refu
 FileWriteResult Refused(int error) { return Refused(Why(error)); }
 FileWriteResult NoRegularFile() { return Refused("it is no regular file"); }
 
+const char* const kLeaseHeldWhy = "another program holds the file (a lease) and has not let it go";
+
 // A step's refusal, or nothing where the save goes on.
 using Stop = std::optional<FileWriteResult>;
 
@@ -127,20 +129,55 @@ bool ReadLink(const Descriptor& link, std::string* target) {
     return true;
 }
 
+// How long the kernel lets a program that holds a lease on a file keep it once another asks to
+// write the file (fs.lease-break-time), in seconds; after that it takes the lease away.
+int LeaseBreakSeconds() {
+    const int fd = ::open("/proc/sys/fs/lease-break-time", O_RDONLY | O_CLOEXEC);
+    char text[32] = {};
+    const ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text - 1) : -1;
+    if (fd >= 0) ::close(fd);
+    const long seconds = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return seconds > 0 && seconds < 3600 ? int(seconds) : 45;
+}
+
+double SecondsSince(const timespec& start) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
+}
+
 // Opens, for writing, the regular file `name` in `folder`, without following a link and
-// without waiting on a pipe; answers the descriptor, or -1 with errno (ELOOP where a link, and
-// ENXIO or EAGAIN where something other than a regular file, took the name since it was
-// looked at).
-int OpenExisting(const SystemCalls& sys, const Descriptor& folder, const std::string& name, struct stat* info) {
-    const int fd = sys.openat(folder.Get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        sys.close(fd);
-        errno = ENXIO;
+// without waiting on a pipe; answers the descriptor, or -1 with `error` the system's reason
+// (ELOOP where a link, and ENXIO where something other than a regular file, took the name since
+// it was looked at; EAGAIN where another program holds a lease on the file and has not let it
+// go). A regular file under a lease is asked for as a plain write asks for it: the kernel tells
+// the holder to let go, and takes the lease away itself once fs.lease-break-time has passed;
+// the open is tried again meanwhile, until a second after that.
+int OpenExisting(const SystemCalls& sys, const Descriptor& folder, const std::string& name, struct stat* info,
+                 int* error) {
+    const int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = sys.openat(folder.Get(), name.c_str(), flags, 0);
+    if (fd < 0 && errno == EAGAIN) {
+        timespec start{};
+        ::clock_gettime(CLOCK_MONOTONIC, &start);
+        const double bound = LeaseBreakSeconds() + 1.0;
+        while (fd < 0 && errno == EAGAIN && SecondsSince(start) <= bound) {
+            const timespec pause{0, 10 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+            fd = sys.openat(folder.Get(), name.c_str(), flags, 0);
+        }
+    }
+    if (fd < 0) {
+        *error = errno;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        sys.close(fd);
+        *error = ENXIO;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
 
@@ -195,15 +232,17 @@ Stop OpenLast(const SystemCalls& sys, Walk& walk, const std::string& name, const
     if (S_ISDIR(info.st_mode)) return Refused(EISDIR);
     if (walk.mustBeFolder) return Refused(ENOTDIR);
     if (!S_ISREG(info.st_mode)) return NoRegularFile();
-    to->file = OpenExisting(sys, walk.folder, name, &to->old);
+    int error = 0;
+    to->file = OpenExisting(sys, walk.folder, name, &to->old, &error);
     if (to->file < 0) {
-        if ((errno == ELOOP || errno == ENOENT) && ++walk.links <= kMostLinks) {
+        if ((error == ELOOP || error == ENOENT) && ++walk.links <= kMostLinks) {
             walk.pending.push_back(name);
             *again = true;
             return std::nullopt;
         }
-        if (errno == ENXIO || errno == EAGAIN || errno == ELOOP) return NoRegularFile();
-        return Refused(errno);
+        if (error == EAGAIN) return Refused(kLeaseHeldWhy);
+        if (error == ENXIO || error == ELOOP) return NoRegularFile();
+        return Refused(error);
     }
     to->folder = std::move(walk.folder);
     to->name = name;
@@ -301,45 +340,107 @@ bool GiveAttributes(int fd, const Attributes& wanted) {
     return true;
 }
 
-// The inode flags a user may set (chattr: no dump, no access times, synchronous writes, ...)
-// of the file at `fd`; nothing where they cannot be read. A file system that keeps none has
-// none.
-std::optional<unsigned> InodeFlagsOf(int fd) {
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) return unsigned(flags) & FS_FL_USER_MODIFIABLE;
-    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) return 0u;
-    return std::nullopt;
+// A file's inode flags as chattr shows them (no dump, no access times, no copy on write, no
+// compression, ...), all of them, and its extended flags with its project and its extent size
+// hints. A file system that keeps none of them answers them as none. A replacement must have
+// them all as the old file has them: a plain write keeps them.
+struct InodeFlags {
+    unsigned flags = 0;
+    fsxattr extended{};
+};
+
+bool operator==(const InodeFlags& a, const InodeFlags& b) {
+    return a.flags == b.flags && a.extended.fsx_xflags == b.extended.fsx_xflags &&
+           a.extended.fsx_extsize == b.extended.fsx_extsize && a.extended.fsx_projid == b.extended.fsx_projid &&
+           a.extended.fsx_cowextsize == b.extended.fsx_cowextsize;
 }
 
-// Gives the new file the user's inode flags `wanted`, keeping those the file system sets.
-bool GiveInodeFlags(int fd, unsigned wanted) {
-    const std::optional<unsigned> had = InodeFlagsOf(fd);
-    if (!had) return false;
-    if (*had == wanted) return true;
+// Whether an inode flags call failed only because the file system keeps no such flags.
+bool KeepsNone(int error) { return error == ENOTTY || error == EOPNOTSUPP || error == EINVAL; }
+
+// The flags of the file at `fd`; nothing where they cannot be read.
+std::optional<InodeFlags> InodeFlagsOf(int fd) {
+    InodeFlags inode;
     int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return false;
-    flags = int((unsigned(flags) & ~unsigned(FS_FL_USER_MODIFIABLE)) | wanted);
-    return ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+        inode.flags = unsigned(flags);
+    else if (!KeepsNone(errno))
+        return std::nullopt;
+    if (::ioctl(fd, FS_IOC_FSGETXATTR, &inode.extended) != 0) {
+        if (!KeepsNone(errno)) return std::nullopt;
+        inode.extended = fsxattr{};
+    }
+    // Whether the file has extended attributes is no flag of its own: the attributes are given
+    // and judged as such.
+    inode.extended.fsx_xflags &= ~unsigned(FS_XFLAG_HASATTR);
+    inode.extended.fsx_nextents = 0;
+    return inode;
+}
+
+// Gives the new file, while it is still empty, the old file's flags: some a file takes only
+// while it is empty (no copy on write, an extent size hint). What the file system does not let
+// the program give is left: the new file is judged once it is made, and where it lacks a flag
+// the old file is written in place.
+void GiveInodeFlags(int fd, const InodeFlags& wanted) {
+    const std::optional<InodeFlags> had = InodeFlagsOf(fd);
+    if (!had || *had == wanted) return;
+    if (had->extended.fsx_xflags != wanted.extended.fsx_xflags ||
+        had->extended.fsx_extsize != wanted.extended.fsx_extsize ||
+        had->extended.fsx_projid != wanted.extended.fsx_projid ||
+        had->extended.fsx_cowextsize != wanted.extended.fsx_cowextsize) {
+        fsxattr extended = wanted.extended;
+        ::ioctl(fd, FS_IOC_FSSETXATTR, &extended);
+    }
+    int flags = int(wanted.flags);
+    int now = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0 && now != flags) ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
 }
 
 // Makes the new file at `fd` all the old one is: its owner and group (given first: a change
-// of owner clears the set-user-id bits), its attributes and inode flags, then its permission
-// bits. Whether the new file now is so, judged on its descriptor: the program may not give
-// away a file (a user who is not root), nor give a group it is not in its set-group-id bit.
-bool MakeLikeTheOld(int fd, const Destination& to) {
+// of owner clears the set-user-id bits), its attributes, then its permission bits. Whether the
+// new file now is so, judged on its descriptor, inode flags (given while it was empty)
+// included: the program may not give away a file (a user who is not root), nor give a group it
+// is not in its set-group-id bit.
+bool MakeLikeTheOld(int fd, const Destination& to, const InodeFlags& flags) {
     const struct stat& old = to.old;
     const std::optional<Attributes> attributes = AttributesOf(to.file);
-    const std::optional<unsigned> flags = InodeFlagsOf(to.file);
-    if (!attributes || !flags) return false;
+    if (!attributes) return false;
     struct stat now;
     if (::fstat(fd, &now) != 0) return false;
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
-    if (!GiveAttributes(fd, *attributes) || !GiveInodeFlags(fd, *flags)) return false;
+    if (!GiveAttributes(fd, *attributes)) return false;
     if (::fchmod(fd, old.st_mode & 07777) != 0) return false;
     if (::fstat(fd, &now) != 0) return false;
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777) &&
            AttributesOf(fd) == attributes && InodeFlagsOf(fd) == flags;
+}
+
+// A file's status as statx gives it for a descriptor (of the walk's or an open file).
+bool StatusOf(int fd, unsigned mask, struct statx* info) {
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, mask, info) == 0;
+}
+
+// Whether the folder takes new names only (chattr +a): a file made in it could neither take
+// another's name nor be removed again. A folder that cannot be asked counts as such, so that
+// nothing is ever made beside the file that cannot go again.
+bool AppendOnly(const Destination& to) {
+    struct statx info;
+    if (!StatusOf(to.folder.Get(), STATX_BASIC_STATS, &info)) return true;
+    return (info.stx_attributes_mask & STATX_ATTR_APPEND) && (info.stx_attributes & STATX_ATTR_APPEND);
+}
+
+// Whether the existing file is mounted at its name (a file bind-mounted there, as containers
+// do): no other file can take a mount point's name ("Device or resource busy"). Its mount is
+// another than its folder's; a file that cannot be asked counts as mounted.
+bool MountedAtItsName(const Destination& to) {
+    struct statx file, folder;
+    if (!StatusOf(to.file, STATX_BASIC_STATS | STATX_MNT_ID, &file) ||
+        !StatusOf(to.folder.Get(), STATX_BASIC_STATS | STATX_MNT_ID, &folder))
+        return true;
+    if ((file.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (file.stx_attributes & STATX_ATTR_MOUNT_ROOT)) return true;
+    if ((file.stx_mask & STATX_MNT_ID) && (folder.stx_mask & STATX_MNT_ID)) return file.stx_mnt_id != folder.stx_mnt_id;
+    return file.stx_dev_major != folder.stx_dev_major || file.stx_dev_minor != folder.stx_dev_minor;
 }
 
 // Whether only a write in place keeps what a plain write keeps of the existing file: a file
@@ -347,9 +448,12 @@ bool MakeLikeTheOld(int fd, const Destination& to) {
 // the old text), and a file that carries privileges a write takes away as the kernel decides
 // (set-user-id and set-group-id bits, kept by a writer allowed to keep them; a file
 // capability, which any write removes), which a new file would carry over to the new text.
+// Only a write in place reaches a file mounted at its name, or one in a folder that takes new
+// names only.
 bool OnlyInPlace(const Destination& to) {
     if (to.old.st_nlink > 1 || (to.old.st_mode & (S_ISUID | S_ISGID))) return true;
-    return ::fgetxattr(to.file, "security.capability", nullptr, 0) >= 0;
+    if (::fgetxattr(to.file, "security.capability", nullptr, 0) >= 0) return true;
+    return AppendOnly(to) || MountedAtItsName(to);
 }
 
 // A name for the new file beside `name` in its folder: hidden, and within the longest name
@@ -367,8 +471,13 @@ std::string TemporaryName(const std::string& name) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int i = 0; i < 6; ++i, x /= 62) suffix += kLetters[x % 62];
-    const size_t kept = NAME_MAX - 2 - suffix.size();
-    return "." + name.substr(0, kept) + "." + suffix;
+    std::string temporary;
+    temporary.reserve(NAME_MAX);
+    temporary += '.';
+    temporary.append(name, 0, NAME_MAX - 2 - suffix.size());
+    temporary += '.';
+    temporary += suffix;
+    return temporary;
 }
 
 // Makes the new file beside the destination's name, with `mode` under the umask; answers its
@@ -466,19 +575,26 @@ bool RefusedByFolder(int error) { return error == EACCES || error == EPERM; }
 // is written in place instead.
 FileWriteResult Replace(const SystemCalls& sys, Destination& to, const std::string& text) {
     const bool exists = to.file >= 0;
+    InodeFlags flags;
+    if (exists) {
+        const std::optional<InodeFlags> old = InodeFlagsOf(to.file);
+        if (!old) return WriteInPlace(sys, to, text);
+        flags = *old;
+    }
     std::string name;
     const int fd = CreateBeside(sys, to, exists ? 0600 : 0666, &name);
     if (fd < 0) {
         const int error = errno;
         return exists && RefusedByFolder(error) ? WriteInPlace(sys, to, text) : Refused(error);
     }
+    if (exists) GiveInodeFlags(fd, flags);
     int error = 0;
     if (!WriteAll(sys, fd, text, &error)) {
         sys.close(fd);
         Discard(to, name);
         return Refused(error);
     }
-    if (exists && !MakeLikeTheOld(fd, to)) {
+    if (exists && !MakeLikeTheOld(fd, to, flags)) {
         sys.close(fd);
         Discard(to, name);
         return WriteInPlace(sys, to, text);
@@ -495,6 +611,19 @@ FileWriteResult Replace(const SystemCalls& sys, Destination& to, const std::stri
     return SyncFolder(sys, to);
 }
 
+// Makes the new file under its own name, as a plain write makes it, where no file made beside
+// it could take the name or go again (a folder that takes new names only): with 0666 under the
+// umask, then written as a file in place is. A write that fails leaves the file there, with
+// part of the text perhaps.
+FileWriteResult MakeUnderItsName(const SystemCalls& sys, Destination& to, const std::string& text) {
+    to.file = sys.openat(to.folder.Get(), to.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                         0666);
+    if (to.file < 0) return Refused(errno);
+    const FileWriteResult written = WriteInPlace(sys, to, text);
+    if (written.outcome != FileWriteOutcome::Written) return written;
+    return SyncFolder(sys, to);
+}
+
 }  // namespace
 
 FileWriteResult WriteFileWhole(const std::string& path, const std::string& text) {
@@ -502,7 +631,11 @@ FileWriteResult WriteFileWhole(const std::string& path, const std::string& text)
     if (path.empty()) return Refused(ENOENT);
     Destination to;
     if (Stop stop = FollowName(sys, path, &to)) return *stop;
-    FileWriteResult result = to.file >= 0 && OnlyInPlace(to) ? WriteInPlace(sys, to, text) : Replace(sys, to, text);
+    FileWriteResult result;
+    if (to.file >= 0)
+        result = OnlyInPlace(to) ? WriteInPlace(sys, to, text) : Replace(sys, to, text);
+    else
+        result = AppendOnly(to) ? MakeUnderItsName(sys, to, text) : Replace(sys, to, text);
     if (to.file >= 0) sys.close(to.file);
     return result;
 }

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,14 +50,18 @@ struct Faults {
     int placeWrite = 0;    // the write in place, once `placeWritten` bytes are in
     size_t placeWritten = 0;
     int placeTruncate = 0;
-    // Done to the folder just before the existing file is opened for writing, as another
-    // program may do between the writer's look at the name and its open.
-    std::function<void(int folder, const char* name)> beforeOpen = nullptr;
+    int openFile = 0;      // every open of the existing file for writing
 };
 
+// Done to the folder just before the existing file is opened for writing, as another program
+// may do between the writer's look at the name and its open.
+using BeforeOpen = std::function<void(int folder, const char* name)>;
+
 Faults g_faults;
-std::vector<std::string> g_calls;  // the calls made, in order
-std::vector<mode_t> g_umasks;      // the umask at each of them
+BeforeOpen g_beforeOpen;
+std::vector<std::string> g_calls;       // the calls made, in order
+std::vector<mode_t> g_umasks;           // the umask at each of them
+std::vector<mode_t> g_modesAtWrite;     // the permission bits of the new file at each write into it
 
 void Record(const std::string& call) {
     g_calls.push_back(call);
@@ -80,12 +89,15 @@ int FakeOpenat(int folder, const char* name, int flags, mode_t mode) {
         return g_faults.create ? Fail(g_faults.create) : real.openat(folder, name, flags, mode);
     }
     Record("open file");
-    if (g_faults.beforeOpen) g_faults.beforeOpen(folder, name);
-    return real.openat(folder, name, flags, mode);
+    if (g_beforeOpen) g_beforeOpen(folder, name);
+    return g_faults.openFile ? Fail(g_faults.openFile) : real.openat(folder, name, flags, mode);
 }
 
 ssize_t FakeWrite(int fd, const void* data, size_t size) {
     Record("write");
+    struct stat info {};
+    ::fstat(fd, &info);
+    g_modesAtWrite.push_back(info.st_mode & 07777);
     return filewrite::RealCalls().write(fd, data, size);
 }
 
@@ -127,12 +139,17 @@ int FakeRenameat(int fromFolder, const char* from, int toFolder, const char* to)
 // While it lives, the writer makes its calls through the fakes above, with these faults.
 class Faked {
 public:
-    explicit Faked(const Faults& faults) {
+    explicit Faked(const Faults& faults, BeforeOpen beforeOpen = nullptr) {
         g_faults = faults;
+        g_beforeOpen = std::move(beforeOpen);
         g_calls.clear();
         g_umasks.clear();
+        g_modesAtWrite.clear();
     }
-    ~Faked() { g_faults = {}; }
+    ~Faked() {
+        g_faults = {};
+        g_beforeOpen = nullptr;
+    }
 
 private:
     filewrite::ReplacedCalls m_replaced{
@@ -350,8 +367,10 @@ TEST(FileWrite, AFailedWriteInPlaceSaysTheFileMayBeIncomplete) {
 }
 
 // A new file gets the bits the umask leaves of 0666, by being made under it; a file that
-// replaces another gets the other's bits, whatever the umask. The umask is the same at each of
-// the writer's calls that a test can watch (those of app/file_write_calls.h), and after it.
+// replaces another gets the other's bits, whatever the umask, and only once it is written:
+// while the new text goes into it, it is its maker's alone (0600), so that nobody the old
+// file kept out reads it meanwhile. The umask is the same at each of the writer's calls that a
+// test can watch (those of app/file_write_calls.h), and after it.
 TEST(FileWrite, ANewFileGetsTheModeTheUmaskGivesAndTheUmaskStays) {
     struct Case {
         mode_t umask;
@@ -360,7 +379,7 @@ TEST(FileWrite, ANewFileGetsTheModeTheUmaskGivesAndTheUmaskStays) {
     };
     const Case cases[] = {
         {022, -1, 0644}, {077, -1, 0600}, {002, -1, 0664}, {0, -1, 0666},
-        {077, 0666, 0666}, {022, 0606, 0606}, {027, 0664, 0664},
+        {077, 0666, 0666}, {022, 0606, 0606}, {027, 0664, 0664}, {0, 0600, 0600}, {0, 0644, 0644},
     };
     const mode_t outer = ::umask(022);
     for (const Case& c : cases) {
@@ -383,6 +402,8 @@ TEST(FileWrite, ANewFileGetsTheModeTheUmaskGivesAndTheUmaskStays) {
         EXPECT_EQ(CurrentUmask(), c.umask);
         ASSERT_FALSE(g_umasks.empty());
         for (size_t i = 0; i < g_umasks.size(); ++i) EXPECT_EQ(g_umasks[i], c.umask) << "at " << g_calls[i];
+        ASSERT_FALSE(g_modesAtWrite.empty()) << Calls();
+        for (mode_t mode : g_modesAtWrite) EXPECT_EQ(mode, c.earlier >= 0 ? 0600u : c.mode) << "while written";
     }
     ::umask(outer);
 }
@@ -452,7 +473,7 @@ std::string LookOf(const std::string& path, const std::string& otherName) {
     const struct stat info = StatOf(path);
     std::ostringstream look;
     look << std::oct << (info.st_mode & 07777) << std::dec << " " << info.st_uid << ":" << info.st_gid << ", "
-         << info.st_nlink << " name(s), inode flags " << std::hex << testsupport::InodeFlagsAt(path) << std::dec;
+         << info.st_nlink << " name(s), inode flags " << testsupport::InodeFlagsAt(path);
     for (const auto& [name, value] : AttributesAt(path)) {
         look << ", " << name << "=";
         for (unsigned char byte : value) look << std::hex << std::setw(2) << std::setfill('0') << unsigned(byte);
@@ -684,7 +705,7 @@ TEST(FileWrite, TheNameIsFollowedAsTheKernelFollowsIt) {
 TEST(FileWrite, WhatTakesTheNameBeforeTheOpenIsJudgedOnTheDescriptor) {
     struct Case {
         const char* what;
-        std::function<void(int folder, const char* name, const std::string& elsewhere)> swap;
+        void (*swap)(int folder, const char* name, const std::string& elsewhere);
         FileWriteOutcome outcome;
         std::string why;
     };
@@ -714,16 +735,15 @@ TEST(FileWrite, WhatTakesTheNameBeforeTheOpenIsJudgedOnTheDescriptor) {
         WriteText(elsewhere, kOld);
         const std::string path = sticky + "/saved.txt";
         WriteText(path, kOld);
-        Faults faults;
         bool swapped = false;
-        faults.beforeOpen = [&](int at, const char* name) {
+        auto swap = [&](int at, const char* name) {
             if (swapped) return;
             swapped = true;
             c.swap(at, name, elsewhere);
         };
         FileWriteResult result;
         {
-            Faked faked(faults);
+            Faked faked({}, swap);
             result = WriteFileWhole(path, kNew);
         }
         EXPECT_TRUE(swapped);
@@ -735,4 +755,377 @@ TEST(FileWrite, WhatTakesTheNameBeforeTheOpenIsJudgedOnTheDescriptor) {
         }
         EXPECT_EQ(Entries(sticky), std::vector<std::string>{"saved.txt"}) << "nothing is left beside the name";
     }
+}
+
+// A name is followed through as many links as the kernel follows for a plain write, and no
+// more: a chain of 40 links reaches the file, one of 41 is refused ("Too many levels of
+// symbolic links"), as the kernel's own open of the name is.
+TEST(FileWrite, ANameIsFollowedThroughAsManyLinksAsTheKernelFollows) {
+    for (int links : {40, 41}) {
+        SCOPED_TRACE(testing::Message() << links << " links");
+        TempDir folder;
+        const std::string file = folder.Path() + "/config.txt";
+        WriteText(file, kOld);
+        // link1 -> link2 -> ... -> linkN -> config.txt
+        for (int i = links; i >= 1; --i)
+            std::filesystem::create_symlink(i == links ? std::string("config.txt") : "link" + std::to_string(i + 1),
+                                            folder.Path() + "/link" + std::to_string(i));
+        const std::string name = folder.Path() + "/link1";
+        const int plain = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+        const int plainError = errno;
+        if (plain >= 0) ::close(plain);
+        const std::vector<std::string> entries = Entries(folder.Path());
+
+        const FileWriteResult result = WriteFileWhole(name, kNew);
+        if (plain >= 0) {
+            EXPECT_EQ(result.outcome, FileWriteOutcome::Written) << result.why;
+            EXPECT_EQ(ReadText(file), kNew);
+        } else {
+            EXPECT_EQ(plainError, ELOOP);
+            EXPECT_EQ(result.outcome, FileWriteOutcome::Refused);
+            EXPECT_EQ(result.why, std::strerror(plainError));
+            EXPECT_EQ(ReadText(file), kOld);
+        }
+        EXPECT_EQ(plain >= 0, links <= 40) << "the kernel follows 40 links";
+        EXPECT_EQ(Entries(folder.Path()), entries);
+    }
+}
+
+namespace {
+
+// Runs a command of the system's (mkfs, mount); false, with why, where it fails.
+bool Run(const std::string& command, std::string* why) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    if (status == 0) return true;
+    *why = "\"" + command + "\" failed (status " + std::to_string(status) + ")";
+    return false;
+}
+
+// What a case set up beyond its files (mounts, a folder's flags), undone in the reverse order
+// when it goes: before the folders it lives in are removed.
+class Undo {
+public:
+    Undo() = default;
+    Undo(const Undo&) = delete;
+    Undo& operator=(const Undo&) = delete;
+    ~Undo() {
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) (*step)();
+    }
+    void Add(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+};
+
+void Unmount(const std::string& at) {
+    if (::umount2(at.c_str(), 0) != 0) ::umount2(at.c_str(), MNT_DETACH);
+}
+
+// Mounts at `at` a new file system made by `make` (its command, to which the image's name is
+// given) in an image file of `megabytes` beside it; false, with why, where that cannot be done
+// here (mounting needs root).
+bool MountImage(const std::string& make, size_t megabytes, const std::string& at, Undo& undo, std::string* why) {
+    const std::string image = at + ".image";
+    std::error_code ec;
+    std::filesystem::create_directory(at, ec);
+    if (::truncate((WriteText(image, ""), image).c_str(), off_t(megabytes) << 20) != 0) {
+        *why = "the image cannot be made: " + std::string(std::strerror(errno));
+        return false;
+    }
+    if (!Run(make + " " + image, why) || !Run("mount -o loop " + image + " " + at, why)) return false;
+    undo.Add([at] { Unmount(at); });
+    return true;
+}
+
+// Mounts the file `source` at the file `target`, as a container has files of its host mounted.
+bool BindFile(const std::string& source, const std::string& target, Undo& undo, std::string* why) {
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        *why = "the file cannot be mounted at its name here: " + std::string(std::strerror(errno));
+        return false;
+    }
+    undo.Add([target] { Unmount(target); });
+    return true;
+}
+
+// Sets inode flags of a folder or file until the case ends.
+bool SetFlagsForTheCase(const std::string& path, unsigned flags, Undo& undo, std::string* why) {
+    if (!testsupport::SetInodeFlags(path, flags, true, why)) return false;
+    undo.Add([path, flags] {
+        std::string ignored;
+        testsupport::SetInodeFlags(path, flags, false, &ignored);
+    });
+    return true;
+}
+
+// Gives the file a flag it can take only while it is empty: empties it, sets the flag, writes
+// its text again.
+bool SetFlagsWhileEmpty(const std::string& path, unsigned flags, std::string* why) {
+    WriteText(path, "");
+    const bool set = testsupport::SetInodeFlags(path, flags, true, why);
+    WriteText(path, kOld);
+    return set;
+}
+
+// Gives the file an extent size hint (the size in which the file system gives it room).
+bool SetExtentSize(const std::string& path, unsigned bytes, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fsxattr extended{};
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &extended) == 0;
+    if (done) {
+        extended.fsx_xflags |= FS_XFLAG_EXTSIZE;
+        extended.fsx_extsize = bytes;
+        done = ::ioctl(fd, FS_IOC_FSSETXATTR, &extended) == 0;
+    }
+    if (!done) *why = std::string("the extent size hint cannot be set here: ") + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return done;
+}
+
+// Where a case's folders lie: on this machine's own file system, or on one made for it.
+enum class Ground { Here, Btrfs, Xfs };
+
+}  // namespace
+
+// A save reaches every file a plain write reaches, keeps all it keeps, and leaves nothing
+// beside the file: in a folder that takes new names only (chattr +a) an earlier file is
+// written in place and a new file made under its own name, where a file made beside it could
+// neither take the name nor go again; a file mounted at its name (a bind mount, from the same
+// file system or another) is written in place; a file with inode flags outside the set a user
+// may set everywhere (btrfs: no copy on write, which a file takes only while empty; no
+// compression; compression), of a project, or with an extent size hint (xfs) keeps them. Each case is made twice, saved once and
+// written plainly once, and the two must look the same.
+TEST(FileWrite, ASaveReachesEveryFileAPlainWriteReaches) {
+    enum class Way { Replaced, InPlace, Made };
+    struct Case {
+        const char* what;
+        Ground ground;
+        bool earlier;  // a file of that name is there before the save, holding the old text
+        // Makes the case around the file `path` in `folder`, with `aside` a name in the test's
+        // folder that it may use; false, with why, where the case cannot be made here.
+        bool (*make)(const std::string& folder, const std::string& path, const std::string& aside, Undo& undo,
+                     std::string* why);
+        Way way;
+    };
+    const Case cases[] = {
+        {"an earlier file in a folder that takes new names only", Ground::Here, true,
+         [](const std::string& folder, const std::string&, const std::string&, Undo& undo, std::string* why) {
+             return SetFlagsForTheCase(folder, FS_APPEND_FL, undo, why);
+         },
+         Way::InPlace},
+        {"a new file in a folder that takes new names only", Ground::Here, false,
+         [](const std::string& folder, const std::string&, const std::string&, Undo& undo, std::string* why) {
+             return SetFlagsForTheCase(folder, FS_APPEND_FL, undo, why);
+         },
+         Way::Made},
+        {"a file mounted at its name from the same file system", Ground::Here, true,
+         [](const std::string&, const std::string& path, const std::string& aside, Undo& undo, std::string* why) {
+             WriteText(aside, kOld);
+             return BindFile(aside, path, undo, why);
+         },
+         Way::InPlace},
+        {"a file mounted at its name from another file system", Ground::Here, true,
+         [](const std::string&, const std::string& path, const std::string& aside, Undo& undo, std::string* why) {
+             std::error_code ec;
+             std::filesystem::create_directory(aside, ec);
+             if (::mount("tmpfs", aside.c_str(), "tmpfs", 0, "size=1m") != 0) {
+                 *why = "no tmpfs can be mounted here: " + std::string(std::strerror(errno));
+                 return false;
+             }
+             undo.Add([aside] { Unmount(aside); });
+             WriteText(aside + "/kb23.txt", kOld);
+             return BindFile(aside + "/kb23.txt", path, undo, why);
+         },
+         Way::InPlace},
+        {"a file not copied on write (chattr +C), which it can be made only while empty", Ground::Btrfs, true,
+         [](const std::string&, const std::string& path, const std::string&, Undo&, std::string* why) {
+             return SetFlagsWhileEmpty(path, FS_NOCOW_FL, why);
+         },
+         Way::Replaced},
+        {"a file kept uncompressed (chattr +m)", Ground::Btrfs, true,
+         [](const std::string&, const std::string& path, const std::string&, Undo&, std::string* why) {
+             return testsupport::SetInodeFlags(path, FS_NOCOMP_FL, true, why);
+         },
+         Way::Replaced},
+        {"a compressed file (chattr +c)", Ground::Btrfs, true,
+         [](const std::string&, const std::string& path, const std::string&, Undo&, std::string* why) {
+             return testsupport::SetInodeFlags(path, FS_COMPR_FL, true, why);
+         },
+         Way::Replaced},
+        {"a file of a project (chattr -p)", Ground::Xfs, true,
+         [](const std::string&, const std::string& path, const std::string&, Undo&, std::string* why) {
+             return testsupport::SetProject(path, 42, why);
+         },
+         Way::Replaced},
+        {"a file with an extent size hint, which it can be given only while empty", Ground::Xfs, true,
+         [](const std::string&, const std::string& path, const std::string&, Undo&, std::string* why) {
+             WriteText(path, "");
+             const bool set = SetExtentSize(path, 1 << 20, why);
+             WriteText(path, kOld);
+             return set;
+         },
+         Way::Replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir root;
+        Undo undo;  // undone before the folder goes
+        std::string ground = root.Path(), why;
+        if (c.ground != Ground::Here) {
+            ground = root.Path() + "/fs";
+            const bool mounted = c.ground == Ground::Btrfs ? MountImage("mkfs.btrfs -q", 256, ground, undo, &why)
+                                                           : MountImage("mkfs.xfs -q", 300, ground, undo, &why);
+            ASSERT_TRUE(mounted) << "the file system cannot be made here: " << why;
+        }
+        // Makes the case in a folder of the ground; the path of the file.
+        auto make = [&](const std::string& name) {
+            const std::string folder = ground + "/" + name, path = folder + "/kb23.txt";
+            std::filesystem::create_directory(folder);
+            if (c.earlier) WriteText(path, kOld);
+            std::string why;
+            EXPECT_TRUE(c.make(folder, path, root.Path() + "/aside-" + name, undo, &why))
+                << "the case cannot be made here: " << why;
+            return path;
+        };
+        const std::string path = make("saved"), plainPath = make("plain");
+        ASSERT_FALSE(HasFailure());
+        const ino_t inode = c.earlier ? StatOf(path).st_ino : 0;
+        const std::string before = c.earlier ? LookOf(path, "") : "no file";
+
+        const FileWriteResult result = WriteFileWhole(path, kNew);
+        PlainWrite(plainPath, kNew);
+        EXPECT_EQ(result.outcome, FileWriteOutcome::Written) << result.why;
+        EXPECT_EQ(ReadText(path), kNew);
+        EXPECT_EQ(LookOf(path, ""), LookOf(plainPath, "")) << "before the save: " << before;
+        EXPECT_EQ(Entries(ground + "/saved"), std::vector<std::string>{"kb23.txt"}) << "nothing is left beside the file";
+        EXPECT_EQ(Entries(ground + "/plain"), std::vector<std::string>{"kb23.txt"});
+        if (c.way != Way::Made) {
+            EXPECT_EQ(StatOf(path).st_ino != inode, c.way == Way::Replaced) << "replaced by a new file";
+        }
+    }
+}
+
+namespace {
+
+// While it lives, the kernel lets a program that holds a lease on a file keep it for a second
+// once another asks to write the file (fs.lease-break-time), not the 45 it gives by default.
+class ShortLeaseBreak {
+public:
+    ShortLeaseBreak() {
+        std::ifstream("/proc/sys/fs/lease-break-time") >> m_old;
+        std::ofstream("/proc/sys/fs/lease-break-time") << 1;
+        int now = 0;
+        std::ifstream("/proc/sys/fs/lease-break-time") >> now;
+        m_set = now == 1;
+    }
+    ~ShortLeaseBreak() {
+        if (m_old > 0) std::ofstream("/proc/sys/fs/lease-break-time") << m_old;
+    }
+    ShortLeaseBreak(const ShortLeaseBreak&) = delete;
+    ShortLeaseBreak& operator=(const ShortLeaseBreak&) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    int m_old = 0;
+    bool m_set = false;
+};
+
+// Another program that holds a read lease on a file: a process of its own that takes the lease,
+// says so, waits to be told to let go, looks at the file then, and lets go at once or keeps the
+// lease until the kernel takes it away. It answers whether the file still held the old text
+// when it was told.
+class LeaseHolder {
+public:
+    LeaseHolder(const std::string& path, bool letsGo) {
+        int ready[2], told[2], done[2];
+        if (::pipe(ready) != 0 || ::pipe(told) != 0 || ::pipe(done) != 0) return;
+        sigset_t breakSignal;
+        sigemptyset(&breakSignal);
+        sigaddset(&breakSignal, SIGIO);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(told[0]);
+            ::close(done[1]);
+            ::sigprocmask(SIG_BLOCK, &breakSignal, nullptr);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            const bool held = fd >= 0 && ::fcntl(fd, F_SETOWN, ::getpid()) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+            (void)!::write(ready[1], held ? "1" : "0", 1);
+            if (!held) ::_exit(1);
+            int signal = 0;
+            ::sigwait(&breakSignal, &signal);
+            char text[256] = {};
+            const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            const bool old = n == ssize_t(kOld.size()) && kOld.compare(0, kOld.size(), text, size_t(n)) == 0;
+            if (letsGo) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            (void)!::write(told[1], old ? "1" : "0", 1);
+            char end;
+            (void)!::read(done[0], &end, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(told[1]);
+        ::close(done[0]);
+        m_told = told[0];
+        m_done = done[1];
+        char answer = 0;
+        m_holding = m_pid > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+    }
+    ~LeaseHolder() {
+        if (m_pid <= 0) return;
+        ::close(m_done);
+        ::close(m_told);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+    bool Holding() const { return m_holding; }
+    // Whether it was told to let go, and the file then still held the old text.
+    bool ToldWhileTheFileWasOld() {
+        char answer = 0;
+        return ::read(m_told, &answer, 1) == 1 && answer == '1';
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_told = -1, m_done = -1;
+    bool m_holding = false;
+};
+
+}  // namespace
+
+// A file that another program holds a lease on is written as a plain write writes it: once the
+// holder has let go when told, or once the kernel has taken the lease away from a holder that
+// keeps it (after fs.lease-break-time); the file is not touched before. Where the file stays
+// held beyond that, the save is refused for that reason, never as "no regular file".
+TEST(FileWrite, AFileUnderALeaseIsWrittenOnceTheLeaseIsGone) {
+    ShortLeaseBreak shortBreak;
+    ASSERT_TRUE(shortBreak.Set()) << "fs.lease-break-time cannot be set here";
+    for (bool letsGo : {true, false}) {
+        SCOPED_TRACE(letsGo ? "the holder lets go when told" : "the holder keeps the lease");
+        TempDir folder;
+        const std::string path = folder.Path() + "/kb23.txt";
+        WriteText(path, kOld);
+        LeaseHolder holder(path, letsGo);
+        ASSERT_TRUE(holder.Holding()) << "no lease can be taken here";
+        const FileWriteResult result = WriteFileWhole(path, kNew);
+        EXPECT_EQ(result.outcome, FileWriteOutcome::Written) << result.why;
+        EXPECT_TRUE(holder.ToldWhileTheFileWasOld());
+        EXPECT_EQ(ReadText(path), kNew);
+        EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"kb23.txt"});
+    }
+
+    TempDir folder;
+    const std::string path = folder.Path() + "/kb23.txt";
+    WriteText(path, kOld);
+    FileWriteResult result;
+    {
+        Faked faked({.openFile = EWOULDBLOCK});
+        result = WriteFileWhole(path, kNew);
+    }
+    EXPECT_EQ(result.outcome, FileWriteOutcome::Refused);
+    EXPECT_EQ(result.why, "another program holds the file (a lease) and has not let it go");
+    EXPECT_EQ(ReadText(path), kOld);
+    EXPECT_GT(std::count(g_calls.begin(), g_calls.end(), "open file"), 1) << "the open is tried again";
 }

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,13 +196,38 @@ inline std::map<std::string, std::string> AttributesAt(const std::string& path) 
     return attributes;
 }
 
-// The inode flags a user may set (chattr) of the file; -1 where they cannot be read.
-inline long InodeFlagsAt(const std::string& path) {
+// A file's inode flags as chattr shows them, all of them, then its extended flags, project and
+// extent size hints as the file system keeps them (none where it keeps none); "unreadable"
+// where they cannot be read.
+inline std::string InodeFlagsAt(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int flags = 0;
+    fsxattr extended{};
     const bool read = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    const bool readExtended = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &extended) == 0;
     if (fd >= 0) ::close(fd);
-    return read ? long(unsigned(flags) & FS_FL_USER_MODIFIABLE) : -1;
+    if (!read) return "unreadable";
+    std::ostringstream look;
+    look << std::hex << unsigned(flags);
+    if (readExtended)
+        look << ", extended " << (extended.fsx_xflags & ~unsigned(FS_XFLAG_HASATTR)) << std::dec << " project "
+             << extended.fsx_projid << " extent size " << extended.fsx_extsize << "/" << extended.fsx_cowextsize;
+    return look.str();
+}
+
+// Gives a file a project (chattr -p), as project quotas count it; false, with why, where the
+// file system does not keep projects.
+inline bool SetProject(const std::string& path, unsigned project, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fsxattr extended{};
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &extended) == 0;
+    if (done) {
+        extended.fsx_projid = project;
+        done = ::ioctl(fd, FS_IOC_FSSETXATTR, &extended) == 0;
+    }
+    if (!done) *why = std::string("the project cannot be set here: ") + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return done;
 }
 
 // Sets (or clears) inode flags of the file, as chattr does; false, with why, where the file
