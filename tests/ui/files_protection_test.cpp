@@ -44,17 +44,19 @@ using testsupport::WriteText;
 
 namespace {
 
-// The file's immutable flag, set for as long as the object lives (root may set it, on a file
-// system that has it).
-class Immutable {
+// An inode flag of a file or folder (immutable, append-only), set for as long as the object
+// lives (root may set it, on a file system that has it).
+class InodeFlag {
 public:
-    explicit Immutable(const std::string& path) : m_path(path) {
-        m_set = testsupport::SetInodeFlags(path, FS_IMMUTABLE_FL, true, &m_why);
+    InodeFlag(const std::string& path, unsigned flag) : m_path(path), m_flag(flag) {
+        m_set = testsupport::SetInodeFlags(path, flag, true, &m_why);
     }
-    ~Immutable() {
+    ~InodeFlag() {
         std::string why;
-        if (m_set) testsupport::SetInodeFlags(m_path, FS_IMMUTABLE_FL, false, &why);
+        if (m_set) testsupport::SetInodeFlags(m_path, m_flag, false, &why);
     }
+    InodeFlag(const InodeFlag&) = delete;
+    InodeFlag& operator=(const InodeFlag&) = delete;
     bool Set(std::string* why) const {
         *why = m_why;
         return m_set;
@@ -62,6 +64,7 @@ public:
 
 private:
     std::string m_path;
+    unsigned m_flag;
     bool m_set = false;
     std::string m_why;
 };
@@ -165,9 +168,9 @@ TEST_F(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
                     << "a folder of another user cannot be made here: " << std::strerror(errno);
                 ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
             }
-            std::optional<Immutable> immutable;
+            std::optional<InodeFlag> immutable;
             if (c.immutable) {
-                immutable.emplace(path);
+                immutable.emplace(path, FS_IMMUTABLE_FL);
                 std::string why;
                 ASSERT_TRUE(immutable->Set(&why)) << why;
             }
@@ -222,14 +225,16 @@ TEST_F(FilesProtection, ASaveFollowsTheFilesOwnProtection) {
 
 // A save keeps all that a plain write of the file keeps: the group and access list of a file
 // root saves, the owner of another user's file that a user who is not root saves, both names
-// of a file with two. It follows the name as the kernel does: links in a loop, and a link
+// of a file with two. It reaches every file a plain write reaches, leaving nothing beside it: a
+// file in a folder that takes new names only (chattr +a), and a new file there. It follows the
+// name as the kernel does: links in a loop, and a link
 // another user planted in a sticky folder anyone may write, are refused with the system's
 // reason, and the file the link names stays as it was.
 TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
     const std::vector<std::string> written = Written(run, files.Path());
     ASSERT_EQ(written.size(), std::size(kCommands));
 
-    enum class Setup { AccessList, OtherUsersFile, TwoNames, PlantedLink, Loop };
+    enum class Setup { AccessList, OtherUsersFile, TwoNames, AppendOnlyFolder, NewInAppendOnlyFolder, PlantedLink, Loop };
     struct Case {
         const char* what;
         Setup setup;
@@ -240,6 +245,8 @@ TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
         {"a file with an access list, saved by root", Setup::AccessList, false, nullptr},
         {"another user's file in a folder anyone may write, saved by a user", Setup::OtherUsersFile, true, nullptr},
         {"a file with two names", Setup::TwoNames, false, nullptr},
+        {"a file in a folder that takes new names only", Setup::AppendOnlyFolder, false, nullptr},
+        {"a new file in a folder that takes new names only", Setup::NewInAppendOnlyFolder, false, nullptr},
         {"a link another user planted in a sticky folder, saved by root", Setup::PlantedLink, false,
          "Permission denied"},
         {"links in a loop", Setup::Loop, false, "Too many levels of symbolic links"},
@@ -254,6 +261,14 @@ TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
             ASSERT_TRUE(std::filesystem::create_directory(folder));
             const std::string path = folder + "/kb23.txt";
             std::string file = path, other;  // the file judged, and its other name
+            // The folder's append-only flag, taken away again once the case is judged, so that
+            // the folder can go.
+            std::optional<InodeFlag> appendOnly;
+            auto takesNewNamesOnly = [&] {
+                std::string why;
+                appendOnly.emplace(folder, FS_APPEND_FL);
+                ASSERT_TRUE(appendOnly->Set(&why)) << why;
+            };
             switch (c.setup) {
             case Setup::AccessList:
                 WriteText(file, kEarlier);
@@ -272,6 +287,13 @@ TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
                 other = folder + "/other-name.txt";
                 std::filesystem::create_hard_link(file, other);
                 break;
+            case Setup::AppendOnlyFolder:
+                WriteText(file, kEarlier);
+                takesNewNamesOnly();
+                break;
+            case Setup::NewInAppendOnlyFolder:
+                takesNewNamesOnly();
+                break;
             case Setup::PlantedLink:
                 file = folder + "-roots-own.txt";
                 WriteText(file, kEarlier);
@@ -285,9 +307,13 @@ TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
                 std::filesystem::create_symlink("kb23.txt", folder + "/loop");
                 break;
             }
-            const struct stat before = file.empty() ? (struct stat){} : StatOf(file);
-            const auto attributes = file.empty() ? std::map<std::string, std::string>{} : testsupport::AttributesAt(file);
-            const std::vector<std::string> entries = Entries(folder);
+            ASSERT_FALSE(HasFailure());
+            const bool isNew = c.setup == Setup::NewInAppendOnlyFolder;
+            const struct stat before = file.empty() || isNew ? (struct stat){} : StatOf(file);
+            const auto attributes = file.empty() || isNew ? std::map<std::string, std::string>{}
+                                                          : testsupport::AttributesAt(file);
+            std::vector<std::string> entries = Entries(folder);
+            if (isNew) entries.push_back("kb23.txt");
 
             CaptureLog log;
             {
@@ -314,6 +340,7 @@ TEST_F(FilesProtection, ASaveKeepsAllAPlainWriteKeeps) {
             if (!other.empty()) {
                 EXPECT_EQ(ReadFile(other), written[k]) << "the other name holds it too";
             }
+            if (isNew) continue;
             const struct stat after = StatOf(file);
             EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
             EXPECT_EQ(after.st_uid, before.st_uid);
