@@ -216,17 +216,18 @@ std::vector<std::string> RoutingFaults(machine::SimMachine& m) {
     for (const auto& f : m.Functions()) {
         const unsigned target = f->bdf.bus;
         unsigned bus = 0;
-        for (int hop = 0; bus != target && hop < 256; ++hop) {
-            std::vector<const Bridge*> routes;
+        size_t routes = 1;
+        for (int hop = 0; bus != target && routes == 1 && hop < 256; ++hop) {
+            const Bridge* next = nullptr;
+            routes = 0;
             for (const Bridge& b : bridges)
-                if (b.at.bus == bus && b.secondary <= target && target <= b.subordinate) routes.push_back(&b);
-            if (routes.size() != 1) {
-                faults.push_back(machine::ToString(f->bdf) + ": " + std::to_string(routes.size()) + " bridges on bus " +
-                                 std::to_string(bus) + " take its bus");
-                break;
-            }
-            bus = routes[0]->secondary;
+                if (b.at.bus == bus && b.secondary <= target && target <= b.subordinate) next = &b, ++routes;
+            if (routes == 1) bus = next->secondary;
         }
+        if (bus == target) continue;
+        char text[80];
+        std::snprintf(text, sizeof text, ": %zu bridges on bus %02X take its bus", routes, bus);
+        faults.push_back(machine::ToString(f->bdf) + (routes == 1 ? std::string(": the way to its bus goes round") : text));
     }
     return faults;
 }
@@ -250,7 +251,7 @@ TEST(Description, EveryFunctionOfTheDemoMachineCanBeReachedThroughItsBridges) {
            "secondary_bus": 2, "subordinate_bus": 2})",
          "00:1c.1 (02-02): overlaps 00:1c.0 (01-02)"},
         {root + R"("secondary_bus": 1, "subordinate_bus": 1}, {"at": "05:00.0", "vendor": 1, "device": 5})",
-         "05:00.0: 0 bridges on bus 0 take its bus"},
+         "05:00.0: 0 bridges on bus 00 take its bus"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.functions);
