@@ -1,6 +1,12 @@
 // Sends the KVRPCI driver requests built from the fuzzer's bytes: a request code, input and
 // output lengths, and a buffer whose length fields may lie. The buffers are exactly as long
 // as the lengths claim, so a read or write outside them is caught by AddressSanitizer.
+//
+// An input: byte 0 picks the request (modulo 5: configuration read, configuration write,
+// memory read, memory write, a code the driver does not know), bytes 1-2 and 3-4 are the input
+// and output lengths (little-endian, 13 bits each), bit 0 of byte 5 sends one buffer as both,
+// and the rest is the request as the program builds it (hw/src/cfgaccess.cpp). The seeds in
+// fuzz/corpus/driver_requests are such requests over the machine set up below.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

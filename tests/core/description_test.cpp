@@ -3,8 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "machine/sim_machine.h"
 #include "support/sim_environment.h"
@@ -170,6 +174,101 @@ TEST(Description, TheDemoMachineHoldsTheOptionalRegistersThePagesCanShow) {
     }
     EXPECT_EQ(perVectorMasks, 2);
     EXPECT_GE(egressVectors, 1);
+}
+
+// What keeps a PC from reaching a function of the machine, judged by the registers its
+// functions show: a configuration cycle for bus N goes from bus 0 through the one bridge whose
+// secondary..subordinate range holds N, and so on down, until a bridge whose secondary bus is N
+// puts it on that bus. So every bridge's range lies within the buses below the bridge above it
+// and apart from the ranges of the bridges beside it, and no bridge takes bus 0 as its
+// secondary bus. One line per fault, naming the function.
+std::vector<std::string> RoutingFaults(machine::SimMachine& m) {
+    struct Bridge {
+        machine::Bdf at;
+        unsigned primary, secondary, subordinate;
+    };
+    std::vector<Bridge> bridges;
+    for (const auto& f : m.Functions())
+        if ((m.ConfigRead(f->bdf, 0x0E, 1) & 0x7F) == 1)
+            bridges.push_back({f->bdf, m.ConfigRead(f->bdf, 0x18, 1), m.ConfigRead(f->bdf, 0x19, 1),
+                               m.ConfigRead(f->bdf, 0x1A, 1)});
+    auto range = [](const Bridge& b) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02X-%02X", b.secondary, b.subordinate);
+        return std::string(text);
+    };
+    std::vector<std::string> faults;
+    for (const Bridge& b : bridges) {
+        const std::string name = machine::ToString(b.at) + " (" + range(b) + ")";
+        if (b.primary != b.at.bus) faults.push_back(name + ": primary bus is not its own bus");
+        if (b.secondary == 0) faults.push_back(name + ": takes bus 0");
+        if (b.secondary > b.subordinate) faults.push_back(name + ": secondary bus beyond its subordinate bus");
+        for (const Bridge& other : bridges) {
+            if (other.secondary == b.at.bus && b.at.bus != 0 &&
+                (b.secondary <= other.secondary || b.subordinate > other.subordinate))
+                faults.push_back(name + ": not within the buses below " + machine::ToString(other.at) + " (" +
+                                 range(other) + ")");
+            if (&other < &b && other.at.bus == b.at.bus && other.secondary <= b.subordinate &&
+                b.secondary <= other.subordinate)
+                faults.push_back(name + ": overlaps " + machine::ToString(other.at) + " (" + range(other) + ")");
+        }
+    }
+    for (const auto& f : m.Functions()) {
+        const unsigned target = f->bdf.bus;
+        unsigned bus = 0;
+        size_t routes = 1;
+        for (int hop = 0; bus != target && routes == 1 && hop < 256; ++hop) {
+            const Bridge* next = nullptr;
+            routes = 0;
+            for (const Bridge& b : bridges)
+                if (b.at.bus == bus && b.secondary <= target && target <= b.subordinate) next = &b, ++routes;
+            if (routes == 1) bus = next->secondary;
+        }
+        if (bus == target) continue;
+        char text[80];
+        std::snprintf(text, sizeof text, ": %zu bridges on bus %02X take its bus", routes, bus);
+        faults.push_back(machine::ToString(f->bdf) + (routes == 1 ? std::string(": the way to its bus goes round") : text));
+    }
+    return faults;
+}
+
+TEST(Description, EveryFunctionOfTheDemoMachineCanBeReachedThroughItsBridges) {
+    // First machines with each fault, so that the walk is known to find them.
+    const std::string root = R"({"at": "00:1c.0", "vendor": 1, "device": 2, "class": "0x060400", )";
+    const std::string below = R"({"at": "01:00.0", "vendor": 1, "device": 3, "class": "0x060400", )";
+    struct Case {
+        std::string functions;
+        const char* fault;  // null: none
+    } cases[] = {
+        {root + R"("secondary_bus": 1, "subordinate_bus": 2}, )" + below + R"("secondary_bus": 2, "subordinate_bus": 2})",
+         nullptr},
+        // The bridge below leads to bus 3, which the root port does not pass on.
+        {root + R"("secondary_bus": 1, "subordinate_bus": 2}, )" + below + R"("secondary_bus": 3, "subordinate_bus": 3})",
+         "01:00.0 (03-03): not within the buses below 00:1c.0 (01-02)"},
+        {root + R"("secondary_bus": 1, "subordinate_bus": 1}, )" + below + R"("secondary_bus": 0, "subordinate_bus": 0})",
+         "01:00.0 (00-00): takes bus 0"},
+        {root + R"("secondary_bus": 1, "subordinate_bus": 2}, {"at": "00:1c.1", "vendor": 1, "device": 4, "class": "0x060400",
+           "secondary_bus": 2, "subordinate_bus": 2})",
+         "00:1c.1 (02-02): overlaps 00:1c.0 (01-02)"},
+        {root + R"("secondary_bus": 1, "subordinate_bus": 1}, {"at": "05:00.0", "vendor": 1, "device": 5})",
+         "05:00.0: 0 bridges on bus 00 take its bus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.functions);
+        auto m = testsupport::MachineFromJson(R"({"functions": [)" + c.functions + "]}");
+        std::vector<std::string> faults = RoutingFaults(*m);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            continue;
+        }
+        EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end())
+            << (faults.empty() ? "no fault found" : faults.front());
+    }
+
+    testsupport::TempDir state;
+    auto demo = testsupport::ParseDemoMachine(state.Path());
+    ASSERT_TRUE(demo);
+    for (const std::string& fault : RoutingFaults(*demo)) ADD_FAILURE() << fault;
 }
 
 TEST(Description, TheProgramStopsOnABadDescription) {

@@ -203,7 +203,7 @@ TEST(FrameSelection, EveryFamilyOnTheDemoMachine) {
         {"28:00:0", Pages({T0, CAP, PCIE, kPageMiscUSB}), false, kNone},
         // Bridges.
         {"03:00:0", Pages({T1, CAP, kPageMiscKB2X, kPageEepromKB23}), true, kAllSix},
-        {"04:05:0", Pages({T1, CAP, kPageMiscKB2X}), false, kNone},
+        {"03:06:0", Pages({T1, CAP, kPageMiscKB2X}), false, kNone},
         {"05:01:0", Pages({T1, CAP, kPageMiscKB3X, kPageEepromKB39}), false, kAllSix},
         {"05:02:0", Pages({T1, CAP, kPageMiscKB3X}), false, kNone},
         {"03:05:0", Pages({T1, CAP, kPageMiscXB26}), false, kNone},
