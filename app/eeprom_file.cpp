@@ -87,15 +87,16 @@ std::string RowName(unsigned row) {
     return Format("the row of bytes %02Xh-%02Xh", row * kRowBytes, row * kRowBytes + kRowBytes - 1);
 }
 
-// A field as the user sees it in a message: at most eight characters, anything that is not
-// printable shown as '?'.
-std::string Shown(const std::string& field) {
-    std::string shown;
+// A field as the user sees it in a message, in double quotes: at most eight characters,
+// anything that is not printable shown as '?'.
+std::string Quoted(const std::string& field) {
+    std::string shown = "\"";
     for (size_t k = 0; k < field.size() && k < 8; ++k) {
         unsigned char c = static_cast<unsigned char>(field[k]);
         shown += c >= 0x20 && c < 0x7F ? char(c) : '?';
     }
     if (field.size() > 8) shown += "...";
+    shown += '"';
     return shown;
 }
 
@@ -190,17 +191,9 @@ private:
             std::string field = m_text.substr(p, fieldEnd - p);
             const bool byte = field.size() == 2 && HexDigitValue(field[0]) >= 0 && HexDigitValue(field[1]) >= 0;
             if (!byte && lastLineOpen && fieldEnd == end) return Refuse(result, at, CutOff(number));
-            // GCC 12 -O3 false positive: "text" + string never copies the literal over the string it is in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
             if (!byte)
-                return Refuse(result, at, "\"" + Shown(field) + "\" in " + RowName(number) +
-                                              " is not a byte of two hexadecimal digits");
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+                return Refuse(result, at,
+                              Quoted(field) + " in " + RowName(number) + " is not a byte of two hexadecimal digits");
             if (*count == kRowBytes)
                 return Refuse(result, at, RowName(number) + Format(" holds more than %u bytes", kRowBytes));
             row[(*count)++] = static_cast<unsigned char>(HexDigitValue(field[0]) * 16 + HexDigitValue(field[1]));

@@ -47,6 +47,13 @@ inline std::string Hex(uint32_t value, int digits) {
     return text;
 }
 
+// A register's offset as its row's label shows it: "(1A4)".
+inline std::string OffsetLabelText(uint32_t offset) {
+    char text[16];
+    std::snprintf(text, sizeof text, "(%03X)", unsigned(offset));
+    return text;
+}
+
 // The function of a list line "bb:dd:f ...".
 inline machine::Bdf BdfOf(frametest::FrameRun&, int index) { return frametest::BdfOf(g_arrDevices[size_t(index)]); }
 

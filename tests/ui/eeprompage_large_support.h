@@ -42,29 +42,15 @@ inline std::string Hex(unsigned value, int digits) {
 // Bytes as the text of an EEPROM contents entry ("16 15 3C ...").
 inline std::string BytesText(const std::vector<uint8_t>& bytes) {
     std::string text;
-    // GCC 12 -O3 false positive: "text" + string never copies the literal over the string it is in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-    for (uint8_t byte : bytes) text += (text.empty() ? "" : " ") + Hex(byte, 2);
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+    for (uint8_t byte : bytes) {
+        if (!text.empty()) text += ' ';
+        text += Hex(byte, 2);
+    }
     return text;
 }
 
 inline void PutWord(std::vector<uint8_t>& bytes, size_t at, unsigned value, size_t width = 2) {
-    // GCC 12 -O3 false positive: growing the vector at its end moves no element from beyond it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#endif
-    if (bytes.size() < at + width) bytes.resize(at + width, 0);
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+    if (bytes.size() < at + width) bytes.insert(bytes.end(), at + width - bytes.size(), 0);
     for (size_t i = 0; i < width; ++i) bytes[at + i] = uint8_t(value >> (8 * i));
 }
 

@@ -162,7 +162,7 @@ TEST(MiscBridgeUartPages, UnfilledPagesShowTheirBuiltTexts) {
         for (int r = 0; r < rows.RowCount(); ++r) {
             const regpage::Row& row = rows.Entry(r);
             SCOPED_TRACE(row.name);
-            std::string label = number == kPageMiscSU68 ? "(" + chiptest::Hex(unsigned(row.offset), 3) + ")" : "(000)";
+            std::string label = number == kPageMiscSU68 ? chiptest::OffsetLabelText(unsigned(row.offset)) : "(000)";
             EXPECT_EQ(OffsetText(rows, row.valueId), label);
             EXPECT_EQ(ValueText(page, row.valueId), std::string(row.digits, '0'));
             EXPECT_TRUE(RowEnabled(rows, row.valueId));

@@ -73,15 +73,7 @@ TEST(MiscRB83, WindowRowsFollowTheSubClassAndExtendedRowsTheImageSize) {
             bool extended = row.offset >= 0x100;
             if (IsWindowRow(row.valueId)) {
                 EXPECT_TRUE(RowDisabled(rows, row.valueId));
-                // GCC 12 -O3 false positive: "text" + string never copies the literal over the string it is in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-                EXPECT_EQ(OffsetText(rows, row.valueId), "(" + chiptest::Hex(unsigned(row.offset), 3) + ")");
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+                EXPECT_EQ(OffsetText(rows, row.valueId), chiptest::OffsetLabelText(unsigned(row.offset)));
                 EXPECT_EQ(ValueText(page, row.valueId), chiptest::Hex(regpage::ReadLE(g_pCfgImage + row.offset, 4), 8));
             } else if (extended) {
                 EXPECT_TRUE(RowDisabled(rows, row.valueId));
