@@ -349,10 +349,14 @@ struct InodeFlags {
     fsxattr extended{};
 };
 
+// Whether two files' extended flags, projects and extent size hints are the same.
+bool SameExtended(const fsxattr& a, const fsxattr& b) {
+    return a.fsx_xflags == b.fsx_xflags && a.fsx_extsize == b.fsx_extsize && a.fsx_projid == b.fsx_projid &&
+           a.fsx_cowextsize == b.fsx_cowextsize;
+}
+
 bool operator==(const InodeFlags& a, const InodeFlags& b) {
-    return a.flags == b.flags && a.extended.fsx_xflags == b.extended.fsx_xflags &&
-           a.extended.fsx_extsize == b.extended.fsx_extsize && a.extended.fsx_projid == b.extended.fsx_projid &&
-           a.extended.fsx_cowextsize == b.extended.fsx_cowextsize;
+    return a.flags == b.flags && SameExtended(a.extended, b.extended);
 }
 
 // Whether an inode flags call failed only because the file system keeps no such flags.
@@ -383,17 +387,16 @@ std::optional<InodeFlags> InodeFlagsOf(int fd) {
 // the old file is written in place.
 void GiveInodeFlags(int fd, const InodeFlags& wanted) {
     const std::optional<InodeFlags> had = InodeFlagsOf(fd);
-    if (!had || *had == wanted) return;
-    if (had->extended.fsx_xflags != wanted.extended.fsx_xflags ||
-        had->extended.fsx_extsize != wanted.extended.fsx_extsize ||
-        had->extended.fsx_projid != wanted.extended.fsx_projid ||
-        had->extended.fsx_cowextsize != wanted.extended.fsx_cowextsize) {
+    if (!had) return;
+    if (!SameExtended(had->extended, wanted.extended)) {
         fsxattr extended = wanted.extended;
         ::ioctl(fd, FS_IOC_FSSETXATTR, &extended);
     }
-    int flags = int(wanted.flags);
-    int now = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0 && now != flags) ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    // Given after the extended flags, which carry some of these too: the flags end as wanted.
+    if (had->flags != wanted.flags) {
+        int flags = int(wanted.flags);
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
 }
 
 // Makes the new file at `fd` all the old one is: its owner and group (given first: a change

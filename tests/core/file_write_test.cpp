@@ -22,6 +22,7 @@
 #include <iomanip>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -809,7 +810,7 @@ public:
     Undo(const Undo&) = delete;
     Undo& operator=(const Undo&) = delete;
     ~Undo() {
-        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) (*step)();
+        for (; !m_steps.empty(); m_steps.pop_back()) m_steps.back()();
     }
     void Add(std::function<void()> step) { m_steps.push_back(std::move(step)); }
 
@@ -847,14 +848,11 @@ bool BindFile(const std::string& source, const std::string& target, Undo& undo, 
     return true;
 }
 
-// Sets inode flags of a folder or file until the case ends.
-bool SetFlagsForTheCase(const std::string& path, unsigned flags, Undo& undo, std::string* why) {
-    if (!testsupport::SetInodeFlags(path, flags, true, why)) return false;
-    undo.Add([path, flags] {
-        std::string ignored;
-        testsupport::SetInodeFlags(path, flags, false, &ignored);
-    });
-    return true;
+// Sets an inode flag of a folder or file until the case ends.
+bool SetFlagsForTheCase(const std::string& path, unsigned flag, Undo& undo, std::string* why) {
+    auto held = std::make_shared<testsupport::InodeFlag>(path, flag);
+    undo.Add([held]() mutable { held.reset(); });
+    return held->Set(why);
 }
 
 // Gives the file a flag it can take only while it is empty: empties it, sets the flag, writes
@@ -864,21 +862,6 @@ bool SetFlagsWhileEmpty(const std::string& path, unsigned flags, std::string* wh
     const bool set = testsupport::SetInodeFlags(path, flags, true, why);
     WriteText(path, kOld);
     return set;
-}
-
-// Gives the file an extent size hint (the size in which the file system gives it room).
-bool SetExtentSize(const std::string& path, unsigned bytes, std::string* why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    fsxattr extended{};
-    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &extended) == 0;
-    if (done) {
-        extended.fsx_xflags |= FS_XFLAG_EXTSIZE;
-        extended.fsx_extsize = bytes;
-        done = ::ioctl(fd, FS_IOC_FSSETXATTR, &extended) == 0;
-    }
-    if (!done) *why = std::string("the extent size hint cannot be set here: ") + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    return done;
 }
 
 // Where a case's folders lie: on this machine's own file system, or on one made for it.
@@ -959,7 +942,7 @@ TEST(FileWrite, ASaveReachesEveryFileAPlainWriteReaches) {
         {"a file with an extent size hint, which it can be given only while empty", Ground::Xfs, true,
          [](const std::string&, const std::string& path, const std::string&, Undo&, std::string* why) {
              WriteText(path, "");
-             const bool set = SetExtentSize(path, 1 << 20, why);
+             const bool set = testsupport::SetExtentSize(path, 1 << 20, why);
              WriteText(path, kOld);
              return set;
          },

@@ -215,19 +215,35 @@ inline std::string InodeFlagsAt(const std::string& path) {
     return look.str();
 }
 
-// Gives a file a project (chattr -p), as project quotas count it; false, with why, where the
-// file system does not keep projects.
-inline bool SetProject(const std::string& path, unsigned project, std::string* why) {
+// Changes a file's extended flags (its project, its extent size hint, ...) by `change`; false,
+// with why, where the file system does not keep them.
+template <typename Change>
+bool ChangeExtendedFlags(const std::string& path, Change change, std::string* why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     fsxattr extended{};
     bool done = fd >= 0 && ::ioctl(fd, FS_IOC_FSGETXATTR, &extended) == 0;
     if (done) {
-        extended.fsx_projid = project;
+        change(extended);
         done = ::ioctl(fd, FS_IOC_FSSETXATTR, &extended) == 0;
     }
-    if (!done) *why = std::string("the project cannot be set here: ") + std::strerror(errno);
+    if (!done) *why = std::string("the extended flags cannot be set here: ") + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return done;
+}
+
+// Gives a file a project (chattr -p), as project quotas count it.
+inline bool SetProject(const std::string& path, unsigned project, std::string* why) {
+    return ChangeExtendedFlags(path, [&](fsxattr& extended) { extended.fsx_projid = project; }, why);
+}
+
+// Gives a file an extent size hint (the size in which the file system gives it room).
+inline bool SetExtentSize(const std::string& path, unsigned bytes, std::string* why) {
+    return ChangeExtendedFlags(path,
+                               [&](fsxattr& extended) {
+                                   extended.fsx_xflags |= FS_XFLAG_EXTSIZE;
+                                   extended.fsx_extsize = bytes;
+                               },
+                               why);
 }
 
 // Sets (or clears) inode flags of the file, as chattr does; false, with why, where the file
@@ -244,5 +260,30 @@ inline bool SetInodeFlags(const std::string& path, unsigned flags, bool on, std:
     if (fd >= 0) ::close(fd);
     return done;
 }
+
+// An inode flag of a file or folder (immutable, append-only), set for as long as the object
+// lives (root may set it, on a file system that has it).
+class InodeFlag {
+public:
+    InodeFlag(const std::string& path, unsigned flag) : m_path(path), m_flag(flag) {
+        m_set = SetInodeFlags(path, flag, true, &m_why);
+    }
+    ~InodeFlag() {
+        std::string why;
+        if (m_set) SetInodeFlags(m_path, m_flag, false, &why);
+    }
+    InodeFlag(const InodeFlag&) = delete;
+    InodeFlag& operator=(const InodeFlag&) = delete;
+    bool Set(std::string* why) const {
+        *why = m_why;
+        return m_set;
+    }
+
+private:
+    std::string m_path;
+    unsigned m_flag;
+    bool m_set = false;
+    std::string m_why;
+};
 
 }  // namespace testsupport

@@ -38,36 +38,12 @@ using testsupport::AsAUser;
 using testsupport::CurrentUmask;
 using testsupport::Entries;
 using testsupport::FileSizeLimit;
+using testsupport::InodeFlag;
 using testsupport::StatOf;
 using testsupport::TempDir;
 using testsupport::WriteText;
 
 namespace {
-
-// An inode flag of a file or folder (immutable, append-only), set for as long as the object
-// lives (root may set it, on a file system that has it).
-class InodeFlag {
-public:
-    InodeFlag(const std::string& path, unsigned flag) : m_path(path), m_flag(flag) {
-        m_set = testsupport::SetInodeFlags(path, flag, true, &m_why);
-    }
-    ~InodeFlag() {
-        std::string why;
-        if (m_set) testsupport::SetInodeFlags(m_path, m_flag, false, &why);
-    }
-    InodeFlag(const InodeFlag&) = delete;
-    InodeFlag& operator=(const InodeFlag&) = delete;
-    bool Set(std::string* why) const {
-        *why = m_why;
-        return m_set;
-    }
-
-private:
-    std::string m_path;
-    unsigned m_flag;
-    bool m_set = false;
-    std::string m_why;
-};
 
 // The two saves, what their statuses call the file, and the status of a save that wrote it.
 struct Command {
